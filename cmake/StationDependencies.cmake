@@ -1,0 +1,23 @@
+# System libraries of the station, as imported targets.
+
+# Firebird client (object API in firebird/Interface.h); Debian ships no pkg-config file.
+find_path(FBCLIENT_INCLUDE_DIR firebird/Interface.h REQUIRED)
+find_library(FBCLIENT_LIBRARY fbclient REQUIRED)
+add_library(Station::fbclient INTERFACE IMPORTED)
+target_include_directories(Station::fbclient SYSTEM INTERFACE ${FBCLIENT_INCLUDE_DIR})
+target_link_libraries(Station::fbclient INTERFACE ${FBCLIENT_LIBRARY})
+
+find_package(OpenSSL REQUIRED)
+
+# cpp-httplib: use Debian's own flags, or class layouts differ from the ones it was built with.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+pkg_check_modules(ESPEAKNG REQUIRED IMPORTED_TARGET espeak-ng)
+
+if(STATION_GUI)
+    pkg_check_modules(FREEXL IMPORTED_TARGET freexl)
+    pkg_check_modules(GSF IMPORTED_TARGET libgsf-1)
+    pkg_check_modules(LIBZIP IMPORTED_TARGET libzip)
+endif()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks the station to do.
+struct ZRCommandLine
+{
+    bool Headless = false;
+    QString Home; // the station folder; empty: the executable's folder
+};
+
+// Parses the arguments; --help and --version print and exit the process.
+ZRCommandLine zrParseCommandLine(const QStringList &aArguments);
+
+// The lines --version prints.
+QString zrVersionText();
