@@ -1,0 +1,79 @@
+#include "engine/sound/ZRRecordingSoundOutput.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+ZRRecordingSoundOutput::ZRRecordingSoundOutput()
+{
+    FClock.start();
+}
+
+void ZRRecordingSoundOutput::zrPlayWave(const QString &aFileName, const std::atomic_bool &aCutOff)
+{
+    zrHear(QStringLiteral("play"), QFileInfo(aFileName).fileName(), aCutOff);
+}
+
+void ZRRecordingSoundOutput::zrSpeak(const QString &aText, const std::atomic_bool &aCutOff)
+{
+    zrHear(QStringLiteral("speak"), aText, aCutOff);
+}
+
+void ZRRecordingSoundOutput::zrSetDuration(int aMSecs)
+{
+    QMutexLocker vLock(&FLock);
+    FDuration = aMSecs;
+}
+
+void ZRRecordingSoundOutput::zrSetDuration(const QString &aName, int aMSecs)
+{
+    QMutexLocker vLock(&FLock);
+    FDurations.insert(aName, aMSecs);
+}
+
+QList<ZRHeardSound> ZRRecordingSoundOutput::zrSounds() const
+{
+    QMutexLocker vLock(&FLock);
+    return FSounds;
+}
+
+QStringList ZRRecordingSoundOutput::zrLines() const
+{
+    QMutexLocker vLock(&FLock);
+    QStringList vLines;
+    for (const ZRHeardSound &vSound : FSounds)
+        vLines << vSound.FKind + QLatin1Char(' ') + vSound.FName;
+    return vLines;
+}
+
+int ZRRecordingSoundOutput::zrCount() const
+{
+    QMutexLocker vLock(&FLock);
+    return static_cast<int>(FSounds.size());
+}
+
+void ZRRecordingSoundOutput::zrClear()
+{
+    QMutexLocker vLock(&FLock);
+    FSounds.clear();
+}
+
+void ZRRecordingSoundOutput::zrHear(const QString &aKind, const QString &aName, const std::atomic_bool &aCutOff)
+{
+    qsizetype vIndex = 0;
+    qint64 vEnd = 0;
+    {
+        QMutexLocker vLock(&FLock);
+        const qint64 vStart = FClock.elapsed();
+        FSounds.append(ZRHeardSound{aKind, aName, vStart, -1, false});
+        vIndex = FSounds.size() - 1;
+        vEnd = vStart + FDurations.value(aName, FDuration);
+    }
+    while (!aCutOff.load() && FClock.elapsed() < vEnd)
+        QThread::msleep(2);
+    QMutexLocker vLock(&FLock);
+    // zrClear may have emptied the list meanwhile.
+    if (vIndex < FSounds.size()) {
+        FSounds[vIndex].FEndMSecs = FClock.elapsed();
+        FSounds[vIndex].FCutOff = aCutOff.load();
+    }
+}
