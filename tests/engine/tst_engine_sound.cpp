@@ -1,0 +1,475 @@
+#include "common/ZRTextLog.h"
+#include "engine/sound/ZRAlsaSoundOutput.h"
+#include "engine/sound/ZRCallSounds.h"
+#include "engine/sound/ZRPlayAudio.h"
+#include "engine/sound/ZRRecordingSoundOutput.h"
+#include "engine/sound/ZRSoundPlayThread.h"
+#include "fixtures/ZRTestStation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <sndfile.h>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+Q_DECLARE_METATYPE(QList<qint64>)
+
+namespace {
+
+constexpr int cWait = 30000;
+constexpr int cNoStopAsync = ZRSoundPlayer::cSndAsync | ZRSoundPlayer::cSndNoStop;
+
+// A short mono beep, a real wave file.
+void zrWriteWave(const QString &aPath, int aFrames = 400)
+{
+    SF_INFO vInfo{};
+    vInfo.samplerate = 8000;
+    vInfo.channels = 1;
+    vInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *vFile = sf_open(QFile::encodeName(aPath).constData(), SFM_WRITE, &vInfo);
+    QVERIFY2(vFile, sf_strerror(nullptr));
+    std::vector<short> vSamples(static_cast<size_t>(aFrames));
+    for (int i = 0; i < aFrames; ++i)
+        vSamples[static_cast<size_t>(i)] = static_cast<short>(8000 * std::sin(i * 0.3));
+    QCOMPARE(sf_writef_short(vFile, vSamples.data(), aFrames), static_cast<sf_count_t>(aFrames));
+    sf_close(vFile);
+}
+
+QList<qint64> zrIds(const QList<ZRSoundRecord> &aRecords)
+{
+    QList<qint64> vIds;
+    for (const ZRSoundRecord &vRecord : aRecords)
+        vIds << vRecord.FCAL_ID;
+    return vIds;
+}
+
+QStringList zrLogLines(const ZRTestStation &aStation, const QString &aStart)
+{
+    QStringList vLines;
+    for (const QString &vLine : aStation.zrReadText(QStringLiteral("data/LOG.txt")).split(QLatin1Char('\n')))
+        if (vLine.mid(18).startsWith(aStart))
+            vLines << vLine;
+    return vLines;
+}
+
+class ZRFakeBells : public ZRBellSoundLookup
+{
+public:
+    QStringList FRows;
+    std::optional<ZRCallBell> FCall;
+    QString FChip;
+    QString FKey16;
+    qint64 FCalId = 0;
+
+    QStringList zrBellSounds(const QString &aBEL_CHIP, const QString &aBEL_KEY16) override
+    {
+        FChip = aBEL_CHIP;
+        FKey16 = aBEL_KEY16;
+        return FRows;
+    }
+    std::optional<ZRCallBell> zrCallBell(qint64 aCAL_ID) override
+    {
+        FCalId = aCAL_ID;
+        return FCall;
+    }
+};
+
+} // namespace
+
+class tst_EngineSound : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void soundFilePath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("file") << QStringLiteral("call.wav") << true;
+        QTest::newRow("inside after dots") << QStringLiteral("sub/../call.wav") << true;
+        QTest::newRow("missing") << QStringLiteral("bell.wav") << false;
+        QTest::newRow("folder") << QStringLiteral("sub") << false;
+        QTest::newRow("leaves the folder") << QStringLiteral("../outside.wav") << false;
+        QTest::newRow("absolute") << QStringLiteral("OUTSIDE") << false;
+    }
+    void soundFilePath()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        ZRTestStation vStation;
+        zrWriteWave(vStation.zrFile(QStringLiteral("sound/call.wav")));
+        zrWriteWave(vStation.zrFile(QStringLiteral("outside.wav")));
+        QDir(vStation.zrFile(QStringLiteral("sound"))).mkpath(QStringLiteral("sub"));
+        if (name == QLatin1String("OUTSIDE"))
+            name = vStation.zrFile(QStringLiteral("outside.wav"));
+        const QString vPath = zrSoundFilePath(zrSoundFolder(), name);
+        QCOMPARE(vPath.isEmpty(), !found);
+        if (found)
+            QCOMPARE(vPath, vStation.zrFile(QStringLiteral("sound/call.wav")));
+    }
+
+    void playAudioPlaysFilesAndSpeaksTheRest_data()
+    {
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("wave file") << QStringLiteral("call.wav") << QStringList{QStringLiteral("play call.wav")};
+        QTest::newRow("missing file") << QStringLiteral("bell.wav") << QStringList{QStringLiteral("speak bell.wav")};
+        QTest::newRow("two words, no files")
+            << QStringLiteral("Nurse Room") << QStringList{QStringLiteral("speak Nurse"), QStringLiteral("speak Room")};
+        QTest::newRow("mixed, extra blanks")
+            << QStringLiteral("  Room  call.wav 12 ")
+            << QStringList{QStringLiteral("speak Room"), QStringLiteral("play call.wav"), QStringLiteral("speak 12")};
+        QTest::newRow("outside the folder") << QStringLiteral("../outside.wav")
+                                            << QStringList{QStringLiteral("speak ../outside.wav")};
+        QTest::newRow("blank") << QStringLiteral("   ") << QStringList{};
+    }
+    void playAudioPlaysFilesAndSpeaksTheRest()
+    {
+        QFETCH(QString, names);
+        QFETCH(QStringList, heard);
+        ZRTestStation vStation;
+        zrWriteWave(vStation.zrFile(QStringLiteral("sound/call.wav")));
+        zrWriteWave(vStation.zrFile(QStringLiteral("outside.wav")));
+        ZRRecordingSoundOutput vOutput;
+        ZRSoundPlayer vPlayer(vOutput);
+        zrPlayAudio(vPlayer, names, ZRSoundPlayer::cSndSync);
+        QCOMPARE(vOutput.zrLines(), heard);
+    }
+
+    void playAudioUsesTheGivenFolder()
+    {
+        ZRTestStation vStation;
+        zrWriteWave(vStation.zrFile(QStringLiteral("file/chime.wav")));
+        ZRRecordingSoundOutput vOutput;
+        ZRSoundPlayer vPlayer(vOutput);
+        zrPlayAudio(vPlayer, QStringLiteral("chime.wav"), ZRSoundPlayer::cSndSync, vStation.zrFile(QStringLiteral("file")));
+        zrPlayAudio(vPlayer, QStringLiteral("chime.wav"), ZRSoundPlayer::cSndSync);
+        QCOMPARE(vOutput.zrLines(), (QStringList{QStringLiteral("play chime.wav"), QStringLiteral("speak chime.wav")}));
+    }
+
+    // A sound playing asynchronously, then a second one with the given flags.
+    void playerFlags_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("firstCutOff");
+        QTest::addColumn<bool>("secondHeard");
+        QTest::newRow("0 cuts off") << int(ZRSoundPlayer::cSndSync) << true << true;
+        QTest::newRow("16 waits for it") << int(ZRSoundPlayer::cSndNoStop) << false << true;
+        QTest::newRow("17 yields") << cNoStopAsync << false << false;
+        QTest::newRow("1 cuts off") << int(ZRSoundPlayer::cSndAsync) << true << true;
+    }
+    void playerFlags()
+    {
+        QFETCH(int, flags);
+        QFETCH(bool, firstCutOff);
+        QFETCH(bool, secondHeard);
+        ZRRecordingSoundOutput vOutput;
+        vOutput.zrSetDuration(QStringLiteral("first"), 300);
+        ZRSoundPlayer vPlayer(vOutput);
+        vPlayer.zrSpeak(QStringLiteral("first"), cNoStopAsync);
+        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 1, cWait);
+        vPlayer.zrSpeak(QStringLiteral("second"), flags);
+        QTRY_VERIFY_WITH_TIMEOUT(!vPlayer.zrIsPlaying(), cWait);
+        const QList<ZRHeardSound> vSounds = vOutput.zrSounds();
+        QCOMPARE(vSounds.first().FCutOff, firstCutOff);
+        QCOMPARE(vSounds.size(), secondHeard ? 2 : 1);
+        if (secondHeard)
+            QVERIFY(vSounds.at(1).FStartMSecs >= vSounds.at(0).FEndMSecs);
+    }
+
+    void thinning_data()
+    {
+        QTest::addColumn<QList<qint64>>("before");
+        QTest::addColumn<qint64>("played");
+        QTest::addColumn<QList<qint64>>("after");
+        using L = QList<qint64>;
+        QTest::newRow("played call keeps its repeats") << L{7, 7} << qint64(7) << L{7, 7};
+        QTest::newRow("single records stay") << L{8, 9} << qint64(7) << L{8, 9};
+        QTest::newRow("one repeat less per call") << L{8, 8, 8, 9, 9} << qint64(7) << L{8, 8, 9};
+        QTest::newRow("interleaved: back-most goes") << L{8, 9, 8, 9} << qint64(7) << L{8, 9};
+        QTest::newRow("sounds of no call stay") << L{-1, -1, 8} << qint64(7) << L{-1, -1, 8};
+        QTest::newRow("mixed") << L{-1, 7, 8, 8, 7, -1} << qint64(7) << L{-1, 7, 8, 7, -1};
+        QTest::newRow("empty") << L{} << qint64(7) << L{};
+    }
+    void thinning()
+    {
+        QFETCH(QList<qint64>, before);
+        QFETCH(qint64, played);
+        QFETCH(QList<qint64>, after);
+        QList<ZRSoundRecord> vRecords;
+        for (qint64 vId : before)
+            vRecords << ZRSoundRecord{vId, QString::number(vId)};
+        zrThinSoundList(vRecords, played);
+        QCOMPARE(zrIds(vRecords), after);
+    }
+
+    void callSoundRepeatThreePlaysThreeTimesInOrder()
+    {
+        ZRTestStation vStation;
+        zrWriteWave(vStation.zrFile(QStringLiteral("sound/call.wav")));
+        ZRSoundList vList;
+        ZRSoundThreads vThreads;
+        zrStartCallSoundThread(vThreads, vList, 41, QStringLiteral("call.wav"), ZRSoundSettings{true, 3});
+        QVERIFY(vThreads.zrWaitForDone(cWait));
+        QCOMPARE(vList.zrRecords(), QList<ZRSoundRecord>(3, ZRSoundRecord{41, QStringLiteral("call.wav")}));
+
+        ZRRecordingSoundOutput vOutput;
+        vOutput.zrSetDuration(40);
+        ZRSoundPlayer vPlayer(vOutput);
+        std::atomic_bool vWarning{false};
+        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
+        vLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 3, cWait);
+        QTRY_VERIFY_WITH_TIMEOUT(vList.zrRecords().isEmpty() && !vPlayer.zrIsPlaying(), cWait);
+        vLoop.zrStop();
+        const QList<ZRHeardSound> vSounds = vOutput.zrSounds();
+        QCOMPARE(vOutput.zrLines(), QStringList(3, QStringLiteral("play call.wav")));
+        for (qsizetype i = 1; i < vSounds.size(); ++i)
+            QVERIFY(vSounds.at(i).FStartMSecs >= vSounds.at(i - 1).FEndMSecs);
+    }
+
+    void callSoundRecords_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<bool>("soundsOn");
+        QTest::addColumn<QList<qint64>>("ids");
+        using L = QList<qint64>;
+        // The list holds a completion sound and an older record of call 41 beforehand.
+        QTest::newRow("repeat press replaces") << 2 << true << L{41, 41, -1};
+        QTest::newRow("repeat 0 counts as 1") << 0 << true << L{41, -1};
+        QTest::newRow("sounds off queue nothing") << 3 << false << L{-1};
+    }
+    void callSoundRecords()
+    {
+        QFETCH(int, repeat);
+        QFETCH(bool, soundsOn);
+        QFETCH(QList<qint64>, ids);
+        ZRSoundList vList;
+        vList.zrInsertFront(ZRSoundRecord{41, QStringLiteral("old.wav")});
+        vList.zrInsertFront(ZRSoundRecord{-1, QStringLiteral("canceled.wav")});
+        zrQueueCallSound(vList, 41, QStringLiteral("call.wav"), ZRSoundSettings{soundsOn, repeat});
+        const QList<ZRSoundRecord> vRecords = vList.zrRecords();
+        QCOMPARE(zrIds(vRecords), ids);
+        for (const ZRSoundRecord &vRecord : vRecords)
+            QVERIFY(vRecord.FCAL_SOUND != QLatin1String("old.wav"));
+    }
+
+    void completionDeletesTheWaitingRecords()
+    {
+        ZRTestStation vStation;
+        ZRSoundList vList;
+        zrQueueCallSound(vList, 41, QStringLiteral("call.wav"), ZRSoundSettings{true, 3});
+        ZRRecordingSoundOutput vOutput;
+        vOutput.zrSetDuration(200);
+        ZRSoundPlayer vPlayer(vOutput);
+        std::atomic_bool vWarning{false};
+        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
+        vLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 1, cWait);
+        // Waits for the sound that plays, as a completion on the main thread does.
+        vList.zrDeleteCall(41);
+        QVERIFY(vList.zrRecords().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!vPlayer.zrIsPlaying(), cWait);
+        vLoop.zrStop();
+        QCOMPARE(vOutput.zrLines(), QStringList{QStringLiteral("speak call.wav")});
+    }
+
+    void warningFollowsTheFlagWithSoundsOff()
+    {
+        ZRTestStation vStation;
+        zrWriteWave(vStation.zrFile(QStringLiteral("sound/warning.wav")));
+        ZRSoundList vList;
+        zrQueueCallSound(vList, 41, QStringLiteral("call.wav"), ZRSoundSettings{false, 3});
+        QVERIFY(vList.zrRecords().isEmpty());
+        ZRRecordingSoundOutput vOutput;
+        vOutput.zrSetDuration(20);
+        ZRSoundPlayer vPlayer(vOutput);
+        std::atomic_bool vWarning{true};
+        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
+        vLoop.zrStart();
+        QTRY_VERIFY_WITH_TIMEOUT(vOutput.zrCount() >= 3, cWait);
+        vWarning.store(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!vPlayer.zrIsPlaying(), cWait);
+        const int vHeard = vOutput.zrCount();
+        QTest::qWait(200);
+        QCOMPARE(vOutput.zrCount(), vHeard);
+        vLoop.zrStop();
+        for (const ZRHeardSound &vSound : vOutput.zrSounds()) {
+            QCOMPARE(vSound.FName, QStringLiteral("warning.wav"));
+            QVERIFY(!vSound.FCutOff);
+        }
+    }
+
+    void callSoundWaitsForTheWarningToEnd()
+    {
+        ZRTestStation vStation;
+        zrWriteWave(vStation.zrFile(QStringLiteral("sound/warning.wav")));
+        ZRSoundList vList;
+        ZRRecordingSoundOutput vOutput;
+        vOutput.zrSetDuration(QStringLiteral("warning.wav"), 300);
+        ZRSoundPlayer vPlayer(vOutput);
+        std::atomic_bool vWarning{true};
+        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
+        vLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 1, cWait);
+        vWarning.store(false);
+        // The loop is not held up by the asynchronous warning: it takes the call sound at once.
+        vList.zrInsertFront(ZRSoundRecord{41, QStringLiteral("Room")});
+        QTRY_VERIFY_WITH_TIMEOUT(vList.zrRecords().isEmpty() && !vPlayer.zrIsPlaying(), cWait);
+        vLoop.zrStop();
+        const QList<ZRHeardSound> vSounds = vOutput.zrSounds();
+        QCOMPARE(vOutput.zrLines(), (QStringList{QStringLiteral("play warning.wav"), QStringLiteral("speak Room")}));
+        QVERIFY(!vSounds.at(0).FCutOff);
+        QVERIFY(vSounds.at(1).FStartMSecs >= vSounds.at(0).FEndMSecs);
+    }
+
+    void twoWordBellSoundIsSpokenWordByWord()
+    {
+        ZRTestStation vStation;
+        ZRSoundList vList;
+        ZRFakeBells vBells;
+        vBells.FRows = {QStringLiteral("Nurse Room")};
+        routine_PlayBellSound(vList, vBells, QStringLiteral("A1B2C3"), QStringLiteral("14"));
+        ZRRecordingSoundOutput vOutput;
+        ZRSoundPlayer vPlayer(vOutput);
+        std::atomic_bool vWarning{false};
+        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
+        vLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 2, cWait);
+        vLoop.zrStop();
+        QCOMPARE(vOutput.zrLines(), (QStringList{QStringLiteral("speak Nurse"), QStringLiteral("speak Room")}));
+    }
+
+    void playBellSound_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("key16");
+        QTest::addColumn<QString>("queued");
+        QTest::newRow("one row") << QStringList{QStringLiteral("bell.wav")} << QStringLiteral("F4")
+                                 << QStringLiteral("bell.wav");
+        QTest::newRow("two rows") << QStringList{QStringLiteral("a.wav"), QStringLiteral("b.wav")}
+                                  << QStringLiteral("F4") << QString();
+        QTest::newRow("no row, call key") << QStringList{} << QStringLiteral("14") << QString();
+        QTest::newRow("no row, repeater key") << QStringList{} << QStringLiteral("D8") << QString();
+        for (const char *vKey : {"F4", "E4", "84", "24", "34", "44", "54", "64", "74", "A4", "B4", "C4", "D4"})
+            QTest::newRow(qPrintable(QStringLiteral("no row, cancel key %1").arg(QLatin1String(vKey))))
+                << QStringList{} << QString::fromLatin1(vKey) << QStringLiteral("canceled.wav");
+    }
+    void playBellSound()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, key16);
+        QFETCH(QString, queued);
+        const QList<ZRSoundRecord> vWaiting{ZRSoundRecord{41, QStringLiteral("call.wav")}};
+        const QList<ZRSoundRecord> vExpected =
+            queued.isEmpty() ? vWaiting : QList<ZRSoundRecord>{ZRSoundRecord{-1, queued}} + vWaiting;
+
+        ZRFakeBells vBells;
+        vBells.FRows = rows;
+        ZRSoundList vByKey;
+        vByKey.zrInsertFront(vWaiting.first());
+        routine_PlayBellSound(vByKey, vBells, QStringLiteral("A1B2C3"), key16);
+        QCOMPARE(vByKey.zrRecords(), vExpected);
+        QCOMPARE(vBells.FChip, QStringLiteral("A1B2C3"));
+        QCOMPARE(vBells.FKey16, key16);
+
+        vBells.FCall = ZRCallBell{QStringLiteral("D4E5F6"), key16};
+        ZRSoundList vByCall;
+        vByCall.zrInsertFront(vWaiting.first());
+        routine_PlayBellSound(vByCall, vBells, qint64(77));
+        QCOMPARE(vBells.FCalId, qint64(77));
+        QCOMPARE(vBells.FChip, QStringLiteral("D4E5F6"));
+        QCOMPARE(vByCall.zrRecords(), vExpected);
+    }
+
+    void playBellSoundOfAMissingCallDoesNothing()
+    {
+        ZRFakeBells vBells;
+        ZRSoundList vList;
+        routine_PlayBellSound(vList, vBells, qint64(77));
+        QVERIFY(vList.zrRecords().isEmpty());
+        QVERIFY(vBells.FKey16.isEmpty());
+    }
+
+    void playAudioThreadPlaysOnceUnlessStopped()
+    {
+        ZRTestStation vStation;
+        ZRRecordingSoundOutput vOutput;
+        ZRSoundPlayer vPlayer(vOutput);
+        ZRSoundThreads vThreads;
+        zrPlayAudioThread(vThreads, vPlayer, QStringLiteral("canceled.wav"), ZRSoundPlayer::cSndSync);
+        QVERIFY(vThreads.zrWaitForDone(cWait));
+        QCOMPARE(vOutput.zrLines(), QStringList{QStringLiteral("speak canceled.wav")});
+        vThreads.zrStop();
+        zrPlayAudioThread(vThreads, vPlayer, QStringLiteral("canceled.wav"), ZRSoundPlayer::cSndSync);
+        QVERIFY(vThreads.zrWaitForDone(cWait));
+        QCOMPARE(vOutput.zrCount(), 1);
+    }
+
+    void stoppingTheLoopCutsOffItsSound()
+    {
+        ZRTestStation vStation;
+        ZRSoundList vList;
+        zrQueueCallSound(vList, 41, QStringLiteral("Room"), ZRSoundSettings{true, 2});
+        ZRRecordingSoundOutput vOutput;
+        vOutput.zrSetDuration(10 * 60 * 1000);
+        ZRSoundPlayer vPlayer(vOutput);
+        std::atomic_bool vWarning{false};
+        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
+        vLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 1, cWait);
+        vLoop.zrStop();
+        QVERIFY(!vLoop.zrIsRunning());
+        QCOMPARE(vOutput.zrCount(), 1);
+        QVERIFY(vOutput.zrSounds().first().FCutOff);
+        QVERIFY(!vPlayer.zrIsPlaying());
+    }
+
+    // The real sound card path: without a device it logs once and never waits.
+    void alsaOutputWithoutDeviceLogsOnce()
+    {
+        ZRTestStation vStation;
+        zrWriteWave(vStation.zrFile(QStringLiteral("sound/call.wav")));
+        ZRAlsaSoundOutput vOutput;
+        const std::atomic_bool vKeepPlaying{false};
+        vOutput.zrPlayWave(vStation.zrFile(QStringLiteral("sound/call.wav")), vKeepPlaying);
+        vOutput.zrSpeak(QStringLiteral("Room"), vKeepPlaying);
+        vOutput.zrPlayWave(vStation.zrFile(QStringLiteral("sound/call.wav")), vKeepPlaying);
+        QVERIFY(zrLogLines(vStation, QStringLiteral("Text-to-speech")).isEmpty());
+        if (ZRAlsaSoundOutput::zrDeviceOpens())
+            QSKIP("this machine has a sound device");
+        QCOMPARE(zrLogLines(vStation, QStringLiteral("Sound device \"default\" cannot be opened")).size(), 1);
+    }
+
+    void alsaOutputLogsAnUnreadableFileOnce()
+    {
+        ZRTestStation vStation;
+        vStation.zrWriteText(QStringLiteral("sound/broken.wav"), QStringLiteral("not a wave"));
+        ZRAlsaSoundOutput vOutput;
+        const std::atomic_bool vKeepPlaying{false};
+        for (int i = 0; i < 3; ++i)
+            vOutput.zrPlayWave(vStation.zrFile(QStringLiteral("sound/broken.wav")), vKeepPlaying);
+        QCOMPARE(zrLogLines(vStation, QStringLiteral("Sound file cannot be read")).size(), 1);
+    }
+
+    void alsaLoopWithWarningStopsCleanly()
+    {
+        ZRTestStation vStation;
+        zrWriteWave(vStation.zrFile(QStringLiteral("sound/warning.wav")));
+        ZRSoundList vList;
+        zrQueueCallSound(vList, 41, QStringLiteral("Nurse call.wav"), ZRSoundSettings{true, 2});
+        ZRAlsaSoundOutput vOutput;
+        ZRSoundPlayer vPlayer(vOutput);
+        std::atomic_bool vWarning{true};
+        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
+        vLoop.zrStart();
+        QTRY_VERIFY_WITH_TIMEOUT(vList.zrRecords().isEmpty(), cWait);
+        vLoop.zrStop();
+        QVERIFY(!vLoop.zrIsRunning());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_EngineSound)
+#include "tst_engine_sound.moc"
