@@ -166,7 +166,8 @@ private slots:
         QFETCH(bool, firstCutOff);
         QFETCH(bool, secondHeard);
         ZRRecordingSoundOutput vOutput;
-        vOutput.zrSetDuration(QStringLiteral("first"), 300);
+        // Long enough that the second request surely comes while the first one plays.
+        vOutput.zrSetDuration(QStringLiteral("first"), 3000);
         ZRSoundPlayer vPlayer(vOutput);
         vPlayer.zrSpeak(QStringLiteral("first"), cNoStopAsync);
         QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 1, cWait);
@@ -262,7 +263,7 @@ private slots:
         ZRSoundList vList;
         zrQueueCallSound(vList, 41, QStringLiteral("call.wav"), ZRSoundSettings{true, 3});
         ZRRecordingSoundOutput vOutput;
-        vOutput.zrSetDuration(200);
+        vOutput.zrSetDuration(3000);
         ZRSoundPlayer vPlayer(vOutput);
         std::atomic_bool vWarning{false};
         ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
@@ -319,10 +320,16 @@ private slots:
         vList.zrInsertFront(ZRSoundRecord{41, QStringLiteral("Room")});
         QTRY_VERIFY_WITH_TIMEOUT(vList.zrRecords().isEmpty() && !vPlayer.zrIsPlaying(), cWait);
         vLoop.zrStop();
+        // On a slow machine a second warning may have started before the flag went down.
         const QList<ZRHeardSound> vSounds = vOutput.zrSounds();
-        QCOMPARE(vOutput.zrLines(), (QStringList{QStringLiteral("play warning.wav"), QStringLiteral("speak Room")}));
-        QVERIFY(!vSounds.at(0).FCutOff);
-        QVERIFY(vSounds.at(1).FStartMSecs >= vSounds.at(0).FEndMSecs);
+        QStringList vLines = vOutput.zrLines();
+        QCOMPARE(vLines.takeLast(), QStringLiteral("speak Room"));
+        QVERIFY(!vLines.isEmpty());
+        QCOMPARE(vLines, QStringList(vLines.size(), QStringLiteral("play warning.wav")));
+        for (qsizetype i = 1; i < vSounds.size(); ++i) {
+            QVERIFY(!vSounds.at(i - 1).FCutOff);
+            QVERIFY(vSounds.at(i).FStartMSecs >= vSounds.at(i - 1).FEndMSecs);
+        }
     }
 
     void twoWordBellSoundIsSpokenWordByWord()

@@ -51,12 +51,6 @@ int ZRRecordingSoundOutput::zrCount() const
     return static_cast<int>(FSounds.size());
 }
 
-void ZRRecordingSoundOutput::zrClear()
-{
-    QMutexLocker vLock(&FLock);
-    FSounds.clear();
-}
-
 void ZRRecordingSoundOutput::zrHear(const QString &aKind, const QString &aName, const std::atomic_bool &aCutOff)
 {
     qsizetype vIndex = 0;
@@ -71,9 +65,6 @@ void ZRRecordingSoundOutput::zrHear(const QString &aKind, const QString &aName, 
     while (!aCutOff.load() && FClock.elapsed() < vEnd)
         QThread::msleep(2);
     QMutexLocker vLock(&FLock);
-    // zrClear may have emptied the list meanwhile.
-    if (vIndex < FSounds.size()) {
-        FSounds[vIndex].FEndMSecs = FClock.elapsed();
-        FSounds[vIndex].FCutOff = aCutOff.load();
-    }
+    FSounds[vIndex].FEndMSecs = FClock.elapsed();
+    FSounds[vIndex].FCutOff = aCutOff.load();
 }

@@ -37,7 +37,6 @@ public:
     // "play call.wav", "speak Room", in the order they started.
     QStringList zrLines() const;
     int zrCount() const;
-    void zrClear();
 
 private:
     void zrHear(const QString &aKind, const QString &aName, const std::atomic_bool &aCutOff);
