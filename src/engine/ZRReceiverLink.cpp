@@ -1,0 +1,325 @@
+#include "engine/ZRReceiverLink.h"
+
+#include "common/ZRException.h"
+#include "common/ZRNotifier.h"
+#include "common/ZRTextLog.h"
+#include "engine/BellKeys.h"
+
+#include <QDeadlineTimer>
+#include <QMetaEnum>
+#include <exception>
+#include <utility>
+
+namespace {
+
+const QString cLog = QStringLiteral("LOG_COMPORT");
+const QString cPortSender = QStringLiteral("ComPort");
+const QString cWatchdogSender = QStringLiteral("Timer_CheckComPortConnected");
+
+QString zrOneLine(QString aText)
+{
+    aText.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    aText.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return aText;
+}
+
+} // namespace
+
+ZRReceiverLink::ZRReceiverLink(ZRReceiverSettings aSettings, QObject *aParent)
+    : QObject(aParent)
+    , FSettings(std::move(aSettings))
+    , FDirectory(std::make_shared<ZRComPortDirectory>())
+    , FKeyList(zrBuildKeyList())
+    , FWatchdog(new QTimer(this))
+{
+    FWatchdog->setObjectName(cWatchdogSender);
+    FWatchdog->setInterval(zrWatchdogMSecs);
+    connect(FWatchdog, &QTimer::timeout, this, &ZRReceiverLink::zrWatchdogTimeout);
+}
+
+ZRReceiverLink::~ZRReceiverLink()
+{
+    zrReleasePort();
+}
+
+void ZRReceiverLink::zrSetBellSink(ZRBellSink *aSink)
+{
+    FBellSink = aSink;
+}
+
+void ZRReceiverLink::zrSetLearningTarget(ZRLearningTarget *aTarget)
+{
+    FLearningTarget = aTarget;
+}
+
+void ZRReceiverLink::zrSetPortDirectory(std::shared_ptr<const ZRComPortDirectory> aDirectory)
+{
+    FDirectory = aDirectory ? std::move(aDirectory) : std::make_shared<ZRComPortDirectory>();
+}
+
+void ZRReceiverLink::zrSetKeyList(const ZRStringList &aKeyList)
+{
+    FKeyList = aKeyList;
+}
+
+void ZRReceiverLink::zrSetAnswerWaitMSecs(int aMSecs)
+{
+    FAnswerWait = qMax(0, aMSecs);
+}
+
+void ZRReceiverLink::zrStart()
+{
+    // A KDV station never opens a serial port; the first tick says so.
+    if (FSettings.Device().toUpper() == QLatin1String("1"))
+        OpenReceiverPort();
+    FWatchdog->start();
+}
+
+void ZRReceiverLink::zrStop()
+{
+    FWatchdog->stop();
+    zrReleasePort();
+}
+
+bool ZRReceiverLink::zrIsConnected() const
+{
+    return FPort && FPort->isOpen();
+}
+
+QString ZRReceiverLink::zrPortName() const
+{
+    return FPort ? FPort->portName() : QString();
+}
+
+bool ZRReceiverLink::zrWrite(const QByteArray &aData)
+{
+    if (!zrIsConnected())
+        return false;
+    return FPort->write(aData) == aData.size();
+}
+
+// Port object ------------------------------------------------------------------------------
+
+void ZRReceiverLink::zrCreatePort()
+{
+    FPort = new QSerialPort(this);
+    FPort->setObjectName(cPortSender);
+    connect(FPort, &QSerialPort::readyRead, this, &ZRReceiverLink::zrReadPort);
+    connect(FPort, &QSerialPort::errorOccurred, this, &ZRReceiverLink::zrPortError);
+}
+
+void ZRReceiverLink::zrClosePort()
+{
+    if (!FPort || !FPort->isOpen())
+        return;
+    AppendTextLog(cLog, QStringLiteral("ComPortBeforeClose: ") + FPort->portName());
+    FPort->close();
+}
+
+void ZRReceiverLink::zrReleasePort()
+{
+    if (!FPort)
+        return;
+    zrClosePort();
+    FPort->disconnect(this);
+    // The port may be the sender of the signal being handled.
+    FPort->deleteLater();
+    FPort = nullptr;
+}
+
+void ZRReceiverLink::zrAfterOpen()
+{
+    FFrames.zrAfterOpen();
+    FProven = false;
+    AppendTextLog(cLog, QStringLiteral("ComPortAfterOpen: ") + FPort->portName());
+}
+
+void ZRReceiverLink::zrPortError(QSerialPort::SerialPortError aError)
+{
+    if (aError == QSerialPort::NoError || !FPort)
+        return;
+    const char *vName = QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(aError);
+    AppendTextLog(cLog, QStringLiteral("ComPortError: %1: %2 (%3)")
+                            .arg(QString::fromLatin1(vName ? vName : "UnknownError"), FPort->errorString(),
+                                 FPort->portName()));
+    FPort->clearError();
+    // A hung-up line reports these in a tight loop: close now, the watchdog reopens.
+    if ((aError == QSerialPort::ReadError || aError == QSerialPort::ResourceError) && !FProbing) {
+        QSerialPort *vPort = FPort;
+        QMetaObject::invokeMethod(
+            this, [this, vPort] {
+                if (FPort == vPort)
+                    zrClosePort();
+            },
+            Qt::QueuedConnection);
+        FPort->setReadBufferSize(1);
+    }
+}
+
+bool ZRReceiverLink::zrConnectPort(const QString &aName)
+{
+    FPort->setPortName(aName);
+    FPort->setBaudRate(QSerialPort::Baud9600);
+    FPort->setDataBits(QSerialPort::Data8);
+    FPort->setParity(QSerialPort::NoParity);
+    FPort->setStopBits(QSerialPort::OneStop);
+    FPort->setFlowControl(QSerialPort::NoFlowControl);
+    FProbing = true;
+    const auto vDone = qScopeGuard([this] { FProbing = false; });
+    if (!FPort->open(QIODevice::ReadWrite))
+        throw ZRError(aName + QStringLiteral(": ") + FPort->errorString());
+    FPort->clear();
+    zrAfterOpen();
+
+    FPort->write("%");
+    QDeadlineTimer vDeadline(FAnswerWait);
+    FPort->waitForBytesWritten(static_cast<int>(vDeadline.remainingTime()));
+    while (FPort->bytesAvailable() == 0 && !vDeadline.hasExpired()) {
+        if (!FPort->waitForReadyRead(static_cast<int>(vDeadline.remainingTime())))
+            break;
+    }
+    char vAnswer = 0;
+    const bool vConfirmed = FPort->isOpen() && FPort->getChar(&vAnswer) && vAnswer == '|';
+    if (vConfirmed)
+        FProven = true;
+    // What came after the answer belongs to the frame loop.
+    if (FPort->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &ZRReceiverLink::zrReadPort, Qt::QueuedConnection);
+    return vConfirmed;
+}
+
+void ZRReceiverLink::OpenReceiverPort()
+{
+    zrReleasePort();
+    zrCreatePort();
+
+    const QString vName = FSettings.ComPortName ? FSettings.ComPortName() : QString();
+    const int vNumber = FSettings.ComPortNumber ? FSettings.ComPortNumber() : 0;
+    const QString vFixed = zrFixedComPort(*FDirectory, vNumber, vName);
+    if (!vFixed.isEmpty()) {
+        try {
+            // An unconfirmed port stays open; the watchdog judges it.
+            zrConnectPort(vFixed);
+            return;
+        } catch (const ZRError &) {
+            zrClosePort();
+        }
+    }
+
+    const QStringList vCandidates = zrComPortSearchList(*FDirectory, vName);
+    for (const QString &vCandidate : vCandidates) {
+        try {
+            if (zrConnectPort(vCandidate))
+                return;
+        } catch (const ZRError &) {
+        }
+        zrClosePort();
+    }
+}
+
+// Frames -----------------------------------------------------------------------------------
+
+void ZRReceiverLink::zrReadPort()
+{
+    if (FProbing || !FPort || !FPort->isOpen())
+        return;
+    const QByteArray vChunk = FPort->readAll();
+    if (!vChunk.isEmpty())
+        zrReceive(vChunk);
+}
+
+void ZRReceiverLink::zrReceive(const QByteArray &aChunk)
+{
+    const bool vAlive = FFrames.zrReceive(
+        aChunk, [this](ZRFrameKind aKind, const QByteArray &aFrame) { zrHandleFrame(aKind, aFrame); },
+        [this](const QByteArray &aFrame, const QString &aMessage) { zrFrameError(aFrame, aMessage); });
+    if (vAlive)
+        FProven = true;
+}
+
+void ZRReceiverLink::zrHandleFrame(ZRFrameKind aKind, const QByteArray &aFrame)
+{
+    if (aKind == ZRFrameKind::Learning) {
+        // Refused before decoding: no screen, no learning.
+        if (!FLearningTarget || !FLearningTarget->zrIsLearning())
+            throw ZRError(QStringLiteral("not Assigned(f_Bell) or not f_Bell.Visible?!?!"));
+        zrLearnBell(zrDecodeLearningFrame(aFrame), FKeyList, FLearningTarget);
+        return;
+    }
+    const ZRBellPress vPress = zrDecodeEventFrame(aFrame);
+    (FBellSink ? FBellSink : &FLogSink)->oroutine_DoBell(vPress);
+}
+
+void ZRReceiverLink::zrFrameError(const QByteArray &aFrame, const QString &aMessage)
+{
+    AppendTextLog(cLog, QStringLiteral("FrameDropped: ") + zrPrintableFrame(aFrame) + QStringLiteral(" ") +
+                            zrOneLine(zrPrintableFrame(aMessage.toLatin1())));
+    emit zrErrorRaised(cPortSender, aMessage);
+}
+
+// Watchdog ---------------------------------------------------------------------------------
+
+void ZRReceiverLink::zrSetStatus(const QString &aText)
+{
+    FStatusText = aText;
+    emit zrStatusChanged(aText);
+}
+
+void ZRReceiverLink::zrLinkLost()
+{
+    zrSetStatus(zrLostStatus);
+    zrReleasePort();
+    if (!FFailedShown) {
+        FFailedShown = true;
+        ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("ComPort"), zrFailedMessage);
+    }
+}
+
+void ZRReceiverLink::routine_CheckComPortConnected()
+{
+    const QString vMode = FSettings.Device().toUpper();
+    if (vMode == QLatin1String("1")) {
+        try {
+            if (!FPort) {
+                OpenReceiverPort();
+                return;
+            }
+            if (!FPort->isOpen() || FPort->write("%") != 1)
+                throw ZRError(QStringLiteral("ComPort not connected"));
+            if (!FFrames.zrHeartbeatSeen()) {
+                zrLinkLost();
+                return;
+            }
+            FFrames.zrClearHeartbeat();
+            // Only the after-open grace: keep the port, claim nothing yet.
+            if (!FProven)
+                return;
+            zrSetStatus(QStringLiteral("<b>") + FPort->portName() + QStringLiteral("</>"));
+            if (FFailedShown) {
+                FFailedShown = false;
+                ZRNotifier::zrInstance().zrWithdrawMessage(zrFailedMessage);
+            }
+            emit zrReceiverAnswered();
+        } catch (const std::exception &) {
+            zrLinkLost();
+        }
+        return;
+    }
+    if (vMode == QLatin1String("2")) {
+        zrReleasePort();
+        zrSetStatus(zrKdvStatus);
+        return;
+    }
+    throw ZRException(QStringLiteral("Undefined ReceiveMode: ") + FSettings.Device());
+}
+
+void ZRReceiverLink::zrWatchdogTimeout()
+{
+    try {
+        routine_CheckComPortConnected();
+    } catch (const ZRError &vError) {
+        emit zrErrorRaised(cWatchdogSender, vError.message());
+    } catch (const std::exception &vError) {
+        emit zrErrorRaised(cWatchdogSender, QString::fromLocal8Bit(vError.what()));
+    }
+}
