@@ -54,6 +54,25 @@ QStringList zrLogLines(const ZRTestStation &aStation, const QString &aStart)
     return vLines;
 }
 
+// A station folder with the given real wave files in sound/ (and outside.wav beside it), and
+// the sound loop on a recording output, not yet started.
+struct ZRSoundRig
+{
+    explicit ZRSoundRig(const QStringList &aWaves = {})
+    {
+        for (const QString &vWave : aWaves)
+            zrWriteWave(FStation.zrFile(QStringLiteral("sound/") + vWave));
+        zrWriteWave(FStation.zrFile(QStringLiteral("outside.wav")));
+    }
+
+    ZRTestStation FStation;
+    ZRSoundList FList;
+    ZRRecordingSoundOutput FOutput;
+    ZRSoundPlayer FPlayer{FOutput};
+    std::atomic_bool FWarning{false};
+    ZRSoundPlayThread FLoop{FList, FPlayer, FWarning};
+};
+
 class ZRFakeBells : public ZRBellSoundLookup
 {
 public:
@@ -98,16 +117,14 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, found);
-        ZRTestStation vStation;
-        zrWriteWave(vStation.zrFile(QStringLiteral("sound/call.wav")));
-        zrWriteWave(vStation.zrFile(QStringLiteral("outside.wav")));
-        QDir(vStation.zrFile(QStringLiteral("sound"))).mkpath(QStringLiteral("sub"));
+        ZRSoundRig vRig({QStringLiteral("call.wav")});
+        QDir(vRig.FStation.zrFile(QStringLiteral("sound"))).mkpath(QStringLiteral("sub"));
         if (name == QLatin1String("OUTSIDE"))
-            name = vStation.zrFile(QStringLiteral("outside.wav"));
+            name = vRig.FStation.zrFile(QStringLiteral("outside.wav"));
         const QString vPath = zrSoundFilePath(zrSoundFolder(), name);
         QCOMPARE(vPath.isEmpty(), !found);
         if (found)
-            QCOMPARE(vPath, vStation.zrFile(QStringLiteral("sound/call.wav")));
+            QCOMPARE(vPath, vRig.FStation.zrFile(QStringLiteral("sound/call.wav")));
     }
 
     void playAudioPlaysFilesAndSpeaksTheRest_data()
@@ -129,24 +146,19 @@ private slots:
     {
         QFETCH(QString, names);
         QFETCH(QStringList, heard);
-        ZRTestStation vStation;
-        zrWriteWave(vStation.zrFile(QStringLiteral("sound/call.wav")));
-        zrWriteWave(vStation.zrFile(QStringLiteral("outside.wav")));
-        ZRRecordingSoundOutput vOutput;
-        ZRSoundPlayer vPlayer(vOutput);
-        zrPlayAudio(vPlayer, names, ZRSoundPlayer::cSndSync);
-        QCOMPARE(vOutput.zrLines(), heard);
+        ZRSoundRig vRig({QStringLiteral("call.wav")});
+        zrPlayAudio(vRig.FPlayer, names, ZRSoundPlayer::cSndSync);
+        QCOMPARE(vRig.FOutput.zrLines(), heard);
     }
 
     void playAudioUsesTheGivenFolder()
     {
-        ZRTestStation vStation;
-        zrWriteWave(vStation.zrFile(QStringLiteral("file/chime.wav")));
-        ZRRecordingSoundOutput vOutput;
-        ZRSoundPlayer vPlayer(vOutput);
-        zrPlayAudio(vPlayer, QStringLiteral("chime.wav"), ZRSoundPlayer::cSndSync, vStation.zrFile(QStringLiteral("file")));
-        zrPlayAudio(vPlayer, QStringLiteral("chime.wav"), ZRSoundPlayer::cSndSync);
-        QCOMPARE(vOutput.zrLines(), (QStringList{QStringLiteral("play chime.wav"), QStringLiteral("speak chime.wav")}));
+        ZRSoundRig vRig;
+        zrWriteWave(vRig.FStation.zrFile(QStringLiteral("file/chime.wav")));
+        zrPlayAudio(vRig.FPlayer, QStringLiteral("chime.wav"), ZRSoundPlayer::cSndSync,
+                    vRig.FStation.zrFile(QStringLiteral("file")));
+        zrPlayAudio(vRig.FPlayer, QStringLiteral("chime.wav"), ZRSoundPlayer::cSndSync);
+        QCOMPARE(vRig.FOutput.zrLines(), (QStringList{QStringLiteral("play chime.wav"), QStringLiteral("speak chime.wav")}));
     }
 
     // A sound playing asynchronously, then a second one with the given flags.
@@ -208,25 +220,19 @@ private slots:
 
     void callSoundRepeatThreePlaysThreeTimesInOrder()
     {
-        ZRTestStation vStation;
-        zrWriteWave(vStation.zrFile(QStringLiteral("sound/call.wav")));
-        ZRSoundList vList;
+        ZRSoundRig vRig({QStringLiteral("call.wav")});
         ZRSoundThreads vThreads;
-        zrStartCallSoundThread(vThreads, vList, 41, QStringLiteral("call.wav"), ZRSoundSettings{true, 3});
+        zrStartCallSoundThread(vThreads, vRig.FList, 41, QStringLiteral("call.wav"), ZRSoundSettings{true, 3});
         QVERIFY(vThreads.zrWaitForDone(cWait));
-        QCOMPARE(vList.zrRecords(), QList<ZRSoundRecord>(3, ZRSoundRecord{41, QStringLiteral("call.wav")}));
+        QCOMPARE(vRig.FList.zrRecords(), QList<ZRSoundRecord>(3, ZRSoundRecord{41, QStringLiteral("call.wav")}));
 
-        ZRRecordingSoundOutput vOutput;
-        vOutput.zrSetDuration(40);
-        ZRSoundPlayer vPlayer(vOutput);
-        std::atomic_bool vWarning{false};
-        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
-        vLoop.zrStart();
-        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 3, cWait);
-        QTRY_VERIFY_WITH_TIMEOUT(vList.zrRecords().isEmpty() && !vPlayer.zrIsPlaying(), cWait);
-        vLoop.zrStop();
-        const QList<ZRHeardSound> vSounds = vOutput.zrSounds();
-        QCOMPARE(vOutput.zrLines(), QStringList(3, QStringLiteral("play call.wav")));
+        vRig.FOutput.zrSetDuration(40);
+        vRig.FLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrCount(), 3, cWait);
+        QTRY_VERIFY_WITH_TIMEOUT(vRig.FList.zrRecords().isEmpty() && !vRig.FPlayer.zrIsPlaying(), cWait);
+        vRig.FLoop.zrStop();
+        const QList<ZRHeardSound> vSounds = vRig.FOutput.zrSounds();
+        QCOMPARE(vRig.FOutput.zrLines(), QStringList(3, QStringLiteral("play call.wav")));
         for (qsizetype i = 1; i < vSounds.size(); ++i)
             QVERIFY(vSounds.at(i).FStartMSecs >= vSounds.at(i - 1).FEndMSecs);
     }
@@ -259,45 +265,35 @@ private slots:
 
     void completionDeletesTheWaitingRecords()
     {
-        ZRTestStation vStation;
-        ZRSoundList vList;
-        zrQueueCallSound(vList, 41, QStringLiteral("call.wav"), ZRSoundSettings{true, 3});
-        ZRRecordingSoundOutput vOutput;
-        vOutput.zrSetDuration(3000);
-        ZRSoundPlayer vPlayer(vOutput);
-        std::atomic_bool vWarning{false};
-        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
-        vLoop.zrStart();
-        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 1, cWait);
+        ZRSoundRig vRig;
+        zrQueueCallSound(vRig.FList, 41, QStringLiteral("call.wav"), ZRSoundSettings{true, 3});
+        vRig.FOutput.zrSetDuration(3000);
+        vRig.FLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrCount(), 1, cWait);
         // Waits for the sound that plays, as a completion on the main thread does.
-        vList.zrDeleteCall(41);
-        QVERIFY(vList.zrRecords().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!vPlayer.zrIsPlaying(), cWait);
-        vLoop.zrStop();
-        QCOMPARE(vOutput.zrLines(), QStringList{QStringLiteral("speak call.wav")});
+        vRig.FList.zrDeleteCall(41);
+        QVERIFY(vRig.FList.zrRecords().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!vRig.FPlayer.zrIsPlaying(), cWait);
+        vRig.FLoop.zrStop();
+        QCOMPARE(vRig.FOutput.zrLines(), QStringList{QStringLiteral("speak call.wav")});
     }
 
     void warningFollowsTheFlagWithSoundsOff()
     {
-        ZRTestStation vStation;
-        zrWriteWave(vStation.zrFile(QStringLiteral("sound/warning.wav")));
-        ZRSoundList vList;
-        zrQueueCallSound(vList, 41, QStringLiteral("call.wav"), ZRSoundSettings{false, 3});
-        QVERIFY(vList.zrRecords().isEmpty());
-        ZRRecordingSoundOutput vOutput;
-        vOutput.zrSetDuration(20);
-        ZRSoundPlayer vPlayer(vOutput);
-        std::atomic_bool vWarning{true};
-        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
-        vLoop.zrStart();
-        QTRY_VERIFY_WITH_TIMEOUT(vOutput.zrCount() >= 3, cWait);
-        vWarning.store(false);
-        QTRY_VERIFY_WITH_TIMEOUT(!vPlayer.zrIsPlaying(), cWait);
-        const int vHeard = vOutput.zrCount();
+        ZRSoundRig vRig({QStringLiteral("warning.wav")});
+        zrQueueCallSound(vRig.FList, 41, QStringLiteral("call.wav"), ZRSoundSettings{false, 3});
+        QVERIFY(vRig.FList.zrRecords().isEmpty());
+        vRig.FOutput.zrSetDuration(20);
+        vRig.FWarning.store(true);
+        vRig.FLoop.zrStart();
+        QTRY_VERIFY_WITH_TIMEOUT(vRig.FOutput.zrCount() >= 3, cWait);
+        vRig.FWarning.store(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!vRig.FPlayer.zrIsPlaying(), cWait);
+        const int vHeard = vRig.FOutput.zrCount();
         QTest::qWait(200);
-        QCOMPARE(vOutput.zrCount(), vHeard);
-        vLoop.zrStop();
-        for (const ZRHeardSound &vSound : vOutput.zrSounds()) {
+        QCOMPARE(vRig.FOutput.zrCount(), vHeard);
+        vRig.FLoop.zrStop();
+        for (const ZRHeardSound &vSound : vRig.FOutput.zrSounds()) {
             QCOMPARE(vSound.FName, QStringLiteral("warning.wav"));
             QVERIFY(!vSound.FCutOff);
         }
@@ -305,24 +301,18 @@ private slots:
 
     void callSoundWaitsForTheWarningToEnd()
     {
-        ZRTestStation vStation;
-        zrWriteWave(vStation.zrFile(QStringLiteral("sound/warning.wav")));
-        ZRSoundList vList;
-        ZRRecordingSoundOutput vOutput;
-        vOutput.zrSetDuration(QStringLiteral("warning.wav"), 300);
-        ZRSoundPlayer vPlayer(vOutput);
-        std::atomic_bool vWarning{true};
-        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
-        vLoop.zrStart();
-        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 1, cWait);
-        vWarning.store(false);
-        // The loop is not held up by the asynchronous warning: it takes the call sound at once.
-        vList.zrInsertFront(ZRSoundRecord{41, QStringLiteral("Room")});
-        QTRY_VERIFY_WITH_TIMEOUT(vList.zrRecords().isEmpty() && !vPlayer.zrIsPlaying(), cWait);
-        vLoop.zrStop();
+        ZRSoundRig vRig({QStringLiteral("warning.wav")});
+        vRig.FOutput.zrSetDuration(QStringLiteral("warning.wav"), 300);
+        vRig.FWarning.store(true);
+        vRig.FLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrCount(), 1, cWait);
+        vRig.FWarning.store(false);
+        vRig.FList.zrInsertFront(ZRSoundRecord{41, QStringLiteral("Room")});
+        QTRY_VERIFY_WITH_TIMEOUT(vRig.FList.zrRecords().isEmpty() && !vRig.FPlayer.zrIsPlaying(), cWait);
+        vRig.FLoop.zrStop();
         // On a slow machine a second warning may have started before the flag went down.
-        const QList<ZRHeardSound> vSounds = vOutput.zrSounds();
-        QStringList vLines = vOutput.zrLines();
+        const QList<ZRHeardSound> vSounds = vRig.FOutput.zrSounds();
+        QStringList vLines = vRig.FOutput.zrLines();
         QCOMPARE(vLines.takeLast(), QStringLiteral("speak Room"));
         QVERIFY(!vLines.isEmpty());
         QCOMPARE(vLines, QStringList(vLines.size(), QStringLiteral("play warning.wav")));
@@ -334,19 +324,14 @@ private slots:
 
     void twoWordBellSoundIsSpokenWordByWord()
     {
-        ZRTestStation vStation;
-        ZRSoundList vList;
+        ZRSoundRig vRig;
         ZRFakeBells vBells;
         vBells.FRows = {QStringLiteral("Nurse Room")};
-        routine_PlayBellSound(vList, vBells, QStringLiteral("A1B2C3"), QStringLiteral("14"));
-        ZRRecordingSoundOutput vOutput;
-        ZRSoundPlayer vPlayer(vOutput);
-        std::atomic_bool vWarning{false};
-        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
-        vLoop.zrStart();
-        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 2, cWait);
-        vLoop.zrStop();
-        QCOMPARE(vOutput.zrLines(), (QStringList{QStringLiteral("speak Nurse"), QStringLiteral("speak Room")}));
+        routine_PlayBellSound(vRig.FList, vBells, QStringLiteral("A1B2C3"), QStringLiteral("14"));
+        vRig.FLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrCount(), 2, cWait);
+        vRig.FLoop.zrStop();
+        QCOMPARE(vRig.FOutput.zrLines(), (QStringList{QStringLiteral("speak Nurse"), QStringLiteral("speak Room")}));
     }
 
     void playBellSound_data()
@@ -402,36 +387,29 @@ private slots:
 
     void playAudioThreadPlaysOnceUnlessStopped()
     {
-        ZRTestStation vStation;
-        ZRRecordingSoundOutput vOutput;
-        ZRSoundPlayer vPlayer(vOutput);
+        ZRSoundRig vRig;
         ZRSoundThreads vThreads;
-        zrPlayAudioThread(vThreads, vPlayer, QStringLiteral("canceled.wav"), ZRSoundPlayer::cSndSync);
+        zrPlayAudioThread(vThreads, vRig.FPlayer, QStringLiteral("canceled.wav"), ZRSoundPlayer::cSndSync);
         QVERIFY(vThreads.zrWaitForDone(cWait));
-        QCOMPARE(vOutput.zrLines(), QStringList{QStringLiteral("speak canceled.wav")});
+        QCOMPARE(vRig.FOutput.zrLines(), QStringList{QStringLiteral("speak canceled.wav")});
         vThreads.zrStop();
-        zrPlayAudioThread(vThreads, vPlayer, QStringLiteral("canceled.wav"), ZRSoundPlayer::cSndSync);
+        zrPlayAudioThread(vThreads, vRig.FPlayer, QStringLiteral("canceled.wav"), ZRSoundPlayer::cSndSync);
         QVERIFY(vThreads.zrWaitForDone(cWait));
-        QCOMPARE(vOutput.zrCount(), 1);
+        QCOMPARE(vRig.FOutput.zrCount(), 1);
     }
 
     void stoppingTheLoopCutsOffItsSound()
     {
-        ZRTestStation vStation;
-        ZRSoundList vList;
-        zrQueueCallSound(vList, 41, QStringLiteral("Room"), ZRSoundSettings{true, 2});
-        ZRRecordingSoundOutput vOutput;
-        vOutput.zrSetDuration(10 * 60 * 1000);
-        ZRSoundPlayer vPlayer(vOutput);
-        std::atomic_bool vWarning{false};
-        ZRSoundPlayThread vLoop(vList, vPlayer, vWarning);
-        vLoop.zrStart();
-        QTRY_COMPARE_WITH_TIMEOUT(vOutput.zrCount(), 1, cWait);
-        vLoop.zrStop();
-        QVERIFY(!vLoop.zrIsRunning());
-        QCOMPARE(vOutput.zrCount(), 1);
-        QVERIFY(vOutput.zrSounds().first().FCutOff);
-        QVERIFY(!vPlayer.zrIsPlaying());
+        ZRSoundRig vRig;
+        zrQueueCallSound(vRig.FList, 41, QStringLiteral("Room"), ZRSoundSettings{true, 2});
+        vRig.FOutput.zrSetDuration(10 * 60 * 1000);
+        vRig.FLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrCount(), 1, cWait);
+        vRig.FLoop.zrStop();
+        QVERIFY(!vRig.FLoop.zrIsRunning());
+        QCOMPARE(vRig.FOutput.zrCount(), 1);
+        QVERIFY(vRig.FOutput.zrSounds().first().FCutOff);
+        QVERIFY(!vRig.FPlayer.zrIsPlaying());
     }
 
     // The real sound card path: without a device it logs once and never waits.
