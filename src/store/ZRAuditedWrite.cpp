@@ -1,0 +1,184 @@
+#include "store/ZRAuditedWrite.h"
+
+#include "common/ZRException.h"
+#include "store/ZRConnection.h"
+#include "store/ZRQuery.h"
+#include "store/ZRRowImage.h"
+#include "store/ZRSqlText.h"
+
+#include <QJsonObject>
+
+namespace {
+
+constexpr int zrKeysPerSelect = 200;
+
+// Several rows by their keys, in slices the server accepts as one statement.
+ZRResultSet zrRowsByKeys(ZRConnection &aConnection, const QString &aTable, const QString &aKey,
+                         const QVariantList &aKeys)
+{
+    ZRResultSet vResult;
+    for (qsizetype vFrom = 0; vFrom < aKeys.size(); vFrom += zrKeysPerSelect) {
+        QStringList vNames;
+        QVariantMap vParams;
+        for (qsizetype i = vFrom; i < qMin<qsizetype>(vFrom + zrKeysPerSelect, aKeys.size()); ++i) {
+            const QString vName = QStringLiteral("ZRKEY%1").arg(i);
+            vNames << QLatin1Char(':') + vName;
+            vParams.insert(vName, aKeys.at(i));
+        }
+        const ZRResultSet vPart = aConnection.zrRun(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                                                        .arg(aTable, aKey, vNames.join(QLatin1Char(','))),
+                                                    vParams);
+        vResult.Fields = vPart.Fields;
+        vResult.Rows += vPart.Rows;
+    }
+    return vResult;
+}
+
+} // namespace
+
+ZRAuditedWrite::ZRAuditedWrite(ZRQuery &aQuery)
+    : FQuery(aQuery)
+    , FSQL(ZRSqlText::zrPadLines(aQuery.sql()))
+    , FKeyword(ZRSqlText::zrKeywordText(FSQL))
+{
+}
+
+QString ZRAuditedWrite::zrWord(const QString &aAfter, const QString &aBefore) const
+{
+    const qsizetype vStart = FKeyword.indexOf(aAfter);
+    if (vStart < 0)
+        return QString();
+    const qsizetype vFrom = vStart + aAfter.size();
+    qsizetype vTo = aBefore.isEmpty() ? -1 : FKeyword.indexOf(aBefore, vFrom);
+    if (vTo < 0)
+        vTo = FSQL.size();
+    return FSQL.mid(vFrom, vTo - vFrom).trimmed();
+}
+
+QString ZRAuditedWrite::zrCondition(qsizetype aFrom) const
+{
+    const qsizetype vWhere = FKeyword.indexOf(QLatin1String(" WHERE "), aFrom);
+    return vWhere < 0 ? QString() : FSQL.mid(vWhere + 7).trimmed();
+}
+
+QString ZRAuditedWrite::zrInsertTable() const
+{
+    // The name after INTO, with or without a column list.
+    return zrWord(QStringLiteral(" INTO ")).section(QLatin1Char('('), 0, 0).trimmed().section(QLatin1Char(' '), 0, 0);
+}
+
+void ZRAuditedWrite::zrRun()
+{
+    ZRConnection &vConnection = FQuery.connection();
+    const QString vFirst = FKeyword.trimmed().section(QLatin1Char(' '), 0, 0);
+    vConnection.zrStartTransaction();
+    try {
+        if (vFirst == QLatin1String("INSERT") && FKeyword.contains(QLatin1String(" INTO ")) &&
+            ZRSqlText::zrCatalogueName(zrInsertTable()) != QLatin1String("ZR_LOG")) {
+            zrInsert();
+        } else if (vFirst == QLatin1String("UPDATE") && FKeyword.contains(QLatin1String(" SET "))) {
+            zrUpdate();
+        } else if (vFirst == QLatin1String("DELETE") && FKeyword.contains(QLatin1String(" FROM "))) {
+            zrDelete();
+        } else if ((vFirst == QLatin1String("CREATE") && FKeyword.contains(QLatin1String(" TABLE "))) ||
+                   (FKeyword.contains(QLatin1String(" ALTER ")) && FKeyword.contains(QLatin1String(" TABLE ")))) {
+            FQuery.zrSetResult(vConnection.zrRun(FSQL, FQuery.params()));
+        } else {
+            throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL01: ") + FSQL);
+        }
+        vConnection.zrCommit();
+    } catch (...) {
+        vConnection.zrRollBack();
+        throw;
+    }
+}
+
+void ZRAuditedWrite::zrInsert()
+{
+    ZRConnection &vConnection = FQuery.connection();
+    const QString vTable = zrInsertTable();
+    const QString vKey = vConnection.zrDBPKField(vTable);
+    if (FKeyword.contains(QLatin1String(" RETURNING ")))
+        throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL.TODO01: ") + FSQL);
+    const ZRResultSet vReturned = vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vKey, FQuery.params());
+    const QVariant vKeyValue = vReturned.Rows.value(0).value(0);
+    const QString vSelect = QStringLiteral("SELECT * FROM %1 WHERE %2=:%2").arg(vTable, vKey);
+    const ZRResultSet vAfter = vConnection.zrRun(vSelect, {{vKey.toUpper(), vKeyValue}});
+    if (vAfter.Rows.size() != 1)
+        throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL.usInserted: ") + vSelect);
+    vConnection.zrAddChange(QStringLiteral("usInserted$") + vTable + QLatin1Char('$') + vKeyValue.toString(),
+                            ZRRowImage::zrImage(vAfter.Fields, vAfter.Rows.at(0)));
+    FQuery.zrSetResult(vReturned);
+}
+
+void ZRAuditedWrite::zrUpdate()
+{
+    ZRConnection &vConnection = FQuery.connection();
+    const QString vTable = zrWord(QStringLiteral(" UPDATE "), QStringLiteral(" SET "));
+    const QString vCondition = zrCondition(FKeyword.indexOf(QLatin1String(" SET ")));
+    const QString vKey = vConnection.zrDBPKField(vTable);
+    QString vSelect = QStringLiteral("SELECT * FROM ") + vTable;
+    if (!vCondition.isEmpty())
+        vSelect += QStringLiteral(" WHERE ") + vCondition;
+    const ZRResultSet vBefore = vConnection.zrRun(vSelect, FQuery.params());
+    const ZRResultSet vDone = vConnection.zrRun(FSQL, FQuery.params());
+    const int vKeyIndex = vBefore.zrFieldIndex(vKey);
+    QVariantList vKeys;
+    for (const ZRRecord &vRow : vBefore.Rows)
+        vKeys << vRow.at(vKeyIndex);
+    const ZRResultSet vAfter = zrRowsByKeys(vConnection, vTable, vKey, vKeys);
+    if (vAfter.Rows.size() != vBefore.Rows.size())
+        throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL"));
+    for (const ZRRecord &vOld : vBefore.Rows) {
+        const ZRRecord *vNew = nullptr;
+        for (const ZRRecord &vRow : vAfter.Rows) {
+            if (zrSameValue(vRow.at(vKeyIndex), vOld.at(vKeyIndex))) {
+                vNew = &vRow;
+                break;
+            }
+        }
+        if (!vNew)
+            throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL.vfdqAfterUpdate.Locate Failed"));
+        QStringList vKept{vBefore.Fields.at(vKeyIndex).Name};
+        bool vChanged = false;
+        for (int i = 0; i < vBefore.Fields.size(); ++i) {
+            if (i == vKeyIndex)
+                continue;
+            const ZRField &vField = vBefore.Fields.at(i);
+            const bool vDiffers = !zrSameValue(vOld.at(i), vNew->at(i));
+            if (vField.Name == QLatin1String("RDB$NULL_FLAG")) {
+                if (!vDiffers)
+                    vKept << vField.Name;
+                continue;
+            }
+            vChanged = vChanged || vDiffers;
+            if (vDiffers || vField.zrIsBlob())
+                vKept << vField.Name;
+        }
+        if (!vChanged)
+            continue;
+        vConnection.zrAddChange(
+            QStringLiteral("usModified$") + vTable + QLatin1Char('$') + vOld.at(vKeyIndex).toString(),
+            QJsonObject{{QStringLiteral("Before"), ZRRowImage::zrImage(vBefore.Fields, vOld, vKept)},
+                        {QStringLiteral("After"), ZRRowImage::zrImage(vAfter.Fields, *vNew, vKept)}});
+    }
+    FQuery.zrSetResult(vDone);
+}
+
+void ZRAuditedWrite::zrDelete()
+{
+    ZRConnection &vConnection = FQuery.connection();
+    const qsizetype vFrom = FKeyword.indexOf(QLatin1String(" FROM "));
+    const QString vTable = zrWord(QStringLiteral(" FROM "), QStringLiteral(" WHERE "));
+    const QString vCondition = zrCondition(vFrom);
+    const QString vKey = vConnection.zrDBPKField(vTable);
+    QString vSelect = QStringLiteral("SELECT * FROM ") + vTable;
+    if (!vCondition.isEmpty())
+        vSelect += QStringLiteral(" WHERE ") + vCondition;
+    const ZRResultSet vBefore = vConnection.zrRun(vSelect, FQuery.params());
+    const int vKeyIndex = vBefore.zrFieldIndex(vKey);
+    for (const ZRRecord &vRow : vBefore.Rows)
+        vConnection.zrAddChange(QStringLiteral("usDeleted$") + vTable + QLatin1Char('$') + vRow.at(vKeyIndex).toString(),
+                                ZRRowImage::zrImage(vBefore.Fields, vRow));
+    FQuery.zrSetResult(vConnection.zrRun(FSQL, FQuery.params()));
+}

@@ -1,0 +1,53 @@
+#include "store/ZRRowImage.h"
+
+#include "common/ZRTimeText.h"
+
+#include <QDateTime>
+
+namespace ZRRowImage {
+
+QJsonValue zrValue(const ZRField &aField, const QVariant &aValue)
+{
+    switch (aField.Kind) {
+    case ZRFieldKind::fkInteger:
+        return aValue.isNull() ? QJsonValue() : QJsonValue(aValue.toLongLong());
+    case ZRFieldKind::fkFloat:
+        return aValue.isNull() ? QJsonValue() : QJsonValue(aValue.toDouble());
+    case ZRFieldKind::fkBoolean:
+        return aValue.toBool();
+    case ZRFieldKind::fkDateTime:
+        return aValue.isNull() ? QString() : ZRTimeText::zrFromDateTime(aValue.toDateTime());
+    case ZRFieldKind::fkDate:
+        return aValue.isNull() ? QString() : ZRTimeText::zrFromDateTime(QDateTime(aValue.toDate(), QTime(0, 0)));
+    case ZRFieldKind::fkTime:
+        return aValue.isNull() ? QString()
+                               : ZRTimeText::zrFromDateTime(QDateTime(QDate(1899, 12, 30), aValue.toTime()));
+    case ZRFieldKind::fkBlob:
+        return QString::fromLatin1(aValue.toByteArray().toBase64());
+    case ZRFieldKind::fkMemo:
+        return QString::fromLatin1(aValue.toString().toUtf8().toBase64());
+    case ZRFieldKind::fkText:
+        break;
+    }
+    return aValue.toString();
+}
+
+QJsonObject zrImage(const QList<ZRField> &aFields, const ZRRecord &aRecord)
+{
+    QJsonObject vImage;
+    for (int i = 0; i < aFields.size(); ++i)
+        vImage.insert(aFields.at(i).Name, zrValue(aFields.at(i), aRecord.at(i)));
+    return vImage;
+}
+
+QJsonObject zrImage(const QList<ZRField> &aFields, const ZRRecord &aRecord, const QStringList &aOnly)
+{
+    QJsonObject vImage;
+    for (int i = 0; i < aFields.size(); ++i) {
+        if (aOnly.contains(aFields.at(i).Name))
+            vImage.insert(aFields.at(i).Name, zrValue(aFields.at(i), aRecord.at(i)));
+    }
+    return vImage;
+}
+
+} // namespace ZRRowImage

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "store/ZRConnectionParams.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+class ZRConnection;
+
+// The one place that holds the database's objects: tables in their current form, keys,
+// generators, the event procedure and the default rows, with the bootstrap every local connection
+// runs and the creation of a new database.
+namespace ZRSchema {
+
+struct ZRGenerator
+{
+    QString Name;
+    qint64 FirstValue;
+};
+
+struct ZRTable
+{
+    QString Name;
+    QString Create; // CREATE TABLE with every column, without keys
+};
+
+struct ZRKey
+{
+    QString Name;
+    QString Table;
+    bool Primary;
+    QString Add; // ALTER TABLE ... ADD CONSTRAINT ...
+};
+
+// In the order they are created.
+const QList<ZRGenerator> &zrGenerators();
+const QList<ZRTable> &zrTables();
+const QList<ZRKey> &zrKeys();
+const ZRTable &zrTable(const QString &aName);
+const ZRKey &zrKey(const QString &aName);
+// Keys " 1" .. "24" with their default aliases.
+const QList<std::pair<QString, QString>> &zrDefaultAliases();
+QString zrEventProcedureName();
+QString zrEventProcedureBody();
+
+// Catalogue tests, user objects only.
+bool zrGeneratorExists(ZRConnection &aConnection, const QString &aName);
+bool zrConstraintExists(ZRConnection &aConnection, const QString &aName, bool aPrimary);
+
+// Generators, the event procedure, ZR_CONFIG and ZR_LOG with their keys, and the ZR_CONFIG row,
+// each only when missing. Run by every local connect.
+void zrBootstrap(ZRConnection &aConnection);
+
+// Creates the database file of aParams (UTF8, dialect 3) with every table, key, generator, the
+// procedure and the default rows. Answers what it created, one line per object.
+QStringList zrCreateDatabase(const ZRConnectionParams &aParams);
+
+// For the hosting station: creates the database when its file does not exist yet. Answers what
+// it created (nothing when the file was there or the connection is not local).
+QStringList zrCreateMissingDatabase(const ZRConnectionParams &aParams);
+
+} // namespace ZRSchema

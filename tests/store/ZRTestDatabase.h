@@ -1,0 +1,42 @@
+#pragma once
+
+#include "store/ZRConnectionParams.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh database file per test on the private server that scripts/test starts
+// (STATION_FB_PORT, STATION_FB_PASSWORD). Without that server the store tests skip.
+class ZRTestDatabase
+{
+public:
+    ZRTestDatabase();
+    ~ZRTestDatabase();
+    ZRTestDatabase(const ZRTestDatabase &) = delete;
+    ZRTestDatabase &operator=(const ZRTestDatabase &) = delete;
+
+    // False (with the reason) when no private server is reachable.
+    static bool zrServerAvailable(QString *aReason);
+
+    // A server connection to a new database file of this fixture (not created yet).
+    ZRConnectionParams zrParams(const QString &aName = QStringLiteral("QUOR_ZAV.FDB")) const;
+    // The same file through the embedded engine.
+    ZRConnectionParams zrEmbeddedParams(const QString &aName = QStringLiteral("QUOR_ZAV.FDB")) const;
+    // Creates the database with the full schema and answers its parameters.
+    ZRConnectionParams zrCreate(const QString &aName = QStringLiteral("QUOR_ZAV.FDB")) const;
+
+    static int zrPort();
+    static QString zrPassword();
+    QString zrFolder() const { return FDir.path(); }
+
+private:
+    QTemporaryDir FDir;
+};
+
+// Skips the test when the private server is not there.
+#define ZR_REQUIRE_SERVER()                                                                        \
+    do {                                                                                           \
+        QString vReason;                                                                           \
+        if (!ZRTestDatabase::zrServerAvailable(&vReason))                                          \
+            QSKIP(qPrintable(vReason));                                                            \
+    } while (false)
