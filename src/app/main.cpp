@@ -1,5 +1,9 @@
 #include "app/ZRCommandLine.h"
+#include "common/ZRException.h"
 #include "common/ZRStationFolder.h"
+#include "settings/ZRInstallationSettings.h"
+#include "settings/ZRMainFormSettings.h"
+#include "settings/ZRSettings.h"
 
 #include <QCoreApplication>
 
@@ -12,6 +16,19 @@ int main(int argc, char *argv[])
     const ZRCommandLine vLine = zrParseCommandLine(QCoreApplication::arguments());
     if (!vLine.Home.isEmpty())
         ZRStationFolder::zrSetPath(vLine.Home);
-    std::fputs("The station is not assembled yet; see --version.\n", stderr);
+    // Until the core object is assembled the station loads its settings and stops.
+    try {
+        ZRInstallationSettings vInstallation;
+        vInstallation.zrLoad();
+        ZRMainFormSettings vMainForm;
+        ZRSettings vSettings(vMainForm, vInstallation);
+        vSettings.zrLoadDataBaseServerIP();
+        vSettings.LoadSettings();
+        vSettings.zrLoadUserSettings();
+    } catch (const ZRError &vError) {
+        std::fprintf(stderr, "%s\n", qPrintable(QString(vError.message()).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
+        return 1;
+    }
+    std::fputs("Settings loaded; the rest of the station is not assembled yet.\n", stderr);
     return 0;
 }
