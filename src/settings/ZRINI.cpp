@@ -100,8 +100,14 @@ void ZRINI::zrSetString(const QString &aSection, const QString &aIdent, const QS
                         const QString &aValue)
 {
     QDir().mkpath(ZRStationFolder::zrDataPath());
+    zrWriteEntry(aSection, aIdent, aIniFileName, aValue);
+}
+
+void ZRINI::zrWriteEntry(const QString &aSection, const QString &aIdent, const QString &aIniFileName,
+                         const QString &aText)
+{
     ZRINI vIni(aIniFileName);
-    vIni.zrWriteString(aSection, aIdent, aValue);
+    vIni.zrWriteString(aSection, aIdent, aText);
     vIni.zrUpdateFile();
 }
 
@@ -118,35 +124,27 @@ bool ZRINI::zrValueExists(const QString &aSection, const QString &aIdent, const 
 
 void ZRINI::zrSetInteger(const QString &aSection, const QString &aIdent, const QString &aIniFileName, qint32 aValue)
 {
-    ZRINI vIni(aIniFileName);
-    vIni.zrWriteString(aSection, aIdent, zrIntegerText(aValue));
-    vIni.zrUpdateFile();
+    zrWriteEntry(aSection, aIdent, aIniFileName, zrIntegerText(aValue));
 }
 
 qint32 ZRINI::zrGetInteger(const QString &aSection, const QString &aIdent, const QString &aIniFileName, qint32 aDefault)
 {
-    const std::optional<QString> vText = ZRINI(aIniFileName).zrDocument().zrValue(aSection, aIdent);
-    return vText ? zrIntegerValue(*vText).value_or(aDefault) : aDefault;
+    return zrIntegerValue(zrGetString(aSection, aIdent, aIniFileName, QString())).value_or(aDefault);
 }
 
 void ZRINI::zrSetFloat(const QString &aSection, const QString &aIdent, const QString &aIniFileName, double aValue)
 {
-    ZRINI vIni(aIniFileName);
-    vIni.zrWriteString(aSection, aIdent, zrFloatText(aValue));
-    vIni.zrUpdateFile();
+    zrWriteEntry(aSection, aIdent, aIniFileName, zrFloatText(aValue));
 }
 
 double ZRINI::zrGetFloat(const QString &aSection, const QString &aIdent, const QString &aIniFileName, double aDefault)
 {
-    const std::optional<QString> vText = ZRINI(aIniFileName).zrDocument().zrValue(aSection, aIdent);
-    return vText ? zrFloatValue(*vText).value_or(aDefault) : aDefault;
+    return zrFloatValue(zrGetString(aSection, aIdent, aIniFileName, QString())).value_or(aDefault);
 }
 
 void ZRINI::zrSetBoolean(const QString &aSection, const QString &aIdent, const QString &aIniFileName, bool aValue)
 {
-    ZRINI vIni(aIniFileName);
-    vIni.zrWriteString(aSection, aIdent, aValue ? QStringLiteral("1") : QStringLiteral("0"));
-    vIni.zrUpdateFile();
+    zrWriteEntry(aSection, aIdent, aIniFileName, aValue ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool ZRINI::zrGetBoolean(const QString &aSection, const QString &aIdent, const QString &aIniFileName, bool aDefault)

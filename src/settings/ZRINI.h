@@ -62,6 +62,8 @@ public:
 
 private:
     static QString zrPath(const QString &aIniFileName);
+    static void zrWriteEntry(const QString &aSection, const QString &aIdent, const QString &aIniFileName,
+                             const QString &aText);
 
     QString FPath;
     ZRIniDocument FDocument;

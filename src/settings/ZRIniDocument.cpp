@@ -60,21 +60,21 @@ QByteArray ZRIniDocument::zrText() const
     return vText.toUtf8();
 }
 
-const ZRIniDocument::ZRSection *ZRIniDocument::zrFindSection(const QString &aSection) const
+qsizetype ZRIniDocument::zrFindSection(const QString &aSection) const
 {
-    for (const ZRSection &vSection : FSections) {
-        if (zrSameName(vSection.Name, aSection))
-            return &vSection;
+    for (qsizetype vIndex = 0; vIndex < FSections.size(); ++vIndex) {
+        if (zrSameName(FSections.at(vIndex).Name, aSection))
+            return vIndex;
     }
-    return nullptr;
+    return -1;
 }
 
 std::optional<QString> ZRIniDocument::zrValue(const QString &aSection, const QString &aIdent) const
 {
-    const ZRSection *vSection = zrFindSection(aSection);
-    if (!vSection)
+    const qsizetype vIndex = zrFindSection(aSection);
+    if (vIndex < 0)
         return std::nullopt;
-    for (const ZRLine &vLine : vSection->Lines) {
+    for (const ZRLine &vLine : FSections.at(vIndex).Lines) {
         if (vLine.IsEntry && zrSameName(vLine.Ident, aIdent))
             return vLine.Value;
     }
@@ -83,7 +83,8 @@ std::optional<QString> ZRIniDocument::zrValue(const QString &aSection, const QSt
 
 void ZRIniDocument::zrSetValue(const QString &aSection, const QString &aIdent, const QString &aValue)
 {
-    ZRSection *vSection = const_cast<ZRSection *>(zrFindSection(aSection));
+    const qsizetype vIndex = zrFindSection(aSection);
+    ZRSection *vSection = vIndex < 0 ? nullptr : &FSections[vIndex];
     if (!vSection) {
         FSections.append({zrOneLine(aSection).trimmed(), {}});
         vSection = &FSections.last();
@@ -109,8 +110,8 @@ QStringList ZRIniDocument::zrSections() const
 QList<std::pair<QString, QString>> ZRIniDocument::zrSectionValues(const QString &aSection) const
 {
     QList<std::pair<QString, QString>> vValues;
-    if (const ZRSection *vSection = zrFindSection(aSection)) {
-        for (const ZRLine &vLine : vSection->Lines) {
+    if (const qsizetype vIndex = zrFindSection(aSection); vIndex >= 0) {
+        for (const ZRLine &vLine : FSections.at(vIndex).Lines) {
             if (vLine.IsEntry)
                 vValues.append({vLine.Ident, vLine.Value});
         }

@@ -38,7 +38,8 @@ private:
         QList<ZRLine> Lines;
     };
 
-    const ZRSection *zrFindSection(const QString &aSection) const;
+    // The index of the first section of that name; -1 when there is none.
+    qsizetype zrFindSection(const QString &aSection) const;
 
     QList<ZRLine> FHead; // lines before the first section
     QList<ZRSection> FSections;

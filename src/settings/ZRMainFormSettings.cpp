@@ -16,23 +16,25 @@ ZRMainFormSettings::ZRMainFormSettings(QObject *aParent)
 {
 }
 
-void ZRMainFormSettings::SetzrLanguage(const QString &aValue)
+bool ZRMainFormSettings::zrApply(QString &aField, const QString &aValue, const QString &aIdent)
 {
     const QString vValue = aValue.trimmed();
-    if (vValue == FS_Language)
-        return;
-    FS_Language = vValue;
-    ZRINI::zrSetString(cEtc, cLanguage, cConfig, FS_Language);
-    emit zrLanguageChanged(FS_Language);
+    if (vValue == aField)
+        return false;
+    aField = vValue;
+    ZRINI::zrSetString(cEtc, aIdent, cConfig, aField);
+    return true;
+}
+
+void ZRMainFormSettings::SetzrLanguage(const QString &aValue)
+{
+    if (zrApply(FS_Language, aValue, cLanguage))
+        emit zrLanguageChanged(FS_Language);
 }
 
 void ZRMainFormSettings::SetzrConfirmPassword(const QString &aValue)
 {
-    const QString vValue = aValue.trimmed();
-    if (vValue == FS_ConfirmPassword)
-        return;
-    FS_ConfirmPassword = vValue;
-    ZRINI::zrSetString(cEtc, cConfirmPassword, cConfig, FS_ConfirmPassword);
+    zrApply(FS_ConfirmPassword, aValue, cConfirmPassword);
 }
 
 void ZRMainFormSettings::zrResetLanguage()

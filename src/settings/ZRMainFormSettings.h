@@ -28,6 +28,9 @@ signals:
     void zrLanguageChanged(const QString &aLanguage);
 
 private:
+    // Trims; false when unchanged, else stores and writes.
+    static bool zrApply(QString &aField, const QString &aValue, const QString &aIdent);
+
     QString FS_Language;
     QString FS_ConfirmPassword;
 };

@@ -1,4 +1,5 @@
 #include "common/ZRStationFolder.h"
+#include "fixtures/ZRTestUserConfig.h"
 #include "platform/ZRAutoStart.h"
 
 #include <QCoreApplication>
@@ -31,15 +32,15 @@ private:
 private slots:
     void init()
     {
-        FConfig.reset(new QTemporaryDir);
-        qputenv("XDG_CONFIG_HOME", FConfig->path().toUtf8());
+        FConfig = std::make_unique<ZRTestUserConfig>();
         ZRStationFolder::zrSetPath(QString());
     }
+    void cleanup() { FConfig.reset(); }
 
     void onStartsThisProgram()
     {
         zrSetAutoStart(true);
-        QCOMPARE(zrAutoStartPath(), FConfig->filePath(QStringLiteral("autostart/QUOR-ZAV.desktop")));
+        QCOMPARE(zrAutoStartPath(), FConfig->zrFile(QStringLiteral("autostart/QUOR-ZAV.desktop")));
         QVERIFY(zrEntryText().startsWith(QStringLiteral("[Desktop Entry]\n")));
         QCOMPARE(zrEntryValue(QStringLiteral("Type")), QStringLiteral("Application"));
         QCOMPARE(zrEntryValue(QStringLiteral("Name")), QStringLiteral("QUOR-ZAV"));
@@ -62,7 +63,7 @@ private slots:
 
     void otherStationFolderIsPassedOn()
     {
-        QTemporaryDir vStation(FConfig->filePath(QStringLiteral("my station XXXXXX")));
+        QTemporaryDir vStation(FConfig->zrFile(QStringLiteral("my station XXXXXX")));
         ZRStationFolder::zrSetPath(vStation.path());
         zrSetAutoStart(true);
         QCOMPARE(zrEntryValue(QStringLiteral("Exec")), zrDesktopExecArgument(QCoreApplication::applicationFilePath()) +
@@ -72,11 +73,7 @@ private slots:
 
     void noRightsDoesNothing()
     {
-        const QString vBlocked = FConfig->filePath(QStringLiteral("blocked"));
-        QFile vFile(vBlocked);
-        QVERIFY(vFile.open(QIODevice::WriteOnly));
-        vFile.close();
-        qputenv("XDG_CONFIG_HOME", vBlocked.toUtf8());
+        FConfig->zrBlock();
         zrSetAutoStart(true);
         QVERIFY(!QFile::exists(zrAutoStartPath()));
     }
@@ -101,7 +98,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> FConfig;
+    std::unique_ptr<ZRTestUserConfig> FConfig;
 };
 
 QTEST_GUILESS_MAIN(tst_AutoStart)

@@ -1,8 +1,8 @@
+#include "fixtures/ZRTestUserConfig.h"
 #include "platform/ZRUserStore.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -14,18 +14,15 @@ class tst_UserStore : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        FConfig.reset(new QTemporaryDir);
-        qputenv("XDG_CONFIG_HOME", FConfig->path().toUtf8());
-    }
+    void init() { FConfig = std::make_unique<ZRTestUserConfig>(); }
+    void cleanup() { FConfig.reset(); }
 
     void keyPathBecomesFileBelowConfigFolder()
     {
         QCOMPARE(ZRUserStore::zrLocation(cPath),
-                 FConfig->filePath(QStringLiteral("SOFTWARE/Microsoft/Windows/VDN.conf")));
+                 FConfig->zrFile(QStringLiteral("SOFTWARE/Microsoft/Windows/VDN.conf")));
         QCOMPARE(ZRUserStore::zrLocation(QStringLiteral("\\..\\..\\etc\\x")),
-                 FConfig->filePath(QStringLiteral("etc/x.conf")));
+                 FConfig->zrFile(QStringLiteral("etc/x.conf")));
     }
 
     void valuesSurviveInTheKey()
@@ -44,19 +41,14 @@ private slots:
 
     void noRightsIsAFalseAnswer()
     {
-        // A regular file where the folder should be: no one, not even root, can create below it.
-        const QString vBlocked = FConfig->filePath(QStringLiteral("blocked"));
-        QFile vFile(vBlocked);
-        QVERIFY(vFile.open(QIODevice::WriteOnly));
-        vFile.close();
-        qputenv("XDG_CONFIG_HOME", vBlocked.toUtf8());
+        FConfig->zrBlock();
         QVERIFY(!ZRUserStore::zrCreateKey(cPath));
         QVERIFY(!ZRUserStore::zrWriteString(cPath, QStringLiteral("dvc"), QStringLiteral("1")));
         QCOMPARE(ZRUserStore::zrReadString(cPath, QStringLiteral("dvc")), QString());
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> FConfig;
+    std::unique_ptr<ZRTestUserConfig> FConfig;
 };
 
 QTEST_GUILESS_MAIN(tst_UserStore)

@@ -2,6 +2,7 @@
 #include "common/ZRStationFolder.h"
 #include "fixtures/ZRTestClock.h"
 #include "fixtures/ZRTestStation.h"
+#include "fixtures/ZRTestUserConfig.h"
 #include "platform/ZRAutoStart.h"
 #include "platform/ZRUserStore.h"
 #include "settings/ZRINI.h"
@@ -12,7 +13,6 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -50,14 +50,10 @@ const QByteArray cPdf = QByteArrayLiteral("%PDF-1.4\n");
 class ZRCatalogueStation
 {
 public:
-    ZRCatalogueStation()
-    {
-        qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
-        FInstallation.zrLoad();
-    }
+    ZRCatalogueStation() { FInstallation.zrLoad(); }
 
     ZRTestStation FStation;
-    QTemporaryDir FConfig;
+    ZRTestUserConfig FConfig;
     ZRInstallationSettings FInstallation;
     ZRMainFormSettings FMainForm;
     ZRSettings FSettings{FMainForm, FInstallation};

@@ -1,8 +1,8 @@
+#include "fixtures/ZRTestUserConfig.h"
 #include "platform/ZRUserStore.h"
 #include "settings/ZRREG.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -14,17 +14,14 @@ class tst_Reg : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        FConfig.reset(new QTemporaryDir);
-        qputenv("XDG_CONFIG_HOME", FConfig->path().toUtf8());
-    }
+    void init() { FConfig = std::make_unique<ZRTestUserConfig>(); }
+    void cleanup() { FConfig.reset(); }
 
     void keepsTheKeyPath()
     {
         QCOMPARE(cPath, QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\VDN"));
         ZRREG::zrSetString(QStringLiteral("dvc"), QStringLiteral("2"), cPath);
-        QVERIFY(QFile::exists(FConfig->filePath(QStringLiteral("SOFTWARE/Microsoft/Windows/VDN.conf"))));
+        QVERIFY(QFile::exists(FConfig->zrFile(QStringLiteral("SOFTWARE/Microsoft/Windows/VDN.conf"))));
         QCOMPARE(ZRREG::zrGetString(QStringLiteral("dvc"), QStringLiteral("1"), cPath), QStringLiteral("2"));
     }
 
@@ -78,17 +75,13 @@ private slots:
 
     void noRightsAnswersTheDefault()
     {
-        const QString vBlocked = FConfig->filePath(QStringLiteral("blocked"));
-        QFile vFile(vBlocked);
-        QVERIFY(vFile.open(QIODevice::WriteOnly));
-        vFile.close();
-        qputenv("XDG_CONFIG_HOME", vBlocked.toUtf8());
+        FConfig->zrBlock();
         ZRREG::zrSetString(QStringLiteral("dvc"), QStringLiteral("2"), cPath);
         QCOMPARE(ZRREG::zrGetString(QStringLiteral("dvc"), QStringLiteral("1"), cPath), QStringLiteral("1"));
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> FConfig;
+    std::unique_ptr<ZRTestUserConfig> FConfig;
 };
 
 QTEST_GUILESS_MAIN(tst_Reg)
