@@ -343,4 +343,14 @@ QStringList zrCreateMissingDatabase(const ZRConnectionParams &aParams)
     return zrCreateDatabase(aParams);
 }
 
+QStringList zrCreateStationDatabase(const ZRConnectionParams &aParams)
+{
+    if (!aParams.zrIsLocal())
+        throw ZRException(QStringLiteral("The database is created by the station that hosts it; DataBaseServerIP is ") +
+                          aParams.Server);
+    if (QFileInfo::exists(aParams.Database))
+        throw ZRException(QStringLiteral("The database exists already: ") + aParams.Database);
+    return zrCreateDatabase(aParams);
+}
+
 } // namespace ZRSchema

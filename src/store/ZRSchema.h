@@ -62,4 +62,8 @@ QStringList zrCreateDatabase(const ZRConnectionParams &aParams);
 // it created (nothing when the file was there or the connection is not local).
 QStringList zrCreateMissingDatabase(const ZRConnectionParams &aParams);
 
+// The explicit form for an operator: refuses a database that exists or a server that is not
+// this machine's, else creates it like zrCreateDatabase.
+QStringList zrCreateStationDatabase(const ZRConnectionParams &aParams);
+
 } // namespace ZRSchema

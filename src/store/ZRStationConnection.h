@@ -1,0 +1,9 @@
+#pragma once
+
+#include "store/ZRConnectionParams.h"
+
+class ZRInstallationSettings;
+
+// The station's own database connection: the user, password and port of the installation,
+// the server of DataBaseServerIP (empty: the embedded engine) and data/QUOR_ZAV.FDB.
+ZRConnectionParams zrStationConnectionParams(const ZRInstallationSettings &aInstallation, const QString &aServerIP);
