@@ -40,7 +40,10 @@ ZRCommandLine zrParseCommandLine(const QStringList &aArguments)
                                    QStringLiteral("Station folder holding data, sound, file and image "
                                                   "(default: the program's folder)."),
                                    QStringLiteral("DIR"));
-    vParser.addOptions({vVersion, vHeadless, vHome});
+    const QCommandLineOption vCreateDatabase(QStringLiteral("create-database"),
+                                             QStringLiteral("Create the station's database data/QUOR_ZAV.FDB with "
+                                                            "every table, key and default row, and list them."));
+    vParser.addOptions({vVersion, vHeadless, vHome, vCreateDatabase});
     vParser.process(aArguments);
 
     if (vParser.isSet(vVersion)) {
@@ -50,5 +53,6 @@ ZRCommandLine zrParseCommandLine(const QStringList &aArguments)
     ZRCommandLine vLine;
     vLine.Headless = vParser.isSet(vHeadless);
     vLine.Home = vParser.value(vHome);
+    vLine.CreateDatabase = vParser.isSet(vCreateDatabase);
     return vLine;
 }

@@ -7,6 +7,7 @@
 struct ZRCommandLine
 {
     bool Headless = false;
+    bool CreateDatabase = false;
     QString Home; // the station folder; empty: the executable's folder
 };
 

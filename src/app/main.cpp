@@ -4,6 +4,8 @@
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
+#include "store/ZRSchema.h"
+#include "store/ZRStationConnection.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +25,12 @@ int main(int argc, char *argv[])
         ZRMainFormSettings vMainForm;
         ZRSettings vSettings(vMainForm, vInstallation);
         vSettings.zrLoadDataBaseServerIP();
+        if (vLine.CreateDatabase) {
+            const ZRConnectionParams vParams = zrStationConnectionParams(vInstallation, vSettings.GS_DataBaseServerIP());
+            for (const QString &vCreated : ZRSchema::zrCreateStationDatabase(vParams))
+                std::printf("created %s\n", qPrintable(vCreated));
+            return 0;
+        }
         vSettings.LoadSettings();
         vSettings.zrLoadUserSettings();
     } catch (const ZRError &vError) {
