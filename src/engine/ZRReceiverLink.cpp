@@ -86,11 +86,6 @@ bool ZRReceiverLink::zrIsConnected() const
     return FPort && FPort->isOpen();
 }
 
-QString ZRReceiverLink::zrPortName() const
-{
-    return FPort ? FPort->portName() : QString();
-}
-
 bool ZRReceiverLink::zrWrite(const QByteArray &aData)
 {
     if (!zrIsConnected())
@@ -112,7 +107,7 @@ void ZRReceiverLink::zrClosePort()
 {
     if (!FPort || !FPort->isOpen())
         return;
-    AppendTextLog(cLog, QStringLiteral("ComPortBeforeClose: ") + FPort->portName());
+    AppendTextLog(cLog, QStringLiteral("ComPortBeforeClose: ") + FPortName);
     FPort->close();
 }
 
@@ -125,13 +120,14 @@ void ZRReceiverLink::zrReleasePort()
     // The port may be the sender of the signal being handled.
     FPort->deleteLater();
     FPort = nullptr;
+    FPortName.clear();
 }
 
 void ZRReceiverLink::zrAfterOpen()
 {
     FFrames.zrAfterOpen();
     FProven = false;
-    AppendTextLog(cLog, QStringLiteral("ComPortAfterOpen: ") + FPort->portName());
+    AppendTextLog(cLog, QStringLiteral("ComPortAfterOpen: ") + FPortName);
 }
 
 void ZRReceiverLink::zrPortError(QSerialPort::SerialPortError aError)
@@ -141,7 +137,7 @@ void ZRReceiverLink::zrPortError(QSerialPort::SerialPortError aError)
     const char *vName = QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(aError);
     AppendTextLog(cLog, QStringLiteral("ComPortError: %1: %2 (%3)")
                             .arg(QString::fromLatin1(vName ? vName : "UnknownError"), FPort->errorString(),
-                                 FPort->portName()));
+                                 FPortName));
     FPort->clearError();
     // A hung-up line reports these in a tight loop: close now, the watchdog reopens.
     if ((aError == QSerialPort::ReadError || aError == QSerialPort::ResourceError) && !FProbing) {
@@ -159,6 +155,7 @@ void ZRReceiverLink::zrPortError(QSerialPort::SerialPortError aError)
 bool ZRReceiverLink::zrConnectPort(const QString &aName)
 {
     FPort->setPortName(aName);
+    FPortName = aName;
     FPort->setBaudRate(QSerialPort::Baud9600);
     FPort->setDataBits(QSerialPort::Data8);
     FPort->setParity(QSerialPort::NoParity);
@@ -294,7 +291,7 @@ void ZRReceiverLink::routine_CheckComPortConnected()
             // Only the after-open grace: keep the port, claim nothing yet.
             if (!FProven)
                 return;
-            zrSetStatus(QStringLiteral("<b>") + FPort->portName() + QStringLiteral("</>"));
+            zrSetStatus(QStringLiteral("<b>") + FPortName + QStringLiteral("</>"));
             if (FFailedShown) {
                 FFailedShown = false;
                 ZRNotifier::zrInstance().zrWithdrawMessage(zrFailedMessage);

@@ -76,8 +76,8 @@ public:
     bool zrWrite(const QByteArray &aData);
 
     bool zrIsConnected() const;
-    // The device of the port object, empty without one.
-    QString zrPortName() const;
+    // The device path of the port object, empty without one.
+    QString zrPortName() const { return FPortName; }
     // The last text of status panel 1.
     QString zrStatusText() const { return FStatusText; }
     const ZRFrameLoop &zrFrames() const { return FFrames; }
@@ -116,6 +116,7 @@ private:
     int FAnswerWait = zrAnswerWaitMSecs;
 
     QSerialPort *FPort = nullptr;
+    QString FPortName;
     QTimer *FWatchdog = nullptr;
     ZRFrameLoop FFrames;
     bool FProbing = false;

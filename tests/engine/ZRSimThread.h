@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ZRReceiverSimulator.h"
+#include "ZRSimLine.h"
+
+#include <QThread>
+
+// A simulated receiver on its own thread, so it answers while the link waits for the poll answer.
+class ZRSimThread
+{
+public:
+    // Runs aWork on the simulator's thread and waits for it.
+    template <typename F> auto zrRun(F aWork)
+    {
+        using R = decltype(aWork());
+        if constexpr (std::is_void_v<R>) {
+            QMetaObject::invokeMethod(&FContext, aWork, Qt::BlockingQueuedConnection);
+        } else {
+            R vResult{};
+            QMetaObject::invokeMethod(&FContext, [&] { vResult = aWork(); }, Qt::BlockingQueuedConnection);
+            return vResult;
+        }
+    }
+
+    explicit ZRSimThread(const QString &aLinkPath = QString())
+    {
+        FContext.moveToThread(&FThread);
+        FThread.start();
+        zrRun([&] {
+            FLine = new ZRSimPty(aLinkPath, &FContext);
+            FLine->zrPlug();
+            FSimulator = new ZRReceiverSimulator(FLine, &FContext);
+        });
+    }
+    ~ZRSimThread()
+    {
+        zrRun([&] {
+            delete FSimulator;
+            delete FLine;
+        });
+        FThread.quit();
+        FThread.wait();
+    }
+    ZRSimThread(const ZRSimThread &) = delete;
+    ZRSimThread &operator=(const ZRSimThread &) = delete;
+
+    QString zrPath() { return zrRun([&] { return FLine->zrPath(); }); }
+    QString zrCommand(const QString &aLine) { return zrRun([&] { return FSimulator->zrCommand(aLine); }); }
+    void zrSend(const QByteArray &aData) { zrRun([&] { FLine->zrWrite(aData); }); }
+    int zrPollsAnswered() { return zrRun([&] { return FSimulator->zrPollsAnswered(); }); }
+    QByteArray zrReceivedBytes() { return zrRun([&] { return FSimulator->zrReceivedBytes(); }); }
+
+private:
+    QThread FThread;
+    QObject FContext;
+    ZRSimPty *FLine = nullptr;
+    ZRReceiverSimulator *FSimulator = nullptr;
+};
