@@ -7,6 +7,7 @@
 #include <QString>
 
 class ZRInstallationSettings;
+class ZRMainFormSettings;
 
 // Where a setting lives in CONFIG.ini.
 struct ZRSettingKey
@@ -14,7 +15,6 @@ struct ZRSettingKey
     QString Section;
     QString Ident;
 };
-class ZRMainFormSettings;
 
 // Every setting of the station with its field, reader and setter. Setters are the only writers:
 // they trim texts, return at once when the value is unchanged, clamp, store the field, write it
@@ -36,7 +36,7 @@ public:
     // The per-user values, read after the account check.
     void zrLoadUserSettings();
 
-    // Where loader step 3 and SetGO_LOGO find the logo; not owned, may be null (no logo).
+    // Where the loader and SetGO_LOGO find the logo; not owned, may be null (no logo).
     void zrSetLogoStore(ZRLogoStore *aStore) { FLogoStore = aStore; }
 
     // Asks the stack monitoring view, when it exists and is shown, to lay itself out again.
@@ -46,7 +46,9 @@ public:
     static qint64 zrDataBackupIntervalMSecs(qint32 aMinutes);
 
     const QString &GS_CalvetraSectionVisible() const { return FGS_CalvetraSectionVisible; }
+    // The n-th serial port of the system; 0: search the ports.
     qint32 GI_ComPortNumber() const { return FGI_ComPortNumber; }
+    // A serial device path; when set it wins over GI_ComPortNumber.
     const QString &GS_ComPortName() const { return FGS_ComPortName; }
     const QString &GS_CallingType() const { return FGS_CallingType; }
     // Read by the post threads too.

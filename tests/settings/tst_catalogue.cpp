@@ -184,7 +184,6 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, stored);
         ZRCatalogueStation vStation;
-        vStation.FSettings.LoadSettings();
         ZRSettings &vSettings = vStation.FSettings;
         const std::map<QString, std::pair<std::function<void(int)>, std::function<int()>>> vSetters{
             {QStringLiteral("SubCallCountCol"),
@@ -213,6 +212,8 @@ private slots:
              {[&](int v) { vSettings.SetGI_CallSoundRepeat(v); }, [&] { return vSettings.GI_CallSoundRepeat(); }}},
         };
         const auto &[vSet, vGet] = vSetters.at(ident);
+        // Another value first, so that the field never already holds the one under test.
+        vSet(value + 1);
         vSet(value);
         QCOMPARE(vGet(), stored);
         const QString vSection =
@@ -235,7 +236,8 @@ private slots:
         QFETCH(double, value);
         QFETCH(double, stored);
         ZRCatalogueStation vStation;
-        vStation.FSettings.LoadSettings();
+        vStation.FSettings.SetGD_BellImageWidth(1.0);
+        vStation.FSettings.SetGD_BellImageHeight(1.0);
         QSignalSpy vResized(&vStation.FSettings, &ZRSettings::zrBellImageSizeChanged);
         vStation.FSettings.SetGD_BellImageWidth(value);
         vStation.FSettings.SetGD_BellImageHeight(value);
@@ -278,7 +280,8 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, error);
         ZRCatalogueStation vStation;
-        vStation.FSettings.LoadSettings();
+        vStation.FSettings.SetGS_CallingType(QStringLiteral("Cancel"));
+        vStation.FSettings.SetGS_Position_NewCall(QStringLiteral("TOP"));
         const QString vIdent = callingType ? QStringLiteral("CallingType") : QStringLiteral("PositionNewCall");
         const QString vSection = callingType ? QStringLiteral("Etc") : QStringLiteral("Appearance");
         const QString vBefore = vStation.zrValue(vSection, vIdent);
