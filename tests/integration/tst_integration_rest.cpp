@@ -178,6 +178,18 @@ private slots:
         QCOMPARE(vPeer.zrRequestCount(), 1);
     }
 
+    void untrustedCertificateRefused()
+    {
+        ZRTestHttpPeer vPeer(ZRPeerScheme::HttpsSelfSigned);
+        ZRRESTClient vClient(vPeer.zrURL());
+        QVERIFY(!vClient.zrApiURL(QStringLiteral("/secure")).zrRequestMethod(ZRRequestMethod::Post).zrExecute());
+        QCOMPARE(zrNotices().size(), 1);
+        QCOMPARE(zrNotices()[0].Title, QStringLiteral("Exception On REST API(Server certificate not trusted)"));
+        VDNRESTClient vCloud(vPeer.zrURL());
+        QVERIFY(!vCloud.vdnApiURL(QStringLiteral("/secure")).vdnRequestMethod(ZRRequestMethod::Post).vdnExecute());
+        QCOMPARE(vPeer.zrRequestCount(), 0);
+    }
+
     void invalidURLFails_data()
     {
         QTest::addColumn<QString>("root");
