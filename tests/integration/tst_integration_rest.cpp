@@ -190,6 +190,21 @@ private slots:
         QCOMPARE(vPeer.zrRequestCount(), 0);
     }
 
+    // A late answer to a request that timed out must not be taken for the answer to the next one.
+    void answerAfterTimeoutIsNotReused()
+    {
+        ZRTestHttpPeer vPeer;
+        vPeer.zrSetRule([](const ZRPeerRequest &aRequest) {
+            ZRPeerAnswer vAnswer = aRequest.Path == "/slow" ? ZRPeerAnswer::zrHang(4500) : ZRPeerAnswer();
+            vAnswer.Body = "{\"result\":\"" + aRequest.Path + "\"}";
+            return vAnswer;
+        });
+        ZRRESTClient vClient(vPeer.zrURL());
+        QVERIFY(!vClient.zrApiURL(QStringLiteral("/slow")).zrRequestMethod(ZRRequestMethod::Post).zrExecute());
+        QVERIFY(vClient.zrApiURL(QStringLiteral("/fast")).zrRequestMethod(ZRRequestMethod::Post).zrExecute());
+        QCOMPARE(vClient.zrResponseInfo(), QStringLiteral("/fast"));
+    }
+
     void invalidURLFails_data()
     {
         QTest::addColumn<QString>("root");
