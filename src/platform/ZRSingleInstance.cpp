@@ -1,0 +1,50 @@
+#include "platform/ZRSingleInstance.h"
+
+#include "common/ZRException.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+ZRSingleInstance::ZRSingleInstance(const QString &aProgramFileName)
+    : FProgramFileName(aProgramFileName)
+{
+}
+
+ZRSingleInstance::~ZRSingleInstance()
+{
+    if (FHandle >= 0)
+        ::close(FHandle); // releases the lock; the file stays for the next start
+}
+
+QString ZRSingleInstance::zrLockPath(const QString &aProgramFileName)
+{
+    return QDir(QDir::tempPath()).filePath(aProgramFileName + QStringLiteral(".lock"));
+}
+
+bool ZRSingleInstance::zrAcquire()
+{
+    if (FHandle >= 0)
+        return true;
+    const QByteArray vPath = QFile::encodeName(zrLockPath(FProgramFileName));
+    const int vHandle = ::open(vPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (vHandle < 0)
+        throw ZRError(QStringLiteral("Cannot open the lock file %1: %2")
+                          .arg(QFile::decodeName(vPath), QString::fromLocal8Bit(std::strerror(errno))));
+    if (::flock(vHandle, LOCK_EX | LOCK_NB) != 0) {
+        ::close(vHandle);
+        return false;
+    }
+    FHandle = vHandle;
+    return true;
+}
+
+QString ZRSingleInstance::zrRunningMessage() const
+{
+    return QStringLiteral("program is already running: ") + FProgramFileName;
+}
