@@ -19,6 +19,9 @@ public:
     VDNRESTClient &vdnAddBodyPair(const QString &aKey, const ZRJsonObject &aValue);
     VDNRESTClient &vdnAddBodyPair(const QString &aKey, const QString &aValue);
     VDNRESTClient &vdnAddBodyPair(const QString &aKey, qint64 aValue);
+    // Would become an integer silently: pass a QJsonValue.
+    VDNRESTClient &vdnAddBodyPair(const QString &aKey, double aValue) = delete;
+    VDNRESTClient &vdnAddBodyPair(const QString &aKey, bool aValue) = delete;
     VDNRESTClient &vdnAddBodyJson(const QString &aKey, const QByteArray &aJson);
     VDNRESTClient &vdnAddParam(const QString &aName, const QString &aValue, ZRParamOptions aOptions = {},
                                ZRParamKind aKind = ZRParamKind::HttpHeader);

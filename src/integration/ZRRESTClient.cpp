@@ -10,6 +10,9 @@
 
 #include <httplib.h>
 
+#include <csignal>
+#include <mutex>
+
 namespace {
 
 // Compact JSON text of any value, scalars included.
@@ -119,6 +122,20 @@ QString zrErrorText(httplib::Error aError)
 std::string zrStd(const QString &aText)
 {
     return aText.toStdString();
+}
+
+// A TLS write to a peer that just closed raises SIGPIPE, which would end the station; a handler
+// someone else installed is left alone.
+void zrIgnoreBrokenPipes()
+{
+    static std::once_flag sOnce;
+    std::call_once(sOnce, [] {
+        struct sigaction vCurrent
+        {
+        };
+        if (::sigaction(SIGPIPE, nullptr, &vCurrent) == 0 && vCurrent.sa_handler == SIG_DFL)
+            std::signal(SIGPIPE, SIG_IGN);
+    });
 }
 
 QString zrEncodedUnless(const QString &aText, ZRParamOptions aOptions)
@@ -254,6 +271,7 @@ bool ZRRESTBase::zrPerform(std::chrono::milliseconds aTimeout, QString &aError)
 httplib::Client &ZRRESTBase::zrClientFor(const QString &aOrigin)
 {
     if (!FClient || FClientOrigin != aOrigin) {
+        zrIgnoreBrokenPipes();
         FClient = std::make_unique<httplib::Client>(zrStd(aOrigin));
         FClientOrigin = aOrigin;
         FClient->enable_server_certificate_verification(true);

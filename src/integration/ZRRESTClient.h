@@ -140,6 +140,9 @@ public:
     ZRRESTClient &zrAddBodyPair(const QString &aKey, const ZRJsonObject &aValue);
     ZRRESTClient &zrAddBodyPair(const QString &aKey, const QString &aValue);
     ZRRESTClient &zrAddBodyPair(const QString &aKey, qint64 aValue);
+    // Would become an integer silently: pass a QJsonValue.
+    ZRRESTClient &zrAddBodyPair(const QString &aKey, double aValue) = delete;
+    ZRRESTClient &zrAddBodyPair(const QString &aKey, bool aValue) = delete;
     ZRRESTClient &zrAddBodyJson(const QString &aKey, const QByteArray &aJson);
     ZRRESTClient &zrAddParam(const QString &aName, const QString &aValue, ZRParamOptions aOptions = {},
                              ZRParamKind aKind = ZRParamKind::HttpHeader);
