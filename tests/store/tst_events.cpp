@@ -1,0 +1,270 @@
+#include "ZRTestDatabase.h"
+#include "fixtures/ZRTestStation.h"
+
+#include "common/ZRException.h"
+#include "store/ZRConnection.h"
+#include "store/ZRDataModule.h"
+#include "store/ZREventListener.h"
+#include "store/ZRQuery.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+constexpr int zrWait = 20000;
+
+void zrCommitEvent(ZRConnection &aConnection, const QString &aName)
+{
+    aConnection.zrStartTransaction();
+    aConnection.zrCommit(aName);
+}
+}
+
+class tst_store_events : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ZR_REQUIRE_SERVER(); }
+    void init();
+    void cleanup();
+
+    void committedEventReachesAnotherConnection();
+    void eventsBeforeTheStartAreNotReported();
+    void onlyTheOutermostCommitDelivers();
+    void updateChangingNothingStillRaisesItsEvent();
+    void eventFromAnotherProcess();
+    void embeddedConnectionsShareEvents();
+    void dispatchRefreshesInsideATransaction_data();
+    void dispatchRefreshesInsideATransaction();
+    void failedRefreshStillClosesItsTransaction();
+    void unknownEventIsAnError();
+    void oneDataModulePerProcess();
+
+private:
+    std::unique_ptr<ZRTestStation> FStation;
+    std::unique_ptr<ZRTestDatabase> FDatabase;
+    ZRConnectionParams FParams;
+};
+
+void tst_store_events::init()
+{
+    FStation = std::make_unique<ZRTestStation>();
+    FDatabase = std::make_unique<ZRTestDatabase>();
+    FParams = FDatabase->zrCreate();
+}
+
+void tst_store_events::cleanup()
+{
+    FDatabase.reset();
+    FStation.reset();
+}
+
+void tst_store_events::committedEventReachesAnotherConnection()
+{
+    ZRConnection vListening, vWriting;
+    vListening.zrConnected(FParams);
+    vWriting.zrConnected(FParams);
+    ZREventListener vListener;
+    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
+    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
+    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
+    QVERIFY(vListener.zrIsActive());
+    auto vQuery = vWriting.NewQuery();
+    vQuery->setSQL(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME) VALUES (5, 'Ward')"));
+    vWriting.zrStartTransaction();
+    vQuery->zrExecSQL();
+    vWriting.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
+    QCOMPARE(vAlerts.at(0).at(0).toString(), QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
+    // Queued again: the next one arrives as well.
+    zrCommitEvent(vWriting, QStringLiteral("DEVICE_STATUS_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 2, zrWait);
+    QCOMPARE(vAlerts.at(1).at(0).toString(), QStringLiteral("ZRFB_DEVICE_STATUS_AIUD"));
+}
+
+void tst_store_events::eventsBeforeTheStartAreNotReported()
+{
+    ZRConnection vListening, vWriting;
+    vListening.zrConnected(FParams);
+    vWriting.zrConnected(FParams);
+    zrCommitEvent(vWriting, QStringLiteral("T_DATE_LIST_AIUD"));
+    zrCommitEvent(vWriting, QStringLiteral("T_DATE_LIST_AIUD"));
+    ZREventListener vListener;
+    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
+    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
+    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
+    // The server's first answer (the counts so far) comes before the next post counts.
+    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
+    zrCommitEvent(vWriting, QStringLiteral("T_BELL_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
+    QCOMPARE(vAlerts.at(0).at(0).toString(), QStringLiteral("ZRFB_T_BELL_AIUD"));
+}
+
+void tst_store_events::onlyTheOutermostCommitDelivers()
+{
+    ZRConnection vListening, vWriting;
+    vListening.zrConnected(FParams);
+    vWriting.zrConnected(FParams);
+    ZREventListener vListener;
+    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
+    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
+    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
+    vWriting.zrStartTransaction();
+    vWriting.zrStartTransaction();
+    vWriting.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    vWriting.zrStartTransaction();
+    vWriting.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    QVERIFY(vWriting.zrInTransaction());
+    vWriting.zrCommit(QStringLiteral("T_BELL_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 2, zrWait);
+    QCOMPARE(vAlerts.at(0).at(0).toString(), QStringLiteral("ZRFB_T_BELL_AIUD"));
+    QCOMPARE(vAlerts.at(1).at(0).toString(), QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
+    // A rolled-back transaction posts nothing.
+    vWriting.zrStartTransaction();
+    vWriting.zrStartTransaction();
+    vWriting.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    vWriting.zrRollBack();
+    zrCommitEvent(vWriting, QStringLiteral("DEVICE_STATUS_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 3, zrWait);
+    QCOMPARE(vAlerts.at(2).at(0).toString(), QStringLiteral("ZRFB_DEVICE_STATUS_AIUD"));
+}
+
+void tst_store_events::updateChangingNothingStillRaisesItsEvent()
+{
+    ZRConnection vListening, vWriting;
+    vListening.zrConnected(FParams);
+    vWriting.zrConnected(FParams);
+    ZREventListener vListener;
+    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
+    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
+    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
+    auto vQuery = vWriting.NewQuery();
+    vQuery->setSQL(QStringLiteral("UPDATE T_MAP SET MAP_NAME='' WHERE MAP_ZRID=0"));
+    vWriting.zrStartTransaction();
+    vQuery->zrExecSQL();
+    vWriting.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
+    QVERIFY(FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).isEmpty());
+    QVERIFY(!vWriting.zrInTransaction());
+}
+
+void tst_store_events::eventFromAnotherProcess()
+{
+    ZRConnection vListening;
+    vListening.zrConnected(FParams);
+    ZREventListener vListener;
+    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
+    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
+    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
+    QProcess vPoster;
+    vPoster.start(QStringLiteral(STORE_EVENT_POSTER),
+                  {FParams.Server, QString::number(FParams.Port), FParams.Database, FParams.Password,
+                   QStringLiteral("T_DATE_LIST_AIUD")});
+    QVERIFY(vPoster.waitForFinished(zrWait));
+    QCOMPARE(vPoster.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
+    QCOMPARE(vAlerts.at(0).at(0).toString(), QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
+}
+
+void tst_store_events::embeddedConnectionsShareEvents()
+{
+    const ZRConnectionParams vParams = FDatabase->zrEmbeddedParams(QStringLiteral("EMBEDDED.FDB"));
+    {
+        ZRConnection vCreate;
+        vCreate.zrCreate(vParams);
+    }
+    ZRConnection vListening, vWriting;
+    vListening.zrConnected(vParams);
+    vWriting.zrConnected(vParams);
+    ZREventListener vListener;
+    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
+    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
+    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
+    zrCommitEvent(vWriting, QStringLiteral("T_BELL_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
+}
+
+void tst_store_events::dispatchRefreshesInsideATransaction_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("calls") << QStringLiteral("T_DATE_LIST_AIUD") << QStringLiteral("calls in 1");
+    QTest::newRow("device status") << QStringLiteral("DEVICE_STATUS_AIUD")
+                                   << QStringLiteral("status in 1,bells in 0");
+    QTest::newRow("bells") << QStringLiteral("T_BELL_AIUD") << QString();
+}
+
+void tst_store_events::dispatchRefreshesInsideATransaction()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, expected);
+    ZRDataModule vModule;
+    vModule.zrConnect(FParams);
+    QStringList vDone;
+    auto vNote = [&](const QString &aWhat) {
+        return [&vDone, &vModule, aWhat] {
+            vDone << aWhat + QStringLiteral(" in ") + QString::number(vModule.fdc_Common().zrTransactionCount());
+        };
+    };
+    vModule.zrSetRefreshHooks({vNote(QStringLiteral("calls")), vNote(QStringLiteral("status")), vNote(QStringLiteral("bells"))});
+    vModule.zrRegisterEvents();
+    ZRConnection vWriting;
+    vWriting.zrConnected(FParams);
+    QTRY_VERIFY_WITH_TIMEOUT(vModule.FDEventAlerter().zrIsReady(), zrWait);
+    zrCommitEvent(vWriting, event);
+    // A marker event after it: once that is seen, the first one was dispatched too.
+    zrCommitEvent(vWriting, QStringLiteral("T_BELL_AIUD"));
+    QSignalSpy vAlerts(&vModule.FDEventAlerter(), &ZREventListener::zrAlert);
+    QTRY_VERIFY_WITH_TIMEOUT(!vAlerts.isEmpty() && vAlerts.last().at(0).toString() == QLatin1String("ZRFB_T_BELL_AIUD"), zrWait);
+    QCOMPARE(vDone.join(QLatin1Char(',')), expected);
+    QCOMPARE(vModule.fdc_Common().zrTransactionCount(), 0);
+    QVERIFY(!vModule.fdc_Common().zrInTransaction());
+}
+
+void tst_store_events::failedRefreshStillClosesItsTransaction()
+{
+    ZRDataModule vModule;
+    vModule.zrConnect(FParams);
+    ZRRefreshHooks vHooks;
+    vHooks.RefreshCalls = [] { throw ZRException(QStringLiteral("view failed")); };
+    vModule.zrSetRefreshHooks(vHooks);
+    QVERIFY_THROWS_EXCEPTION(ZRException, vModule.FDEventAlerterAlert(QStringLiteral("ZRFB_T_DATE_LIST_AIUD")));
+    QVERIFY(!vModule.fdc_Common().zrInTransaction());
+    // Through the listener the failure is logged and reported, not thrown into the event loop.
+    QSignalSpy vFailures(&vModule, &ZRDataModule::zrAlertFailed);
+    vModule.zrRegisterEvents();
+    ZRConnection vWriting;
+    vWriting.zrConnected(FParams);
+    QTRY_VERIFY_WITH_TIMEOUT(vModule.FDEventAlerter().zrIsReady(), zrWait);
+    zrCommitEvent(vWriting, QStringLiteral("T_DATE_LIST_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vFailures.size(), 1, zrWait);
+    QCOMPARE(vFailures.at(0).at(0).toString(), QStringLiteral("ZRException\rview failed"));
+    QVERIFY(FStation->zrReadText(QStringLiteral("data/LOG.txt")).contains(QLatin1String("view failed")));
+}
+
+void tst_store_events::unknownEventIsAnError()
+{
+    ZRDataModule vModule;
+    try {
+        vModule.FDEventAlerterAlert(QStringLiteral("ZRFB_T_MAP_AIUD"));
+        QFAIL("no error");
+    } catch (const ZRException &vError) {
+        QCOMPARE(vError.detail(), QStringLiteral("Undefined FDEventAlerterAlert.AEventName: ZRFB_T_MAP_AIUD"));
+    }
+}
+
+void tst_store_events::oneDataModulePerProcess()
+{
+    ZRDataModule vFirst;
+    try {
+        ZRDataModule vSecond;
+        QFAIL("a second data module");
+    } catch (const ZRError &vError) {
+        QCOMPARE(vError.message(), QStringLiteral("Tf_Main.FormCreate: Assigned(f_DataModule)"));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_store_events)
+#include "tst_events.moc"
