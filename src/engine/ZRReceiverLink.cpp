@@ -132,7 +132,8 @@ void ZRReceiverLink::zrAfterOpen()
 
 void ZRReceiverLink::zrPortError(QSerialPort::SerialPortError aError)
 {
-    if (aError == QSerialPort::NoError || !FPort)
+    // A poll that waits out its answer time is no fault of the port.
+    if (aError == QSerialPort::NoError || !FPort || (aError == QSerialPort::TimeoutError && FProbing))
         return;
     const char *vName = QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(aError);
     AppendTextLog(cLog, QStringLiteral("ComPortError: %1: %2 (%3)")
@@ -203,7 +204,8 @@ void ZRReceiverLink::OpenReceiverPort()
         }
     }
 
-    const QStringList vCandidates = zrComPortSearchList(*FDirectory, vName);
+    QStringList vCandidates = zrComPortSearchList(*FDirectory, vName);
+    vCandidates.removeAll(vFixed);
     for (const QString &vCandidate : vCandidates) {
         try {
             if (zrConnectPort(vCandidate))
