@@ -233,7 +233,7 @@ private slots:
     void headersAndOrderedBody()
     {
         ZRTestHttpPeer vPeer;
-        ZRRESTClient vClient(vPeer.zrURL(QStringLiteral("/root")));
+        ZRRESTClient vClient(vPeer.zrURL(QStringLiteral("/api")));
         ZRJsonObject vNested;
         vNested.zrAdd(QStringLiteral("lid"), QStringLiteral("x")).zrAdd(QStringLiteral("atp"), QStringLiteral(" "));
         QVERIFY(vClient.zrApiURL(QStringLiteral("/post"))
@@ -247,7 +247,7 @@ private slots:
                     .zrExecute());
         const ZRPeerRequest vRequest = vPeer.zrLastRequest();
         QCOMPARE(vRequest.Method, QByteArray("POST"));
-        QCOMPARE(vRequest.Target, QByteArray("/root/post"));
+        QCOMPARE(vRequest.Target, QByteArray("/api/post"));
         QCOMPARE(vRequest.zrHeader("Accept"), QByteArray("application/json"));
         QCOMPARE(vRequest.zrHeader("Accept-Charset"), QByteArray("UTF-8"));
         QCOMPARE(vRequest.zrHeader("Content-Type"), QByteArray("application/json"));
