@@ -1,6 +1,9 @@
 #include "app/ZRCommandLine.h"
+#include "app/ZRHeadlessStation.h"
 #include "common/ZRException.h"
+#include "common/ZRNotifier.h"
 #include "common/ZRStationFolder.h"
+#include "platform/ZRSingleInstance.h"
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
@@ -8,8 +11,29 @@
 #include "store/ZRStationConnection.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
+
+namespace {
+void zrPrintError(const ZRError &aError)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(QString(aError.message()).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
+}
+
+int zrCreateDatabase()
+{
+    ZRInstallationSettings vInstallation;
+    vInstallation.zrLoad();
+    ZRMainFormSettings vMainForm;
+    ZRSettings vSettings(vMainForm, vInstallation);
+    vSettings.zrLoadDataBaseServerIP();
+    const ZRConnectionParams vParams = zrStationConnectionParams(vInstallation, vSettings.GS_DataBaseServerIP());
+    for (const QString &vCreated : ZRSchema::zrCreateStationDatabase(vParams))
+        std::printf("created %s\n", qPrintable(vCreated));
+    return 0;
+}
+}
 
 int main(int argc, char *argv[])
 {
@@ -18,25 +42,20 @@ int main(int argc, char *argv[])
     const ZRCommandLine vLine = zrParseCommandLine(QCoreApplication::arguments());
     if (!vLine.Home.isEmpty())
         ZRStationFolder::zrSetPath(vLine.Home);
-    // Until the core object is assembled the station loads its settings and stops.
     try {
-        ZRInstallationSettings vInstallation;
-        vInstallation.zrLoad();
-        ZRMainFormSettings vMainForm;
-        ZRSettings vSettings(vMainForm, vInstallation);
-        vSettings.zrLoadDataBaseServerIP();
-        if (vLine.CreateDatabase) {
-            const ZRConnectionParams vParams = zrStationConnectionParams(vInstallation, vSettings.GS_DataBaseServerIP());
-            for (const QString &vCreated : ZRSchema::zrCreateStationDatabase(vParams))
-                std::printf("created %s\n", qPrintable(vCreated));
-            return 0;
+        ZRSingleInstance vInstance(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        if (!vInstance.zrAcquire()) {
+            ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("station"), vInstance.zrRunningMessage());
+            return 1;
         }
-        vSettings.LoadSettings();
-        vSettings.zrLoadUserSettings();
+        if (vLine.CreateDatabase)
+            return zrCreateDatabase();
+        if (vLine.Headless)
+            return zrRunHeadlessStation();
     } catch (const ZRError &vError) {
-        std::fprintf(stderr, "%s\n", qPrintable(QString(vError.message()).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
+        zrPrintError(vError);
         return 1;
     }
-    std::fputs("Settings loaded; the rest of the station is not assembled yet.\n", stderr);
-    return 0;
+    std::fputs("The desktop windows are not part of this build yet; start the station with --headless.\n", stderr);
+    return 2;
 }
