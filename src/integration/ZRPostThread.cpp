@@ -1,0 +1,73 @@
+#include "integration/ZRPostThread.h"
+
+#include "common/ZRException.h"
+#include "common/ZRTextLog.h"
+#include "store/ZRConnection.h"
+#include "store/ZRDatabaseError.h"
+
+ZRPostThread::ZRPostThread(const ZRConnectionParams &aParams, const QString &aName)
+    : FParams(aParams)
+    , FName(aName)
+{
+}
+
+ZRPostThread::~ZRPostThread()
+{
+    zrStop();
+}
+
+void ZRPostThread::zrStart()
+{
+    if (FThread.joinable())
+        return;
+    FThread = std::jthread([this](std::stop_token aStop) { zrRun(aStop); });
+}
+
+void ZRPostThread::zrStop()
+{
+    if (!FThread.joinable())
+        return;
+    FThread.request_stop();
+    FThread.join();
+}
+
+void ZRPostThread::zrPause(std::stop_token aStop)
+{
+    std::unique_lock vLock(FPauseLock);
+    FPauseWake.wait_for(vLock, aStop, cPause, [] { return false; });
+}
+
+void ZRPostThread::zrReport(const QString &aError)
+{
+    if (aError == FLastError)
+        return;
+    FLastError = aError;
+    if (aError.isEmpty())
+        AppendTextLog(QStringLiteral("LOG"), FName + QStringLiteral(": running again"));
+    else
+        AppendTextLog(QStringLiteral("LOG"), FName + QStringLiteral(": ") + aError);
+}
+
+void ZRPostThread::zrRun(std::stop_token aStop)
+{
+    ZRConnection vConnection;
+    while (!aStop.stop_requested()) {
+        ZRPostPass vPass = ZRPostPass::ppFailed;
+        try {
+            if (!vConnection.zrIsConnected())
+                vConnection.zrAttach(FParams);
+            vPass = zrDeliverNext(vConnection);
+            if (!FLastError.isEmpty())
+                zrReport(QString());
+        } catch (const ZRDatabaseError &e) {
+            zrReport(e.message());
+            vConnection.zrDisconnect();
+        } catch (const ZRError &e) {
+            zrReport(e.message());
+        } catch (const std::exception &e) {
+            zrReport(QString::fromLocal8Bit(e.what()));
+        }
+        if (vPass != ZRPostPass::ppDelivered)
+            zrPause(aStop);
+    }
+}
