@@ -1,0 +1,176 @@
+#include "engine/calls/ZRCallCompletion.h"
+
+#include "engine/BellKeys.h"
+#include "engine/calls/ZRCallContext.h"
+#include "engine/calls/ZRCallRows.h"
+#include "store/ZRConnection.h"
+
+#include <QJsonArray>
+
+namespace {
+
+bool zrIsOpen(const QString &aStatus)
+{
+    return aStatus == QLatin1String("0") || aStatus == QLatin1String("1") || aStatus == QLatin1String("8");
+}
+
+} // namespace
+
+// What tells the four bell-key completions apart.
+struct ZRCallCompletion::ZRKind
+{
+    QString Action;
+    QString Title;
+    bool ByGroup = false;
+    bool ByPairCode = false;
+    bool OnlyFirst = false;
+};
+
+ZRCallCompletion::ZRCallCompletion(ZRCallContext &aContext)
+    : FContext(aContext)
+    , FKeyList(zrBuildKeyList())
+{
+}
+
+std::optional<QJsonObject> ZRCallCompletion::routine_DoCancel(qint64 aCAL_ZRID, const QString &aBellChip,
+                                                              const QString &aMemo, int aStatus,
+                                                              const QString &aDisplay2, const QString &aDisplay1,
+                                                              const QString &aBellKey, const QDateTime &aTime)
+{
+    ZRConnection &vConnection = FContext.zrConnection();
+    vConnection.zrStartTransaction();
+    try {
+        QStringList vAssignments{QStringLiteral("CAL_ACTION_TIME=:TIME"), QStringLiteral("CAL_COMPLETE_TIME=:TIME"),
+                                 QStringLiteral("CAL_COMPLETE_BELL_CHIP=:CHIP"),
+                                 QStringLiteral("CAL_COMPLETE_BELL_KEY=:BELL_KEY"),
+                                 QStringLiteral("CAL_COMPLETE_BELL_DISPLAY1=:DISPLAY1"),
+                                 QStringLiteral("CAL_COMPLETE_BELL_DISPLAY2=:DISPLAY2")};
+        QVariantMap vParams{{QStringLiteral("TIME"), zrCallTime(aTime)},
+                            {QStringLiteral("CHIP"), aBellChip},
+                            {QStringLiteral("BELL_KEY"), aBellKey},
+                            {QStringLiteral("DISPLAY1"), aDisplay1},
+                            {QStringLiteral("DISPLAY2"), aDisplay2},
+                            {QStringLiteral("STATUS"), QString::number(aStatus)}};
+        // A blank memo keeps the one the call has.
+        if (!aMemo.trimmed().isEmpty()) {
+            vAssignments << QStringLiteral("CAL_COMPLETE_MEMO=:MEMO");
+            vParams.insert(QStringLiteral("MEMO"), aMemo);
+        }
+        vAssignments << QStringLiteral("CAL_STATUS=:STATUS");
+        const std::optional<QJsonObject> vImage =
+            ZRCallRows::zrUpdateCall(vConnection, vAssignments, vParams, aCAL_ZRID);
+        if (!vImage)
+            FContext.routine_ShowCallNotification(QStringLiteral("Not Found Call ID"), QString::number(aCAL_ZRID),
+                                                  aTime);
+        else
+            FContext.zrSounds().zrDeleteCall(aCAL_ZRID);
+        vConnection.zrCommit();
+        return vImage;
+    } catch (...) {
+        zrRollBackAll(vConnection);
+        throw;
+    }
+}
+
+void ZRCallCompletion::zrCompleteOnScreen(const ZRKind &aKind, const QString &aBellChip, const QString &aBellKey16,
+                                          const QString &aDisplay2, const QString &aDisplay1, const QDateTime &aTime,
+                                          const QString &aGroup, const QString &aPairCode)
+{
+    ZRConnection &vConnection = FContext.zrConnection();
+    vConnection.zrStartTransaction();
+    try {
+        const ZRCallSettings vSettings = FContext.zrSettings();
+        const ZRCallList vCalls = FContext.zrCallsOnScreen();
+        QJsonArray vRows;
+        QString vText;
+        for (int i = 0; i < vCalls.zrCount(); ++i) {
+            if (!zrIsOpen(vCalls.zrText(i, QStringLiteral("CAL_STATUS"))))
+                continue;
+            if (aKind.ByGroup && vCalls.zrText(i, QStringLiteral("BEL_GROUP")) != aGroup.trimmed())
+                continue;
+            if (aKind.ByPairCode && vCalls.zrText(i, QStringLiteral("BEL_PAIRCODE")) != aPairCode.trimmed())
+                continue;
+            const std::optional<QJsonObject> vImage =
+                routine_DoCancel(vCalls.zrCAL_ZRID(i), aBellChip, QString(), 3, aDisplay2, aDisplay1,
+                                 GetZRKey(FKeyList, aBellKey16), aTime);
+            if (vImage) {
+                vRows.append(*vImage);
+                const QString vDisplay = routine_GetDisplay(vCalls.zrText(i, QStringLiteral("CAL_DISPLAY1")),
+                                                            vCalls.zrText(i, QStringLiteral("CAL_DISPLAY2")));
+                vText = vRows.size() == 1 ? vDisplay : vText + QLatin1Char(',') + vDisplay;
+            }
+            if (aKind.OnlyFirst)
+                break;
+        }
+        if (vRows.isEmpty()) {
+            vConnection.zrCommit();
+            return;
+        }
+        FContext.zrQueues().QueueCloudPost(aKind.Action, vRows, aTime);
+        FContext.zrQueues().QueueRestPost(aKind.Action, vRows, aTime);
+        if (vSettings.GB_CallCancelSound)
+            routine_PlayBellSound(FContext.zrSounds(), FContext.zrBellSounds(), aBellChip, aBellKey16);
+        FContext.routine_ShowCallNotification(aKind.Title, vText, aTime);
+        vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    } catch (...) {
+        zrRollBackAll(vConnection);
+        throw;
+    }
+}
+
+void ZRCallCompletion::routine_TotalComplete(const QString &aBellChip, const QString &aBellKey16,
+                                             const QString &aDisplay2, const QString &aDisplay1, const QDateTime &aTime)
+{
+    zrCompleteOnScreen({QStringLiteral("D-TotalComplete"), QStringLiteral("Total Complete")}, aBellChip, aBellKey16,
+                       aDisplay2, aDisplay1, aTime, QString(), QString());
+}
+
+void ZRCallCompletion::routine_GroupComplete(const QString &aBellChip, const QString &aBellKey16,
+                                             const QString &aDisplay2, const QString &aDisplay1, const QDateTime &aTime,
+                                             const QString &aGroup)
+{
+    zrCompleteOnScreen({QStringLiteral("D-GroupComplete"), QStringLiteral("Group Complete"), true}, aBellChip,
+                       aBellKey16, aDisplay2, aDisplay1, aTime, aGroup, QString());
+}
+
+void ZRCallCompletion::routine_ManagerComplete(const QString &aBellChip, const QString &aBellKey16,
+                                               const QString &aDisplay2, const QString &aDisplay1,
+                                               const QDateTime &aTime)
+{
+    zrCompleteOnScreen({QStringLiteral("D-ManagerComplete"), QStringLiteral("Manager Complete"), false, false, true},
+                       aBellChip, aBellKey16, aDisplay2, aDisplay1, aTime, QString(), QString());
+}
+
+void ZRCallCompletion::routine_PairComplete(const QString &aBellChip, const QString &aBellKey16,
+                                            const QString &aDisplay2, const QString &aDisplay1, const QDateTime &aTime,
+                                            const QString &aPairCode, const QString &aGroup)
+{
+    zrCompleteOnScreen({QStringLiteral("D-PairComplete"), QStringLiteral("Pair Complete"), true, true}, aBellChip,
+                       aBellKey16, aDisplay2, aDisplay1, aTime, aGroup, aPairCode);
+}
+
+void ZRCallCompletion::routine_DoMouseCancel(const QDateTime &aFiredTime, qint64 aCAL_ZRID,
+                                             const QString &aCAL_COMPLETE_MEMO)
+{
+    ZRConnection &vConnection = FContext.zrConnection();
+    vConnection.zrStartTransaction();
+    try {
+        const std::optional<QJsonObject> vImage =
+            routine_DoCancel(aCAL_ZRID, QStringLiteral("0"), aCAL_COMPLETE_MEMO, 5, QString(),
+                             QStringLiteral("MouseCancel"), QStringLiteral("0"), aFiredTime);
+        if (!vImage) {
+            vConnection.zrCommit();
+            return;
+        }
+        const QJsonArray vRows{*vImage};
+        FContext.zrQueues().QueueCloudPost(QStringLiteral("D-MouseComplete"), vRows, aFiredTime);
+        FContext.zrQueues().QueueRestPost(QStringLiteral("D-MouseComplete"), vRows, aFiredTime);
+        if (FContext.zrSettings().GB_CallCancelSound)
+            zrPlayAudioThread(FContext.zrSoundThreads(), FContext.zrPlayer(), QStringLiteral("canceled.wav"),
+                              ZRSoundPlayer::cSndSync);
+        vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    } catch (...) {
+        zrRollBackAll(vConnection);
+        throw;
+    }
+}

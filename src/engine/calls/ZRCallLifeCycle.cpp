@@ -1,0 +1,185 @@
+#include "engine/calls/ZRCallLifeCycle.h"
+
+#include "common/ZRClock.h"
+#include "common/ZRException.h"
+#include "engine/BellKeys.h"
+#include "engine/calls/ZRCallCompletion.h"
+#include "engine/calls/ZRCallContext.h"
+#include "engine/calls/ZRCallRows.h"
+#include "engine/sound/ZRCallSounds.h"
+#include "store/ZRConnection.h"
+#include "store/ZRQuery.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const QString cBellSQL = QStringLiteral("SELECT * FROM T_BELL WHERE BEL_CHIP=:BEL_CHIP AND BEL_KEY16=:BEL_KEY16");
+
+std::unique_ptr<ZRQuery> zrSelectBell(ZRConnection &aConnection, const QString &aBellChip, const QString &aBellKey16)
+{
+    auto vQuery = aConnection.NewQuery();
+    vQuery->setSQL(cBellSQL);
+    vQuery->setParam(QStringLiteral("BEL_CHIP"), aBellChip);
+    vQuery->setParam(QStringLiteral("BEL_KEY16"), aBellKey16);
+    vQuery->open();
+    return vQuery;
+}
+
+QString zrText(const ZRQuery &aQuery, const QString &aField)
+{
+    return aQuery.value(0, aField).toString().trimmed();
+}
+
+} // namespace
+
+ZRCallLifeCycle::ZRCallLifeCycle(ZRCallContext &aContext, ZRCallCompletion &aCompletion)
+    : FContext(aContext)
+    , FCompletion(aCompletion)
+    , FDeviceStatus(aContext.zrConnection())
+{
+}
+
+void ZRCallLifeCycle::oroutine_DoBell(const ZRBellPress &aPress)
+{
+    oroutine_DoBell(aPress.BellChip, aPress.BellKey16, aPress.NoPower, aPress.LowBattery, ZRClock::zrNow());
+}
+
+void ZRCallLifeCycle::oroutine_DoBell(const QString &ABellChipID, const QString &ABellKey16, const QString &aNoPower,
+                                      const QString &aLowBattery, const QDateTime &aTime)
+{
+    if (!FContext.zrViewShown())
+        return;
+    const auto vBell = zrSelectBell(FContext.zrConnection(), ABellChipID, ABellKey16);
+
+    if (vBell->recordCount() == 0) {
+        // Unregistered: the cancel keys still act, on the chip as their group.
+        const std::optional<ZRStatusKey> vStatusKey = func_GetStatusKey(ABellKey16);
+        if (!vStatusKey)
+            return;
+        FDeviceStatus.zrUpdate(ABellChipID, aNoPower, aLowBattery, vStatusKey->BellKey16);
+        const QString &vType = vStatusKey->Type;
+        if (vType == QLatin1String("5"))
+            FCompletion.routine_TotalComplete(ABellChipID, ABellKey16, QString(), QString(), aTime);
+        else if (vType == QLatin1String("4"))
+            FCompletion.routine_GroupComplete(ABellChipID, ABellKey16, QString(), QString(), aTime, ABellChipID);
+        else if (vType == QLatin1String("3"))
+            FCompletion.routine_ManagerComplete(ABellChipID, ABellKey16, QString(), QString(), aTime);
+        else if (vType == QLatin1String("2"))
+            FCompletion.routine_PairComplete(ABellChipID, ABellKey16, QString(), QString(), aTime,
+                                             func_GetPairCode(ABellKey16), ABellChipID);
+        return;
+    }
+    if (vBell->recordCount() > 1)
+        throw ZRException(QStringLiteral("Duplicate Bell?!"));
+
+    const QString vType = zrText(*vBell, QStringLiteral("BEL_TYPE"));
+    const bool vStatusDiffers = zrText(*vBell, QStringLiteral("DEVICE_NO_POWER")) != aNoPower ||
+                                zrText(*vBell, QStringLiteral("DEVICE_LOW_BATTERY")) != aLowBattery;
+    // A call key's flags are not its chip's status: only cancel and repeater keys report it.
+    if (vStatusDiffers && QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
+                                      QStringLiteral("2"), QStringLiteral("0")}
+                              .contains(vType))
+        FDeviceStatus.zrUpdate(ABellChipID, aNoPower, aLowBattery, ABellKey16);
+
+    if (zrText(*vBell, QStringLiteral("BEL_RECEIVE")) != QLatin1String("O"))
+        return;
+
+    const QString vDisplay1 = vBell->value(0, QStringLiteral("BEL_PC_DISPLAY1")).toString();
+    const QString vDisplay2 = vBell->value(0, QStringLiteral("BEL_PC_DISPLAY2")).toString();
+    if (vType == QLatin1String("5"))
+        FCompletion.routine_TotalComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime);
+    else if (vType == QLatin1String("4"))
+        FCompletion.routine_GroupComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime,
+                                          zrText(*vBell, QStringLiteral("BEL_GROUP")));
+    else if (vType == QLatin1String("3"))
+        FCompletion.routine_ManagerComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime);
+    else if (vType == QLatin1String("2"))
+        FCompletion.routine_PairComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime,
+                                         zrText(*vBell, QStringLiteral("BEL_PAIRCODE")),
+                                         zrText(*vBell, QStringLiteral("BEL_GROUP")));
+    else if (vType == QLatin1String("1"))
+        routine_DoCall(ABellChipID, ABellKey16, aTime);
+    else if (vType != QLatin1String("0"))
+        throw ZRException(QStringLiteral("Undefined ") + QStringLiteral("oroutine_DoBell.BEL_TYPE"));
+}
+
+void ZRCallLifeCycle::routine_DoCall(const QString &aBellChip, const QString &aBellKey16, const QDateTime &aTime)
+{
+    ZRConnection &vConnection = FContext.zrConnection();
+    vConnection.zrStartTransaction();
+    try {
+        const ZRCallSettings vSettings = FContext.zrSettings();
+        const ZRCallList vCalls = FContext.zrCallsOnScreen();
+        int vOnScreen = -1;
+        for (int i = 0; i < vCalls.zrCount() && vOnScreen < 0; ++i) {
+            if (vCalls.zrText(i, QStringLiteral("CAL_BELL_CHIP")) == aBellChip &&
+                vCalls.zrText(i, QStringLiteral("CAL_BELL_KEY16")) == aBellKey16)
+                vOnScreen = i;
+        }
+
+        const auto vBell = zrSelectBell(vConnection, aBellChip, aBellKey16);
+        if (vBell->recordCount() == 0) {
+            // The bell was deleted meanwhile: nothing was written, the level opened above closes.
+            vConnection.zrCommit();
+            return;
+        }
+        if (vBell->recordCount() > 1)
+            throw ZRException(QStringLiteral("Record Count: ") + cBellSQL);
+        const QString vSound = vBell->value(0, QStringLiteral("BEL_SOUND")).toString();
+        const QString vTime = zrCallTime(aTime);
+
+        qint64 vCAL_ZRID = 0;
+        std::optional<QJsonObject> vImage;
+        const bool vRepeat = vOnScreen >= 0;
+        if (vRepeat) {
+            vCAL_ZRID = vCalls.zrCAL_ZRID(vOnScreen);
+            vImage = ZRCallRows::zrUpdateCall(vConnection,
+                                              {QStringLiteral("CAL_ACTION_TIME=:TIME"),
+                                               QStringLiteral("CAL_RECALL_TIME=:TIME"),
+                                               QStringLiteral("CAL_STATE_BEFORERECEIVE='1'"),
+                                               QStringLiteral("CAL_STATUS='1'")},
+                                              {{QStringLiteral("TIME"), vTime}}, vCAL_ZRID);
+        } else {
+            vCAL_ZRID = vConnection.NextId(QStringLiteral("GEN_COMMON8"));
+            auto vInsert = vConnection.NewQuery();
+            vInsert->setSQL(QStringLiteral(
+                "INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_CALL_TIME, CAL_RECALL_TIME,\n"
+                "  CAL_DISPLAY1, CAL_DISPLAY2, CAL_STATUS, CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER,\n"
+                "  CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO,\n"
+                "  CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1,\n"
+                "  CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02,\n"
+                "  CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05, CAL_SECTION)\n"
+                "VALUES (:CAL_ZRID, :CAL_BELL_CHIP, :CAL_BELL_KEY16, :TIME, '', :CAL_DISPLAY1, :CAL_DISPLAY2, '0',\n"
+                "  :TIME, '', '', '0', '', '', '', '', '', '', '', '', '', '', '', '', :CAL_SECTION)"));
+            vInsert->setParam(QStringLiteral("CAL_ZRID"), vCAL_ZRID);
+            vInsert->setParam(QStringLiteral("CAL_BELL_CHIP"), aBellChip);
+            vInsert->setParam(QStringLiteral("CAL_BELL_KEY16"), aBellKey16);
+            vInsert->setParam(QStringLiteral("TIME"), vTime);
+            vInsert->setParam(QStringLiteral("CAL_DISPLAY1"), vBell->value(0, QStringLiteral("BEL_PC_DISPLAY1")));
+            vInsert->setParam(QStringLiteral("CAL_DISPLAY2"), vBell->value(0, QStringLiteral("BEL_PC_DISPLAY2")));
+            vInsert->setParam(QStringLiteral("CAL_SECTION"), vBell->value(0, QStringLiteral("BEL_SECTION")));
+            vInsert->zrExecSQL();
+            vImage = ZRCallRows::zrReadCall(vConnection, vCAL_ZRID);
+        }
+        zrStartCallSoundThread(FContext.zrSoundThreads(), FContext.zrSounds(), vCAL_ZRID, vSound,
+                               vSettings.zrSoundSettings());
+
+        if (!vImage) {
+            vConnection.zrCommit();
+            return;
+        }
+        const QJsonArray vRows{*vImage};
+        const QString vAction = vRepeat ? QStringLiteral("D-ReCall") : QStringLiteral("D-NewCall");
+        FContext.zrQueues().QueueCloudPost(vAction, vRows, aTime);
+        FContext.zrQueues().QueueRestPost(vAction, vRows, aTime);
+        FContext.routine_ShowCallNotification(vRepeat ? QStringLiteral("ReCall") : QStringLiteral("NewCall"),
+                                              routine_GetDisplay(vImage->value(QStringLiteral("CAL_DISPLAY1")).toString(),
+                                                                 vImage->value(QStringLiteral("CAL_DISPLAY2")).toString()),
+                                              aTime);
+        vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    } catch (...) {
+        zrRollBackAll(vConnection);
+        throw;
+    }
+}

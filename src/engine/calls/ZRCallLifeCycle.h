@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/ZRBellSink.h"
+#include "engine/calls/ZRDeviceStatus.h"
+
+#include <QDateTime>
+#include <QString>
+
+class ZRCallCompletion;
+class ZRCallContext;
+
+// Every decoded press: finds the bell key, keeps the chip's device status, and opens or repeats
+// its call, or hands cancel keys to the completions. Presses are ignored while the view in use
+// is missing or hidden.
+class ZRCallLifeCycle : public ZRBellSink
+{
+public:
+    ZRCallLifeCycle(ZRCallContext &aContext, ZRCallCompletion &aCompletion);
+
+    // The press at the clock's now.
+    void oroutine_DoBell(const ZRBellPress &aPress) override;
+    void oroutine_DoBell(const QString &ABellChipID, const QString &ABellKey16, const QString &aNoPower,
+                         const QString &aLowBattery, const QDateTime &aTime);
+
+    // Opens the call of one bell key, or repeats the one on screen.
+    void routine_DoCall(const QString &aBellChip, const QString &aBellKey16, const QDateTime &aTime);
+
+private:
+    ZRCallContext &FContext;
+    ZRCallCompletion &FCompletion;
+    ZRDeviceStatus FDeviceStatus;
+};

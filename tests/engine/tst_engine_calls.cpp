@@ -1,0 +1,674 @@
+#include "tst_engine_calls_fixture.h"
+
+#include "common/ZRException.h"
+#include "common/ZRTimeText.h"
+#include "engine/calls/ZRCallContext.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+const QString cChipA = QStringLiteral("AAAAAA");
+const QString cChipB = QStringLiteral("BBBBBB");
+
+template <typename F> QString zrErrorOf(F aWork)
+{
+    try {
+        aWork();
+    } catch (const ZRError &vError) {
+        return vError.message();
+    }
+    return QString();
+}
+
+QString zrText(const QVariantMap &aRow, const char *aField)
+{
+    return aRow.value(QLatin1String(aField)).toString().trimmed();
+}
+
+QJsonArray zrJsonArray(const QVariant &aText)
+{
+    QJsonParseError vError;
+    const QJsonDocument vDocument = QJsonDocument::fromJson(aText.toString().toUtf8(), &vError);
+    if (vError.error != QJsonParseError::NoError || !vDocument.isArray())
+        return QJsonArray();
+    return vDocument.array();
+}
+
+ZRTestBell zrBell(const QString &aChip, const QString &aKey16, const QString &aType, const QString &aKey,
+                  const QString &aDisplay1 = QStringLiteral("Room"))
+{
+    ZRTestBell vBell;
+    vBell.BEL_CHIP = aChip;
+    vBell.BEL_KEY16 = aKey16;
+    vBell.BEL_TYPE = aType;
+    vBell.BEL_KEY = aKey;
+    vBell.BEL_PC_DISPLAY1 = aDisplay1;
+    if (aType != QLatin1String("1"))
+        vBell.BEL_SOUND = QStringLiteral("canceled.wav");
+    return vBell;
+}
+
+} // namespace
+
+class tst_engine_calls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ZR_REQUIRE_SERVER(); }
+
+    void threePressesOneCall();
+    void ignoredPress_data();
+    void ignoredPress();
+    void receiveFlagXUpdatesDeviceStatusOnly();
+    void unregisteredRepeaterOnlyUpdatesDeviceStatus();
+    void callKeyNoPowerLeavesDeviceStatus();
+    void bellKeyCompletion_data();
+    void bellKeyCompletion();
+    void totalCancelWithNothingOpen();
+    void pairCancelStaysInItsGroup();
+    void managerCancelCompletesOne();
+    void pendingCallsNeverCompletedAgain();
+    void mouseMemo_data();
+    void mouseMemo();
+    void mouseCancelOfVanishedCall();
+    void callSounds();
+    void soundsOff();
+    void restDevice_data();
+    void restDevice();
+    void undefinedModeWritesNothing();
+    void cloudAccount_data();
+    void cloudAccount();
+    void doubleQuoteKeepsJsonValid();
+    void vanishedBellBalancesTransaction();
+    void databaseErrorRollsBackEveryLevel();
+    void stackOrder_data();
+    void stackOrder();
+    void mapStatement();
+    void display_data();
+    void display();
+};
+
+void tst_engine_calls::threePressesOneCall()
+{
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bed 4")));
+    const QString vFirst = vF.zrNowText();
+    QStringList vStatuses;
+    QString vLast;
+    for (int i = 0; i < 3; ++i) {
+        vLast = vF.zrNowText();
+        vF.zrPress(cChipA, QStringLiteral("14"));
+        vStatuses << zrText(vF.zrCalls().value(0), "CAL_STATUS");
+        vF.FClock.zrAdvanceSeconds(7);
+    }
+    QCOMPARE(vStatuses, (QStringList{"0", "1", "1"}));
+    const QList<QVariantMap> vCalls = vF.zrCalls();
+    QCOMPARE(vCalls.size(), 1);
+    QCOMPARE(zrText(vCalls.first(), "CAL_CALL_TIME"), vFirst);
+    QCOMPARE(zrText(vCalls.first(), "CAL_RECALL_TIME"), vLast);
+    QCOMPARE(zrText(vCalls.first(), "CAL_ACTION_TIME"), vLast);
+    QCOMPARE(zrText(vCalls.first(), "CAL_STATE_BEFORERECEIVE"), QStringLiteral("1"));
+    QCOMPARE(zrText(vCalls.first(), "CAL_DISPLAY1"), QStringLiteral("Bed 4"));
+    QCOMPARE(zrText(vCalls.first(), "CAL_SECTION"), QStringLiteral("North"));
+
+    const QList<QVariantMap> vRest = vF.zrRows(QStringLiteral("SELECT * FROM T_RESTPOST ORDER BY RTP_ZRID"));
+    const QList<QVariantMap> vCloud = vF.zrRows(QStringLiteral("SELECT * FROM T_CLOUDPOST ORDER BY CDP_ZRID"));
+    QCOMPARE(vRest.size(), 3);
+    QCOMPARE(vCloud.size(), 3);
+    const QStringList vActions{"D-NewCall", "D-ReCall", "D-ReCall"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(zrText(vRest.at(i), "RTP_ACTION"), vActions.at(i));
+        QCOMPARE(zrText(vCloud.at(i), "CDP_ACTION"), vActions.at(i));
+        QCOMPARE(zrText(vRest.at(i), "RTP_POSTED"), QStringLiteral("X"));
+        QCOMPARE(zrText(vRest.at(i), "RTP_DEVICE"), QStringLiteral("KDE"));
+        const QJsonArray vData = zrJsonArray(vRest.at(i).value(QStringLiteral("RTP_DATA")));
+        QCOMPARE(vData.size(), 1);
+        QCOMPARE(vData.first().toObject().value(QStringLiteral("CAL_ZRID")).toInteger(),
+                 vCalls.first().value(QStringLiteral("CAL_ZRID")).toLongLong());
+    }
+    QCOMPARE(zrText(vRest.at(0), "RTP_DATETIME"), vFirst);
+    QCOMPARE(zrJsonArray(vRest.at(2).value(QStringLiteral("RTP_DATA"))).first().toObject().value("CAL_STATUS"),
+             QJsonValue(QStringLiteral("1")));
+    // The cloud row is queued first, both with the call in one commit.
+    QVERIFY(vCloud.first().value(QStringLiteral("CDP_ZRID")).toLongLong() <
+            vRest.first().value(QStringLiteral("RTP_ZRID")).toLongLong());
+    QCOMPARE(vF.zrEvents(), QStringList(3, QStringLiteral("T_DATE_LIST_AIUD")));
+    QCOMPARE(vF.FNotification.FShown.size(), 3);
+    QCOMPARE(vF.FNotification.FShown.at(0).Title, QStringLiteral("NewCall"));
+    QCOMPARE(vF.FNotification.FShown.at(1).Title, QStringLiteral("ReCall"));
+    QCOMPARE(vF.FNotification.FShown.at(0).Text, QStringLiteral("Bed 4"));
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+}
+
+void tst_engine_calls::ignoredPress_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<QString>("receive");
+    QTest::addColumn<QString>("view");
+
+    QTest::newRow("view hidden") << true << "O" << "hidden";
+    QTest::newRow("no view") << true << "O" << "none";
+    QTest::newRow("receive flag X") << true << "X" << "shown";
+    QTest::newRow("unregistered call key") << false << "O" << "shown";
+}
+
+void tst_engine_calls::ignoredPress()
+{
+    QFETCH(bool, registered);
+    QFETCH(QString, receive);
+    QFETCH(QString, view);
+    ZRCallFixture vF;
+    if (registered) {
+        ZRTestBell vBell = zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"));
+        vBell.BEL_RECEIVE = receive;
+        vF.zrAddBell(vBell);
+    }
+    vF.FView.zrSetShown(view != QLatin1String("hidden"));
+    if (view == QLatin1String("none"))
+        vF.FEngine->zrSetView(nullptr);
+    vF.zrPress(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"));
+
+    QCOMPARE(vF.zrCount(QStringLiteral("T_DATE_LIST")), 0);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_RESTPOST")), 0);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_CLOUDPOST")), 0);
+    QCOMPARE(vF.zrEvents(), QStringList());
+    QCOMPARE(vF.zrSoundRecords().size(), 0);
+    if (registered)
+        QCOMPARE(zrText(vF.zrRows(QStringLiteral("SELECT DEVICE_NO_POWER FROM T_BELL")).first(), "DEVICE_NO_POWER"),
+                 QStringLiteral("0"));
+}
+
+void tst_engine_calls::receiveFlagXUpdatesDeviceStatusOnly()
+{
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    ZRTestBell vCancel = zrBell(cChipA, QStringLiteral("24"), QStringLiteral("2"), QStringLiteral("2"));
+    vCancel.BEL_PAIRCODE = QStringLiteral("1");
+    vCancel.BEL_RECEIVE = QStringLiteral("X");
+    vF.zrAddBell(vCancel);
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    vF.zrPress(cChipA, QStringLiteral("24"), QStringLiteral("1"), QStringLiteral("0"));
+
+    QCOMPARE(zrText(vF.zrCalls().first(), "CAL_STATUS"), QStringLiteral("0"));
+    const QList<QVariantMap> vCancelRow = vF.zrRows(
+        QStringLiteral("SELECT DEVICE_NO_POWER, DEVICE_LOW_BATTERY FROM T_BELL WHERE BEL_KEY16='24'"));
+    QCOMPARE(zrText(vCancelRow.first(), "DEVICE_NO_POWER"), QStringLiteral("1"));
+    QCOMPARE(zrText(vCancelRow.first(), "DEVICE_LOW_BATTERY"), QStringLiteral("0"));
+    QCOMPARE(vF.zrEvents(), (QStringList{"T_DATE_LIST_AIUD", "DEVICE_STATUS_AIUD"}));
+}
+
+void tst_engine_calls::unregisteredRepeaterOnlyUpdatesDeviceStatus()
+{
+    ZRCallFixture vF;
+    ZRTestBell vCall = zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"));
+    vCall.DEVICE_NO_POWER = QStringLiteral("1");
+    vF.zrAddBell(vCall);
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("28"), QStringLiteral("1"), QStringLiteral("3")));
+
+    // The flag moves to the row that already carries the chip's status.
+    vF.zrPress(cChipA, QStringLiteral("D8"), QStringLiteral("0"), QStringLiteral("1"));
+    QList<QVariantMap> vRows = vF.zrRows(
+        QStringLiteral("SELECT BEL_KEY16, DEVICE_NO_POWER, DEVICE_LOW_BATTERY FROM T_BELL ORDER BY BEL_KEY16"));
+    QCOMPARE(zrText(vRows.at(0), "DEVICE_NO_POWER") + zrText(vRows.at(0), "DEVICE_LOW_BATTERY"), QStringLiteral("01"));
+    QCOMPARE(zrText(vRows.at(1), "DEVICE_NO_POWER") + zrText(vRows.at(1), "DEVICE_LOW_BATTERY"), QStringLiteral("00"));
+
+    // A press without flags clears every row of the chip.
+    vF.zrPress(cChipA, QStringLiteral("D8"));
+    vRows = vF.zrRows(QStringLiteral("SELECT DEVICE_NO_POWER, DEVICE_LOW_BATTERY FROM T_BELL WHERE "
+                                     "DEVICE_NO_POWER<>'0' OR DEVICE_LOW_BATTERY<>'0'"));
+    QCOMPARE(vRows.size(), 0);
+    // Nothing more to clear: nothing written, no event.
+    vF.zrPress(cChipA, QStringLiteral("D8"));
+
+    QCOMPARE(vF.zrEvents(), QStringList(2, QStringLiteral("DEVICE_STATUS_AIUD")));
+    QCOMPARE(vF.zrCount(QStringLiteral("T_DATE_LIST")), 0);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_RESTPOST")), 0);
+}
+
+void tst_engine_calls::callKeyNoPowerLeavesDeviceStatus()
+{
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrPress(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("0"));
+
+    QCOMPARE(zrText(vF.zrCalls().first(), "CAL_STATUS"), QStringLiteral("0"));
+    QCOMPARE(zrText(vF.zrRows(QStringLiteral("SELECT DEVICE_NO_POWER FROM T_BELL")).first(), "DEVICE_NO_POWER"),
+             QStringLiteral("0"));
+    QCOMPARE(vF.zrEvents(), QStringList{QStringLiteral("T_DATE_LIST_AIUD")});
+}
+
+void tst_engine_calls::bellKeyCompletion_data()
+{
+    QTest::addColumn<QString>("key16");
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<QString>("keyNumber");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("total F4") << "F4" << false << "16" << "D-TotalComplete" << "Total Complete";
+    QTest::newRow("group E4") << "E4" << false << "15" << "D-GroupComplete" << "Group Complete";
+    QTest::newRow("manager 84") << "84" << false << "14" << "D-ManagerComplete" << "Manager Complete";
+    QTest::newRow("pair 24") << "24" << false << "2" << "D-PairComplete" << "Pair Complete";
+    QTest::newRow("registered total F4") << "F4" << true << "16" << "D-TotalComplete" << "Total Complete";
+    QTest::newRow("registered pair 24") << "24" << true << "2" << "D-PairComplete" << "Pair Complete";
+}
+
+void tst_engine_calls::bellKeyCompletion()
+{
+    QFETCH(QString, key16);
+    QFETCH(bool, registered);
+    QFETCH(QString, keyNumber);
+    QFETCH(QString, action);
+    QFETCH(QString, title);
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bed 1")));
+    if (registered) {
+        ZRTestBell vCancel = zrBell(cChipA, key16, key16 == QLatin1String("F4") ? QStringLiteral("5") : QStringLiteral("2"),
+                                    keyNumber, QStringLiteral("Desk"));
+        vCancel.BEL_PAIRCODE = QStringLiteral("1");
+        vCancel.BEL_PC_DISPLAY2 = QStringLiteral("East");
+        vCancel.BEL_SOUND = QStringLiteral("done.wav");
+        vF.zrAddBell(vCancel);
+    }
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    vF.FClock.zrAdvanceSeconds(30);
+    const QString vCompleted = vF.zrNowText();
+    vF.zrPress(cChipA, key16);
+
+    const QVariantMap vCall = vF.zrCalls().first();
+    QCOMPARE(zrText(vCall, "CAL_STATUS"), QStringLiteral("3"));
+    QCOMPARE(zrText(vCall, "CAL_COMPLETE_TIME"), vCompleted);
+    QCOMPARE(zrText(vCall, "CAL_ACTION_TIME"), vCompleted);
+    QCOMPARE(zrText(vCall, "CAL_COMPLETE_BELL_CHIP"), cChipA);
+    QCOMPARE(zrText(vCall, "CAL_COMPLETE_BELL_KEY"), keyNumber);
+    QCOMPARE(zrText(vCall, "CAL_COMPLETE_BELL_DISPLAY1"), registered ? QStringLiteral("Desk") : QString());
+    QCOMPARE(zrText(vCall, "CAL_COMPLETE_BELL_DISPLAY2"), registered ? QStringLiteral("East") : QString());
+
+    const QList<QVariantMap> vRest = vF.zrRows(QStringLiteral("SELECT * FROM T_RESTPOST ORDER BY RTP_ZRID"));
+    QCOMPARE(vRest.size(), 2);
+    QCOMPARE(zrText(vRest.last(), "RTP_ACTION"), action);
+    QCOMPARE(zrJsonArray(vRest.last().value(QStringLiteral("RTP_DATA"))).first().toObject().value("CAL_STATUS"),
+             QJsonValue(QStringLiteral("3")));
+    const QList<QVariantMap> vCloud = vF.zrRows(QStringLiteral("SELECT * FROM T_CLOUDPOST ORDER BY CDP_ZRID"));
+    QCOMPARE(zrText(vCloud.last(), "CDP_ACTION"), action);
+    QCOMPARE(vF.FNotification.FShown.last().Title, title);
+    QCOMPARE(vF.FNotification.FShown.last().Text, QStringLiteral("Bed 1"));
+    QCOMPARE(vF.zrEvents().count(QStringLiteral("T_DATE_LIST_AIUD")), 2);
+    // The call's own sound is gone; the completing bell's sound waits at the front.
+    const QList<ZRSoundRecord> vSounds = vF.zrSoundRecords();
+    QCOMPARE(vSounds.size(), 1);
+    QCOMPARE(vSounds.first(), (ZRSoundRecord{-1, registered ? QStringLiteral("done.wav") : QStringLiteral("canceled.wav")}));
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+}
+
+void tst_engine_calls::totalCancelWithNothingOpen()
+{
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("F4"), QStringLiteral("5"), QStringLiteral("16")));
+    vF.zrPress(cChipA, QStringLiteral("F4"));
+
+    QCOMPARE(vF.zrCount(QStringLiteral("T_DATE_LIST")), 0);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_RESTPOST")), 0);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_CLOUDPOST")), 0);
+    QCOMPARE(vF.zrEvents(), QStringList());
+    QCOMPARE(vF.zrSoundRecords().size(), 0);
+    QCOMPARE(vF.FNotification.FShown.size(), 0);
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+}
+
+void tst_engine_calls::pairCancelStaysInItsGroup()
+{
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("28"), QStringLiteral("1"), QStringLiteral("3")));
+    vF.zrAddBell(zrBell(cChipB, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    for (const auto &[vChip, vKey] : {std::pair{cChipA, "14"}, std::pair{cChipA, "28"}, std::pair{cChipB, "14"}})
+        vF.zrPress(vChip, QLatin1String(vKey));
+    vF.zrPress(cChipA, QStringLiteral("24"));
+
+    QStringList vStatuses;
+    for (const QVariantMap &vCall : vF.zrCalls())
+        vStatuses << zrText(vCall, "CAL_BELL_CHIP") + QLatin1Char('/') + zrText(vCall, "CAL_BELL_KEY16") +
+                         QLatin1Char('=') + zrText(vCall, "CAL_STATUS");
+    QCOMPARE(vStatuses, (QStringList{"AAAAAA/14=3", "AAAAAA/28=0", "BBBBBB/14=0"}));
+}
+
+void tst_engine_calls::managerCancelCompletesOne()
+{
+    ZRCallFixture vF;
+    for (const QString &vKey : {QStringLiteral("14"), QStringLiteral("28"), QStringLiteral("38")}) {
+        vF.zrAddBell(zrBell(cChipA, vKey, QStringLiteral("1"), vKey));
+        vF.zrPress(cChipA, vKey);
+        vF.FClock.zrAdvanceSeconds(1);
+    }
+    vF.zrPress(cChipB, QStringLiteral("84"));
+
+    QStringList vStatuses;
+    for (const QVariantMap &vCall : vF.zrCalls())
+        vStatuses << zrText(vCall, "CAL_STATUS");
+    // The first call on screen: with "TOP" the newest.
+    QCOMPARE(vStatuses, (QStringList{"0", "0", "3"}));
+    const QJsonArray vData = zrJsonArray(
+        vF.zrRows(QStringLiteral("SELECT RTP_DATA FROM T_RESTPOST WHERE RTP_ACTION='D-ManagerComplete'"))
+            .first()
+            .value(QStringLiteral("RTP_DATA")));
+    QCOMPARE(vData.size(), 1);
+}
+
+void tst_engine_calls::pendingCallsNeverCompletedAgain()
+{
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    const qint64 vId = vF.zrCalls().first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    const QString vMouseTime = vF.zrNowText();
+    vF.FEngine->zrCompletion().routine_DoMouseCancel(ZRClock::zrNow(), vId, QString());
+    vF.zrRefresh();
+    vF.FClock.zrAdvanceSeconds(3);
+    vF.zrPress(cChipB, QStringLiteral("F4"));
+
+    const QVariantMap vCall = vF.zrCalls().first();
+    QCOMPARE(zrText(vCall, "CAL_STATUS"), QStringLiteral("5"));
+    QCOMPARE(zrText(vCall, "CAL_COMPLETE_TIME"), vMouseTime);
+    QCOMPARE(zrText(vCall, "CAL_COMPLETE_BELL_DISPLAY1"), QStringLiteral("MouseCancel"));
+    QCOMPARE(vF.zrCount(QStringLiteral("T_RESTPOST")), 2);
+    QCOMPARE(vF.zrRows(QStringLiteral("SELECT * FROM T_RESTPOST WHERE RTP_ACTION='D-TotalComplete'")).size(), 0);
+}
+
+void tst_engine_calls::mouseMemo_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("memo") << "Checked by Anna" << "Checked by Anna";
+    QTest::newRow("empty") << "" << "earlier";
+    QTest::newRow("blanks") << "   " << "earlier";
+}
+
+void tst_engine_calls::mouseMemo()
+{
+    QFETCH(QString, memo);
+    QFETCH(QString, stored);
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    const qint64 vId = vF.zrCalls().first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    vF.zrExec(QStringLiteral("UPDATE T_DATE_LIST SET CAL_COMPLETE_MEMO='earlier' WHERE CAL_ZRID=:ID"), {{"ID", vId}});
+    vF.FEngine->zrCompletion().routine_DoMouseCancel(ZRClock::zrNow(), vId, memo);
+
+    const QVariantMap vCall = vF.zrCalls().first();
+    QCOMPARE(zrText(vCall, "CAL_COMPLETE_MEMO"), stored);
+    QCOMPARE(zrText(vCall, "CAL_STATUS"), QStringLiteral("5"));
+    QCOMPARE(zrText(vCall, "CAL_COMPLETE_BELL_CHIP"), QStringLiteral("0"));
+    QCOMPARE(zrText(vCall, "CAL_COMPLETE_BELL_KEY"), QStringLiteral("0"));
+    QCOMPARE(zrText(vF.zrRows(QStringLiteral("SELECT * FROM T_CLOUDPOST ORDER BY CDP_ZRID")).last(), "CDP_ACTION"),
+             QStringLiteral("D-MouseComplete"));
+    QTRY_COMPARE_WITH_TIMEOUT(vF.FOutput.zrLines(), QStringList{QStringLiteral("speak canceled.wav")}, 30000);
+}
+
+void tst_engine_calls::mouseCancelOfVanishedCall()
+{
+    ZRCallFixture vF;
+    vF.FEngine->zrCompletion().routine_DoMouseCancel(ZRClock::zrNow(), 424242, QStringLiteral("memo"));
+
+    QCOMPARE(vF.FNotification.FShown.size(), 1);
+    QCOMPARE(vF.FNotification.FShown.first().Title, QStringLiteral("Not Found Call ID"));
+    QCOMPARE(vF.FNotification.FShown.first().Text, QStringLiteral("424242"));
+    QCOMPARE(vF.zrCount(QStringLiteral("T_RESTPOST")), 0);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_CLOUDPOST")), 0);
+    QCOMPARE(vF.zrEvents(), QStringList());
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+}
+
+void tst_engine_calls::callSounds()
+{
+    ZRCallFixture vF;
+    vF.FSettings.GI_CallSoundRepeat = 3;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    ZRTestBell vOther = zrBell(cChipB, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"));
+    vOther.BEL_SOUND = QStringLiteral("ding.wav");
+    vF.zrAddBell(vOther);
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    const qint64 vA = vF.zrCalls().first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    QCOMPARE(vF.zrSoundRecords(), QList<ZRSoundRecord>(3, ZRSoundRecord{vA, QStringLiteral("call.wav")}));
+
+    vF.zrPress(cChipB, QStringLiteral("14"));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    const qint64 vB = vF.zrCalls().last().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    QList<ZRSoundRecord> vExpected(3, ZRSoundRecord{vA, QStringLiteral("call.wav")});
+    vExpected += QList<ZRSoundRecord>(3, ZRSoundRecord{vB, QStringLiteral("ding.wav")});
+    QCOMPARE(vF.zrSoundRecords(), vExpected);
+
+    vF.FEngine->zrCompletion().routine_DoMouseCancel(ZRClock::zrNow(), vA, QString());
+    QCOMPARE(vF.zrSoundRecords(), QList<ZRSoundRecord>(3, ZRSoundRecord{vB, QStringLiteral("ding.wav")}));
+}
+
+void tst_engine_calls::soundsOff()
+{
+    ZRCallFixture vF;
+    vF.FSettings.GB_CallCancelSound = false;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    vF.zrPress(cChipA, QStringLiteral("F4"));
+
+    QCOMPARE(zrText(vF.zrCalls().first(), "CAL_STATUS"), QStringLiteral("3"));
+    QCOMPARE(vF.zrSoundRecords(), QList<ZRSoundRecord>());
+}
+
+void tst_engine_calls::restDevice_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("rtpDevice");
+
+    QTest::newRow("receiver") << "1" << "KDE";
+    QTest::newRow("KDV") << "2" << "KDV";
+}
+
+void tst_engine_calls::restDevice()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, rtpDevice);
+    ZRCallFixture vF;
+    vF.FSettings.GS_Device = device;
+    vF.FSettings.GS_Branch = QStringLiteral("Ward 7");
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+
+    const QVariantMap vRest = vF.zrRows(QStringLiteral("SELECT * FROM T_RESTPOST")).first();
+    QCOMPARE(zrText(vRest, "RTP_DEVICE"), rtpDevice);
+    QCOMPARE(zrText(vRest, "RTP_BRANCH"), QStringLiteral("Ward 7"));
+}
+
+void tst_engine_calls::undefinedModeWritesNothing()
+{
+    ZRCallFixture vF;
+    vF.FSettings.GS_Device = QStringLiteral("3");
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+
+    QCOMPARE(zrErrorOf([&] { vF.zrPress(cChipA, QStringLiteral("14")); }),
+             QStringLiteral("ZRException\rUndefined Mode: 3"));
+    QCOMPARE(vF.zrCount(QStringLiteral("T_DATE_LIST")), 0);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_RESTPOST")), 0);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_CLOUDPOST")), 0);
+    QCOMPARE(vF.zrEvents(), QStringList());
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+    QVERIFY(!vF.FConnection.zrInTransaction());
+}
+
+void tst_engine_calls::cloudAccount_data()
+{
+    QTest::addColumn<bool>("localMode");
+    QTest::addColumn<qint64>("owner");
+    QTest::addColumn<qint64>("customer");
+
+    QTest::newRow("local mode") << true << qint64(-1) << qint64(-1);
+    QTest::newRow("signed in") << false << qint64(71) << qint64(9);
+}
+
+void tst_engine_calls::cloudAccount()
+{
+    QFETCH(bool, localMode);
+    QFETCH(qint64, owner);
+    QFETCH(qint64, customer);
+    ZRCallFixture vF;
+    ZRAccount::ZRValues vValues;
+    vValues.OWNER_USRIDX = 71;
+    vValues.CUS_IDX = 9;
+    vValues.LocalMode = localMode;
+    vValues.SignedIn = !localMode;
+    vF.FAccount.zrSetValues(vValues);
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+
+    const QVariantMap vCloud = vF.zrRows(QStringLiteral("SELECT * FROM T_CLOUDPOST")).first();
+    QCOMPARE(vCloud.value(QStringLiteral("OWNER_USRIDX")).toLongLong(), owner);
+    QCOMPARE(vCloud.value(QStringLiteral("CUS_IDX")).toLongLong(), customer);
+    QCOMPARE(zrText(vCloud, "CDP_POSTED"), QStringLiteral("X"));
+}
+
+void tst_engine_calls::doubleQuoteKeepsJsonValid()
+{
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"),
+                        QStringLiteral("Bed \"A\" 'x'\\")));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+
+    for (const QString &vSQL : {QStringLiteral("SELECT RTP_DATA AS D FROM T_RESTPOST"),
+                                QStringLiteral("SELECT CDP_DATA AS D FROM T_CLOUDPOST")}) {
+        const QJsonArray vData = zrJsonArray(vF.zrRows(vSQL).first().value(QStringLiteral("D")));
+        QCOMPARE(vData.size(), 1);
+        QCOMPARE(vData.first().toObject().value(QStringLiteral("CAL_DISPLAY1")).toString(),
+                 QStringLiteral("Bed \"A\" 'x'\\"));
+    }
+}
+
+void tst_engine_calls::vanishedBellBalancesTransaction()
+{
+    ZRCallFixture vF;
+    vF.FEngine->zrLifeCycle().routine_DoCall(cChipA, QStringLiteral("14"), ZRClock::zrNow());
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+    QVERIFY(!vF.FConnection.zrInTransaction());
+
+    // The next press commits on its own.
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    ZRConnection vOther;
+    vOther.zrAttach(vF.FConnection.zrParams());
+    QCOMPARE(vOther.zrRun(QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST")).Rows.first().first().toLongLong(), 1);
+}
+
+void tst_engine_calls::databaseErrorRollsBackEveryLevel()
+{
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    // Longer than RTP_BRANCH: the server refuses the REST row after the call and cloud rows.
+    vF.FSettings.GS_Branch = QString(40, QLatin1Char('b'));
+    vF.FConnection.zrStartTransaction();
+
+    QVERIFY(!zrErrorOf([&] { vF.zrPress(cChipA, QStringLiteral("14")); }).isEmpty());
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+    QVERIFY(!vF.FConnection.zrInTransaction());
+    QCOMPARE(vF.zrCount(QStringLiteral("T_DATE_LIST")), 0);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_CLOUDPOST")), 0);
+    QCOMPARE(vF.zrEvents(), QStringList());
+}
+
+void tst_engine_calls::stackOrder_data()
+{
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QStringList>("order");
+
+    // Call times: 14 first, then 28, then 38; 14 repeated last, 28 completed (back to its call time).
+    QTest::newRow("TOP") << "TOP" << QStringList{"14", "38", "28"};
+    QTest::newRow("BOTTOM") << "BOTTOM" << QStringList{"28", "38", "14"};
+    QTest::newRow("lower case") << "bottom" << QStringList{"28", "38", "14"};
+    QTest::newRow("undefined") << "MIDDLE" << QStringList{};
+}
+
+void tst_engine_calls::stackOrder()
+{
+    QFETCH(QString, position);
+    QFETCH(QStringList, order);
+    ZRCallFixture vF;
+    for (const QString &vKey : {QStringLiteral("14"), QStringLiteral("28"), QStringLiteral("38"),
+                                QStringLiteral("48")}) {
+        vF.zrAddBell(zrBell(cChipA, vKey, QStringLiteral("1"), vKey));
+        vF.zrPress(cChipA, vKey);
+        vF.FClock.zrAdvanceSeconds(10);
+    }
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    vF.FClock.zrAdvanceSeconds(10);
+    const QList<QVariantMap> vCalls = vF.zrCalls();
+    vF.FEngine->zrCompletion().routine_DoMouseCancel(ZRClock::zrNow(), vCalls.at(1).value("CAL_ZRID").toLongLong(),
+                                                     QString());
+    // A call whose bell is gone is not on screen.
+    vF.zrExec(QStringLiteral("DELETE FROM T_BELL WHERE BEL_KEY16='48'"));
+
+    vF.FSettings.GS_Position_NewCall = position;
+    if (order.isEmpty()) {
+        QCOMPARE(zrErrorOf([&] { vF.zrRefresh(); }), QStringLiteral("ZRException\rUndefined New Call Position"));
+        QCOMPARE(vF.FView.zrCallsOnScreen().zrCount(), 0);
+        return;
+    }
+    vF.zrRefresh();
+    const ZRCallList vScreen = vF.FView.zrCallsOnScreen();
+    QStringList vKeys;
+    for (int i = 0; i < vScreen.zrCount(); ++i)
+        vKeys << vScreen.zrText(i, QStringLiteral("CAL_BELL_KEY16"));
+    QCOMPARE(vKeys, order);
+    QCOMPARE(vScreen.zrText(0, QStringLiteral("BEL_COLOR")), QStringLiteral("clRed"));
+}
+
+void tst_engine_calls::mapStatement()
+{
+    ZRCallFixture vF;
+    ZRTestBell vBell = zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bed"));
+    vBell.BEL_PC_DISPLAY2 = QStringLiteral("12");
+    vF.zrAddBell(vBell);
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("28"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("Hall")));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    vF.FClock.zrAdvanceSeconds(5);
+    vF.zrPress(cChipA, QStringLiteral("28"));
+    vF.FSettings.GS_UseMapView = QStringLiteral("1");
+    vF.zrRefresh();
+
+    const ZRCallList vScreen = vF.FView.zrCallsOnScreen();
+    QCOMPARE(vScreen.zrCount(), 2);
+    QVERIFY(vScreen.zrCAL_ZRID(0) < vScreen.zrCAL_ZRID(1));
+    QCOMPARE(vScreen.zrText(0, QStringLiteral("CAL_DISPLAY")), QStringLiteral("Bed 12"));
+    QCOMPARE(vScreen.zrText(1, QStringLiteral("CAL_DISPLAY")), QStringLiteral("Hall"));
+}
+
+void tst_engine_calls::display_data()
+{
+    QTest::addColumn<QString>("display1");
+    QTest::addColumn<QString>("display2");
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("responseInfo");
+
+    QTest::newRow("both") << " Bed " << " 4 " << "1A2B3C" << "Bed4" << "Bed4(1A2B3C-3)";
+    QTest::newRow("first only") << "Bed" << "  " << "" << "Bed" << "Bed";
+    QTest::newRow("second only") << "" << "4" << "" << "4" << "4";
+    QTest::newRow("none with chip") << "" << "" << " 1A2B3C " << "" << "(1A2B3C-3)";
+    QTest::newRow("none") << "" << "" << "" << "" << "";
+}
+
+void tst_engine_calls::display()
+{
+    QFETCH(QString, display1);
+    QFETCH(QString, display2);
+    QFETCH(QString, chip);
+    QFETCH(QString, display);
+    QFETCH(QString, responseInfo);
+    QCOMPARE(routine_GetDisplay(display1, display2), display);
+    QCOMPARE(func_GetResponseInfo(chip, QStringLiteral(" 3"), display1, display2), responseInfo);
+}
+
+QTEST_GUILESS_MAIN(tst_engine_calls)
+#include "tst_engine_calls.moc"
