@@ -151,6 +151,19 @@ const QList<ZRKey> &zrKeys()
     return vKeys;
 }
 
+const QList<ZRIndex> &zrIndexes()
+{
+    static const QList<ZRIndex> vIndexes{
+        {QStringLiteral("CAL_IX_STATUS"), QStringLiteral("T_DATE_LIST"),
+         QStringLiteral("CREATE INDEX CAL_IX_STATUS ON T_DATE_LIST (CAL_STATUS)")},
+        {QStringLiteral("CAL_IX_CALL_TIME"), QStringLiteral("T_DATE_LIST"),
+         QStringLiteral("CREATE INDEX CAL_IX_CALL_TIME ON T_DATE_LIST (CAL_CALL_TIME)")},
+        {QStringLiteral("CAL_IX_CHIP_KEY16"), QStringLiteral("T_DATE_LIST"),
+         QStringLiteral("CREATE INDEX CAL_IX_CHIP_KEY16 ON T_DATE_LIST (CAL_BELL_CHIP, CAL_BELL_KEY16)")},
+    };
+    return vIndexes;
+}
+
 const ZRTable &zrTable(const QString &aName)
 {
     for (const ZRTable &vTable : zrTables()) {
@@ -213,6 +226,14 @@ bool zrConstraintExists(ZRConnection &aConnection, const QString &aName, bool aP
     if (aPrimary)
         vSQL += QStringLiteral(" AND RDB$CONSTRAINT_TYPE='PRIMARY KEY'");
     return !aConnection.zrRun(vSQL, {{QStringLiteral("NAME"), aName}}).Rows.isEmpty();
+}
+
+bool zrIndexExists(ZRConnection &aConnection, const QString &aName)
+{
+    return !aConnection
+                .zrRun(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_NAME=:NAME"),
+                       {{QStringLiteral("NAME"), aName}})
+                .Rows.isEmpty();
 }
 
 namespace {
@@ -319,6 +340,13 @@ QStringList zrCreateDatabase(const ZRConnectionParams &aParams)
         vConnection.zrStartTransaction();
         for (const ZRKey &vKey : zrKeys())
             zrAddKey(vConnection, vKey, vReport);
+        vConnection.zrCommit();
+
+        vConnection.zrStartTransaction();
+        for (const ZRIndex &vIndex : zrIndexes()) {
+            vConnection.zrRun(vIndex.Create);
+            vReport.zrAdd(QStringLiteral("index ") + vIndex.Name + QStringLiteral(" on ") + vIndex.Table);
+        }
         vConnection.zrCommit();
 
         vConnection.zrStartTransaction();

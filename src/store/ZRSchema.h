@@ -35,10 +35,19 @@ struct ZRKey
     QString Add; // ALTER TABLE ... ADD CONSTRAINT ...
 };
 
+// Indexes for the views' queries over years of calls; they change no column.
+struct ZRIndex
+{
+    QString Name;
+    QString Table;
+    QString Create;
+};
+
 // In the order they are created.
 const QList<ZRGenerator> &zrGenerators();
 const QList<ZRTable> &zrTables();
 const QList<ZRKey> &zrKeys();
+const QList<ZRIndex> &zrIndexes();
 const ZRTable &zrTable(const QString &aName);
 const ZRKey &zrKey(const QString &aName);
 // Keys " 1" .. "24" with their default aliases.
@@ -49,13 +58,14 @@ QString zrEventProcedureBody();
 // Catalogue tests, user objects only.
 bool zrGeneratorExists(ZRConnection &aConnection, const QString &aName);
 bool zrConstraintExists(ZRConnection &aConnection, const QString &aName, bool aPrimary);
+bool zrIndexExists(ZRConnection &aConnection, const QString &aName);
 
 // Generators, the event procedure, ZR_CONFIG and ZR_LOG with their keys, and the ZR_CONFIG row,
 // each only when missing. Run by every local connect.
 void zrBootstrap(ZRConnection &aConnection);
 
-// Creates the database file of aParams (UTF8, dialect 3) with every table, key, generator, the
-// procedure and the default rows. Answers what it created, one line per object.
+// Creates the database file of aParams (UTF8, dialect 3) with every table, key, index, generator,
+// the procedure and the default rows. Answers what it created, one line per object.
 QStringList zrCreateDatabase(const ZRConnectionParams &aParams);
 
 // For the hosting station: creates the database when its file does not exist yet. Answers what
