@@ -1,0 +1,80 @@
+#pragma once
+
+#include "store/ZRField.h"
+
+#include <QAbstractTableModel>
+#include <QJsonObject>
+
+class ZRQuery;
+
+enum class ZRUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+
+// The rows of a query as a table model whose edits are kept until zrSaveToDataBase writes them
+// to the query's update table through the audited write. Deleted rows leave the model at once
+// but are kept for the save. The query is not owned.
+class ZRDataSet : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit ZRDataSet(ZRQuery &aQuery, QObject *aParent = nullptr);
+
+    ZRQuery &query() const { return FQuery; }
+    const QList<ZRField> &fields() const { return FFields; }
+    int zrFieldIndex(const QString &aName) const;
+
+    // Runs the query and shows its rows; cached edits are dropped.
+    void open();
+
+    int rowCount(const QModelIndex &aParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &aParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &aIndex, int aRole = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole = Qt::EditRole) override;
+    QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &aIndex) const override;
+
+    QVariant zrValue(int aRow, const QString &aField) const;
+    void zrSetValue(int aRow, const QString &aField, const QVariant &aValue);
+    // A new row (NULL everywhere) at the end; answers its row.
+    int zrAppend();
+    void zrDelete(int aRow);
+    ZRUpdateStatus zrStatus(int aRow) const;
+    bool zrHasChanges() const;
+    void zrCancelUpdates();
+
+    // The record the screens work on.
+    int zrCurrentRow() const { return FCurrentRow; }
+    void zrSetCurrentRow(int aRow);
+    QJsonObject zrRowImage(int aRow) const;
+
+    // Writes the cached edits in the order they were made (an UPDATE of the changed columns by
+    // key, an INSERT of the row's columns, a DELETE by key), every value bound, and commits with
+    // aEventName. On a failure every statement is rolled back and the edits stay cached.
+    void zrSaveToDataBase(const QString &aEventName);
+    // Reads the rows again and returns to the record with the same first-field value, or to the
+    // first record when it is gone.
+    void RefreshKeepingPosition();
+
+signals:
+    void zrCurrentRowChanged(int aRow);
+
+private:
+    struct ZRRow
+    {
+        ZRRecord Values;
+        ZRRecord Original;
+        ZRUpdateStatus Status = ZRUpdateStatus::usUnmodified;
+        quint64 Order = 0; // when it first changed
+    };
+
+    void zrLoad();
+    void zrMark(ZRRow &aRow, ZRUpdateStatus aStatus);
+    QList<const ZRRow *> zrChangeLog() const;
+
+    ZRQuery &FQuery;
+    QList<ZRField> FFields;
+    QList<ZRRow> FRows;
+    QList<ZRRow> FDeleted;
+    quint64 FNextOrder = 1;
+    int FCurrentRow = -1;
+};
