@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+// bcrypt ("$2a$", "$2b$", "$2y$") through the system's crypt library.
+namespace ZRBcrypt {
+
+// True when aHash is a bcrypt hash of aPassword; anything that is not such a hash is false.
+// The computed hash is compared in constant time.
+bool zrVerify(const QByteArray &aPassword, const QByteArray &aHash);
+
+// A fresh "$2b$" hash of aPassword with 2^aCost rounds (4 to 31); raises ZRException when the
+// crypt library refuses.
+QByteArray zrHash(const QByteArray &aPassword, int aCost = 10);
+
+} // namespace ZRBcrypt
+
+// The shared access key of the installation as the HTTP server checks it: the header
+// AuthorizationKey must be a bcrypt hash of the key. No key configured accepts nothing.
+// A device sends the same hash with every request, so the few hashes verified last are kept
+// and recognised (in constant time) without paying for bcrypt again. Safe from any thread.
+class ZRAccessKey
+{
+public:
+    explicit ZRAccessKey(const QString &aKey = QString());
+    ZRAccessKey(const ZRAccessKey &) = delete;
+    ZRAccessKey &operator=(const ZRAccessKey &) = delete;
+
+    bool zrIsSet() const { return !FKey.isEmpty(); }
+    bool zrAccepts(const QByteArray &aAuthorizationKey) const;
+
+private:
+    static constexpr int cKept = 32;
+
+    bool zrKnown(const QByteArray &aHash) const;
+
+    QByteArray FKey;
+    mutable QMutex FLock;
+    mutable QList<QByteArray> FVerified; // newest last
+};

@@ -1,0 +1,286 @@
+#include "integration/ZRHttpServer.h"
+
+#include "common/ZRException.h"
+#include "common/ZRTextLog.h"
+#include "engine/ZRBellSink.h"
+#include "integration/ZRWebModuleCommon.h"
+#include "settings/ZRInstallationSettings.h"
+
+#include <QMetaObject>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString cTrace = QStringLiteral("LOG");
+
+// The web module of the request thread running now.
+thread_local ZRWebModuleCommon *tModule = nullptr;
+
+// The server's request threads: each keeps one web module, and with it one database attachment,
+// for as long as it runs.
+class ZRHttpWorkers : public httplib::TaskQueue
+{
+public:
+    ZRHttpWorkers(int aCount, const ZRWebModuleSetup &aSetup)
+        : FSetup(aSetup)
+    {
+        for (int i = 0; i < std::max(1, aCount); ++i)
+            FThreads.emplace_back([this] { zrRun(); });
+    }
+
+    void enqueue(std::function<void()> aJob) override
+    {
+        {
+            std::lock_guard vLock(FLock);
+            FJobs.push_back(std::move(aJob));
+        }
+        FChanged.notify_one();
+    }
+
+    void shutdown() override
+    {
+        {
+            std::lock_guard vLock(FLock);
+            FStopping = true;
+        }
+        FChanged.notify_all();
+        for (std::thread &vThread : FThreads)
+            vThread.join();
+    }
+
+private:
+    void zrRun()
+    {
+        ZRWebModuleCommon vModule(FSetup);
+        tModule = &vModule;
+        for (;;) {
+            std::function<void()> vJob;
+            {
+                std::unique_lock vLock(FLock);
+                FChanged.wait(vLock, [this] { return FStopping || !FJobs.empty(); });
+                if (FJobs.empty())
+                    break;
+                vJob = std::move(FJobs.front());
+                FJobs.pop_front();
+            }
+            vJob();
+        }
+        tModule = nullptr;
+    }
+
+    const ZRWebModuleSetup &FSetup;
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::deque<std::function<void()>> FJobs;
+    bool FStopping = false;
+    std::vector<std::thread> FThreads;
+};
+
+void zrServe(const httplib::Request &aRequest, httplib::Response &aResponse)
+{
+    ZRWebResponse vAnswer;
+    try {
+        ZRWebRequest vRequest;
+        vRequest.Method = QByteArray::fromStdString(aRequest.method);
+        vRequest.Path = QString::fromStdString(aRequest.path);
+        if (aRequest.has_header("AuthorizationKey"))
+            vRequest.AuthorizationKey = QByteArray::fromStdString(aRequest.get_header_value("AuthorizationKey"));
+        vRequest.Body = QByteArray::fromStdString(aRequest.body);
+        if (!tModule)
+            throw ZRException(QStringLiteral("No web module on this thread"));
+        vAnswer = tModule->zrHandle(vRequest);
+    } catch (const std::exception &e) {
+        vAnswer = ZRWebModuleCommon::zrFailure(QString::fromUtf8(e.what()));
+    }
+    aResponse.status = vAnswer.Status;
+    if (!vAnswer.ContentType.isEmpty())
+        aResponse.set_content(vAnswer.Body.toStdString(), vAnswer.ContentType.toStdString());
+}
+
+} // namespace
+
+ZRHttpServerConfig ZRHttpServerConfig::zrFromInstallation(const ZRInstallationSettings &aInstallation)
+{
+    ZRHttpServerConfig vConfig;
+    vConfig.Port = aInstallation.HttpServerPort();
+    vConfig.HttpAccessKey = aInstallation.HttpAccessKey();
+    vConfig.DocumentStoreRoot = aInstallation.DocumentStoreRoot();
+    vConfig.DocumentStoreProject = aInstallation.DocumentStoreProject();
+    return vConfig;
+}
+
+struct ZRHttpServer::ZRPendingPress
+{
+    bool Done = false;
+    bool Abandoned = false;
+    QString Error;
+};
+
+struct ZRHttpServer::ZRState
+{
+    ZRHttpServerConfig Config;
+    ZRWebModuleSetup Setup;
+    std::unique_ptr<httplib::Server> Server;
+    std::thread Listener;
+    int Port = 0;
+
+    // Bell presses on their way to the main thread.
+    std::mutex HandOffLock;
+    std::condition_variable HandedOff;
+    bool Stopping = false;
+};
+
+ZRHttpServer::ZRHttpServer(QObject *aParent)
+    : QObject(aParent)
+{
+}
+
+ZRHttpServer::~ZRHttpServer()
+{
+    StopHttpServer();
+}
+
+bool ZRHttpServer::zrIsActive() const
+{
+    return F && F->Server;
+}
+
+int ZRHttpServer::zrPort() const
+{
+    return zrIsActive() ? F->Port : 0;
+}
+
+void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
+{
+    if (zrIsActive())
+        return;
+    auto vState = std::make_unique<ZRState>();
+    vState->Config = aConfig;
+    ZRWebModuleSetup &vSetup = vState->Setup;
+    vSetup.AccessKey = std::make_unique<ZRAccessKey>(aConfig.HttpAccessKey);
+    vSetup.DocumentStoreRoot = aConfig.DocumentStoreRoot;
+    vSetup.DocumentStoreProject = aConfig.DocumentStoreProject;
+    vSetup.Connection = aConfig.Connection;
+    vSetup.KeyList = aConfig.KeyList;
+    vSetup.DoBell = [this](const ZRBellPress &aPress) { zrHandToMainThread(aPress); };
+
+    auto vServer = std::make_unique<httplib::Server>();
+    const int vThreads = aConfig.Threads;
+    vServer->new_task_queue = [&vSetup, vThreads] { return new ZRHttpWorkers(vThreads, vSetup); };
+    vServer->set_payload_max_length(ZRWebModuleCommon::cMaxBody);
+    const httplib::Server::HandlerWithResponse vOversized = [](const httplib::Request &,
+                                                               httplib::Response &aResponse) {
+        // The library refuses an oversized body itself; it gets the module's own answer.
+        if (aResponse.status != 413)
+            return httplib::Server::HandlerResponse::Unhandled;
+        const ZRWebResponse vAnswer = ZRWebModuleCommon::zrFailure(ZRWebModuleCommon::zrBodyTooLarge());
+        aResponse.status = vAnswer.Status;
+        aResponse.set_content(vAnswer.Body.toStdString(), vAnswer.ContentType.toStdString());
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    vServer->set_error_handler(vOversized);
+    const std::string vAnyPath = ".*";
+    vServer->Get(vAnyPath, zrServe);
+    vServer->Post(vAnyPath, zrServe);
+    vServer->Put(vAnyPath, zrServe);
+    vServer->Patch(vAnyPath, zrServe);
+    vServer->Delete(vAnyPath, zrServe);
+    vServer->Options(vAnyPath, zrServe);
+
+    const std::string vAddress = aConfig.BindAddress.toStdString();
+    if (aConfig.Port == 0) {
+        vState->Port = vServer->bind_to_any_port(vAddress);
+    } else if (vServer->bind_to_port(vAddress, aConfig.Port)) {
+        vState->Port = aConfig.Port;
+    }
+    if (vState->Port <= 0)
+        throw ZRException(QStringLiteral("HTTP server cannot listen on %1:%2").arg(aConfig.BindAddress).arg(aConfig.Port));
+    httplib::Server *vListening = vServer.get();
+    vState->Server = std::move(vServer);
+    vState->Listener = std::thread([vListening] { vListening->listen_after_bind(); });
+    F = std::move(vState);
+
+    if (!F->Setup.zrMirrors())
+        AppendTextLog(cTrace, QStringLiteral("HTTP server: no document store configured, call actions are not "
+                                             "mirrored"));
+    zrSetStatusText(QStringLiteral("<b>HTTP") + QString::number(F->Port) + QStringLiteral("</b>"));
+}
+
+void ZRHttpServer::StopHttpServer()
+{
+    if (!zrIsActive())
+        return;
+    {
+        std::lock_guard vLock(F->HandOffLock);
+        F->Stopping = true;
+    }
+    F->HandedOff.notify_all();
+    F->Server->stop();
+    if (F->Listener.joinable())
+        F->Listener.join();
+    F.reset();
+    zrSetStatusText(QString());
+}
+
+void ZRHttpServer::zrSetStatusText(const QString &aText)
+{
+    if (FStatusText == aText)
+        return;
+    FStatusText = aText;
+    emit zrStatusTextChanged(aText);
+}
+
+void ZRHttpServer::zrHandToMainThread(const ZRBellPress &aPress)
+{
+    // Runs on a request thread while the main thread may be busy: the wait is bounded, and a
+    // press given up on is dropped rather than delivered late.
+    auto vPending = std::make_shared<ZRPendingPress>();
+    std::unique_lock vLock(F->HandOffLock);
+    if (F->Stopping)
+        throw ZRException(QStringLiteral("The HTTP server is stopping"));
+    QMetaObject::invokeMethod(this, [this, vPending, aPress] { zrDeliver(vPending, aPress); }, Qt::QueuedConnection);
+    const bool vAnswered = F->HandedOff.wait_for(vLock, std::chrono::milliseconds(F->Config.BellWaitMSecs),
+                                                 [&] { return vPending->Done || F->Stopping; });
+    if (!vPending->Done) {
+        vPending->Abandoned = true;
+        throw ZRException(vAnswered ? QStringLiteral("The HTTP server is stopping")
+                                    : QStringLiteral("The call engine did not take the bell press in time"));
+    }
+    if (!vPending->Error.isEmpty())
+        throw ZRError(vPending->Error);
+}
+
+void ZRHttpServer::zrDeliver(const std::shared_ptr<ZRPendingPress> &aPending, const ZRBellPress &aPress)
+{
+    if (!F)
+        return;
+    {
+        std::lock_guard vLock(F->HandOffLock);
+        if (aPending->Abandoned)
+            return;
+    }
+    QString vError;
+    try {
+        const ZRHttpServerConfig &vConfig = F->Config;
+        if (vConfig.ViewShown && !vConfig.ViewShown())
+            AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.waRoot: no monitoring view shown, press ignored"));
+        else if (vConfig.BellSink)
+            vConfig.BellSink->oroutine_DoBell(aPress);
+    } catch (const std::exception &e) {
+        vError = QString::fromUtf8(e.what());
+    }
+    {
+        std::lock_guard vLock(F->HandOffLock);
+        aPending->Done = true;
+        aPending->Error = vError;
+    }
+    F->HandedOff.notify_all();
+}
