@@ -1,0 +1,193 @@
+#include "store/ZRBackup.h"
+
+#include "common/ZRClock.h"
+#include "common/ZRException.h"
+#include "common/ZRNotifier.h"
+#include "common/ZRStationFolder.h"
+#include "common/ZRTextLog.h"
+#include "settings/ZRSettings.h"
+#include "store/ZRConnection.h"
+#include "store/ZRFirebird.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <limits>
+
+using namespace Firebird;
+
+namespace {
+
+// Released whatever happened; detach and dispose come first where they apply.
+struct ZRServiceHolder
+{
+    IService *Service = nullptr;
+    ~ZRServiceHolder()
+    {
+        if (!Service)
+            return;
+        try {
+            ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) { Service->detach(aStatus); });
+        } catch (const ZRError &) {
+            Service->release();
+        }
+    }
+};
+
+struct ZRXpbHolder
+{
+    IXpbBuilder *Builder = nullptr;
+    ~ZRXpbHolder()
+    {
+        if (Builder)
+            Builder->dispose();
+    }
+};
+
+// Waits for the service to finish: each answer holds one line of its output, an empty line
+// once it is done. A failure of the backup comes back as the error of the query.
+void zrWaitForService(IService *aService, ThrowStatusWrapper *aStatus)
+{
+    const unsigned char vItems[] = {isc_info_svc_line};
+    unsigned char vBuffer[4096];
+    for (;;) {
+        aService->query(aStatus, 0, nullptr, sizeof vItems, vItems, sizeof vBuffer, vBuffer);
+        if (vBuffer[0] != isc_info_svc_line)
+            return;
+        const unsigned vLength = unsigned(vBuffer[1]) | (unsigned(vBuffer[2]) << 8);
+        if (vLength == 0 && vBuffer[3] != isc_info_truncated)
+            return;
+    }
+}
+
+QString zrWithSlash(const QString &aFolder)
+{
+    return aFolder.endsWith(QLatin1Char('/')) ? aFolder : aFolder + QLatin1Char('/');
+}
+
+void zrReplaceCopy(const QString &aFrom, const QString &aTo)
+{
+    if (QFileInfo::exists(aTo) && !QFile::remove(aTo))
+        throw ZRError(QStringLiteral("Cannot replace ") + aTo);
+    QFile vFrom(aFrom);
+    if (!vFrom.copy(aTo))
+        throw ZRError(QStringLiteral("Cannot copy %1 to %2: %3").arg(aFrom, aTo, vFrom.errorString()));
+}
+
+QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const QStringList &aExtraNames,
+                    const QStringList &aFixedTargets)
+{
+    const ZRConnectionParams &vParams = aConnection.zrParams();
+    const QString vStamp = ZRClock::zrNow().toString(QStringLiteral("yyMMddHH"));
+    const QString vBackupName = QFileInfo(vParams.Database).fileName() + QLatin1Char('.') + vStamp;
+    const QDir vLogFolder = QFileInfo(vParams.Database).absoluteDir();
+    const QStringList vExtraNames = QStringList{QStringLiteral("LOG.txt"), QStringLiteral("LOG_DATA.txt")} + aExtraNames;
+    QStringList vTargets = aFixedTargets;
+    vTargets << (aBackupPath.trimmed().isEmpty() ? ZRStationFolder::zrDataPath() : aBackupPath.trimmed());
+
+    QString vWritten;
+    for (const QString &vTarget : vTargets) {
+        const QString vFolder = zrWithSlash(vTarget);
+        const QString vFile = vFolder + vBackupName;
+        AppendTextLog(QStringLiteral("LOG"), QStringLiteral("data backup start: ") + vFile);
+        if (!QDir().mkpath(vFolder))
+            throw ZRError(QStringLiteral("Cannot create the folder ") + vFolder);
+        if (QFileInfo::exists(vFile) && !QFile::remove(vFile))
+            throw ZRError(QStringLiteral("Cannot replace ") + vFile);
+        zrRunBackupService(vParams, vFile);
+        for (const QString &vName : vExtraNames) {
+            const QString vFrom = vLogFolder.filePath(vName);
+            if (QFileInfo::exists(vFrom))
+                zrReplaceCopy(vFrom, vFolder + vName + QLatin1Char('.') + vStamp);
+        }
+        AppendTextLog(QStringLiteral("LOG"),
+                      QStringLiteral("data backup end: %1 (%2 bytes)").arg(vFile).arg(QFileInfo(vFile).size()));
+        vWritten = vFile;
+    }
+    return vWritten;
+}
+
+} // namespace
+
+void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBackupFile)
+{
+    const ZRConnectionParams vParams = aParams.zrWithDefaults();
+    const QByteArray vManager = (vParams.Server.isEmpty()
+                                     ? QStringLiteral("service_mgr")
+                                     : QStringLiteral("%1/%2:service_mgr").arg(vParams.Server).arg(vParams.Port))
+                                    .toUtf8();
+    ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+        ZRXpbHolder vAttach;
+        vAttach.Builder = ZRFirebird::zrUtil()->getXpbBuilder(aStatus, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        vAttach.Builder->insertString(aStatus, isc_spb_user_name, vParams.User.toUtf8().constData());
+        vAttach.Builder->insertString(aStatus, isc_spb_password, vParams.Password.toUtf8().constData());
+        vAttach.Builder->insertInt(aStatus, isc_spb_connect_timeout, ZRConnectionParams::ConnectTimeout);
+        ZRServiceHolder vService;
+        vService.Service = ZRFirebird::zrProvider()->attachServiceManager(
+            aStatus, vManager.constData(), vAttach.Builder->getBufferLength(aStatus), vAttach.Builder->getBuffer(aStatus));
+
+        ZRXpbHolder vStart;
+        vStart.Builder = ZRFirebird::zrUtil()->getXpbBuilder(aStatus, IXpbBuilder::SPB_START, nullptr, 0);
+        vStart.Builder->insertTag(aStatus, isc_action_svc_backup);
+        vStart.Builder->insertString(aStatus, isc_spb_dbname, vParams.Database.toUtf8().constData());
+        vStart.Builder->insertString(aStatus, isc_spb_bkp_file, aBackupFile.toUtf8().constData());
+        vService.Service->start(aStatus, vStart.Builder->getBufferLength(aStatus), vStart.Builder->getBuffer(aStatus));
+        zrWaitForService(vService.Service, aStatus);
+    });
+}
+
+QString BackupDatabase(ZRConnection &aConnection, const QString &aBackupPath, const QStringList &aExtraNames,
+                       const QStringList &aFixedTargets)
+{
+    if (!aConnection.IsLocalServer())
+        return QString();
+    try {
+        return zrBackupRun(aConnection, aBackupPath, aExtraNames, aFixedTargets);
+    } catch (const ZRError &vError) {
+        ZRNotifier::zrInstance().zrShowMessage(
+            QString(), QStringLiteral("data backup failed.please confirm backup path") + QStringLiteral("\r\r") +
+                           vError.message());
+        return QString();
+    }
+}
+
+ZRDataBackupTimer::ZRDataBackupTimer(ZRConnection &aConnection, ZRSettings &aSettings, QStringList aFixedTargets,
+                                     QObject *aParent)
+    : QObject(aParent)
+    , FConnection(aConnection)
+    , FSettings(aSettings)
+    , FFixedTargets(std::move(aFixedTargets))
+{
+    connect(&FSettings, &ZRSettings::zrDataBackupIntervalChanged, this, &ZRDataBackupTimer::zrSetInterval);
+}
+
+ZRDataBackupTimer::~ZRDataBackupTimer() = default;
+
+void ZRDataBackupTimer::zrSetInterval(qint32 aMinutes)
+{
+    FMinutes = aMinutes;
+    if (!FConnection.IsLocalServer()) {
+        FTimer.reset();
+        return;
+    }
+    if (!FTimer) {
+        FTimer = std::make_unique<QTimer>();
+        FTimer->setObjectName(QStringLiteral("Timer_DataBackup"));
+        connect(FTimer.get(), &QTimer::timeout, this, &ZRDataBackupTimer::Timer_DataBackupTimer);
+    }
+    // QTimer counts in int milliseconds: a longer interval waits as long as it can.
+    FTimer->start(int(qMin<qint64>(ZRSettings::zrDataBackupIntervalMSecs(aMinutes), std::numeric_limits<int>::max())));
+}
+
+void ZRDataBackupTimer::Timer_DataBackupTimer()
+{
+    if (FMinutes != 0)
+        BackupDatabase(FConnection, FSettings.GS_DataBackupPath(), QStringList(), FFixedTargets);
+}
+
+QString ZRDataBackupTimer::zrShutdownBackup()
+{
+    return BackupDatabase(FConnection, FSettings.GS_DataBackupPath(), {QStringLiteral("LOG_COMPORT.txt")}, FFixedTargets);
+}

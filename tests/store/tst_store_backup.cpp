@@ -1,0 +1,330 @@
+#include "ZRSchemaPrint.h"
+#include "ZRTestDatabase.h"
+#include "ZRTestProxy.h"
+#include "fixtures/ZRTestClock.h"
+#include "fixtures/ZRTestStation.h"
+#include "fixtures/ZRTestUserConfig.h"
+
+#include "common/ZRClock.h"
+#include "common/ZRNotifier.h"
+#include "common/ZRStationFolder.h"
+#include "platform/ZRBackupRoots.h"
+#include "settings/ZRInstallationSettings.h"
+#include "settings/ZRMainFormSettings.h"
+#include "settings/ZRSettings.h"
+#include "store/ZRBackup.h"
+#include "store/ZRConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using ZRBackupRoots::ZRVolume;
+
+namespace {
+
+const QString cFailed = QStringLiteral("data backup failed.please confirm backup path\r\r");
+
+void zrAddCall(ZRConnection &aConnection, qint64 aId, const QString &aTime)
+{
+    aConnection.zrRun(QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, "
+                                     "CAL_SECTION, CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, "
+                                     "CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, "
+                                     "CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, "
+                                     "CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, "
+                                     "CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, "
+                                     "CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05) VALUES (:ID, 'A00001', '14', '0', "
+                                     "'W1', :T, '', 'Room 1', '', :T, '', '', '', '', '', 'memo', '', '', '', '', '', '', "
+                                     "'', '', '')"),
+                      {{QStringLiteral("ID"), aId}, {QStringLiteral("T"), aTime}});
+}
+
+} // namespace
+
+class tst_store_backup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void backupRestoresWithTheSameRows();
+    void everyTargetGetsTheBackupAndTheLogs();
+    void secondBackupInTheHourOverwrites();
+    void emptyPathBacksUpIntoTheDataFolder();
+    void unwritableTargetStopsTheRun();
+    void remoteStationNeverBacksUp();
+    void timerFollowsTheInterval_data();
+    void timerFollowsTheInterval();
+    void timerIsDroppedOnARemoteStation();
+    void shutdownBackupTakesThePortLog();
+    void secondDataVolume_data();
+    void secondDataVolume();
+
+private:
+    // A fresh database with a few calls, connected, and a log beside it.
+    void zrPrepare();
+    QString zrTarget(const QString &aName) const { return QDir(FFolders.path()).filePath(aName) + QLatin1Char('/'); }
+    QString zrStamp() const { return ZRClock::zrNow().toString(QStringLiteral("yyMMddHH")); }
+    QStringList zrMessages() const { return FNotifier.zrShowingMessages(); }
+
+    ZRTestStation FStation;
+    ZRTestUserConfig FUserConfig;
+    ZRTestClock FClock;
+    ZRHeadlessNotifier FNotifier;
+    QTemporaryDir FFolders;
+    std::unique_ptr<ZRTestDatabase> FDatabase;
+    std::unique_ptr<ZRConnection> FConnection;
+};
+
+void tst_store_backup::initTestCase()
+{
+    ZR_REQUIRE_SERVER();
+    ZRNotifier::zrSetInstance(&FNotifier);
+}
+
+void tst_store_backup::init()
+{
+    FClock.zrSet(QDateTime(QDate(2026, 3, 4), QTime(15, 20, 0)));
+    zrPrepare();
+}
+
+void tst_store_backup::cleanup()
+{
+    FConnection.reset();
+    FDatabase.reset();
+    for (const QString &vMessage : zrMessages())
+        FNotifier.zrWithdrawMessage(vMessage);
+}
+
+void tst_store_backup::zrPrepare()
+{
+    FDatabase = std::make_unique<ZRTestDatabase>();
+    FConnection = std::make_unique<ZRConnection>();
+    FConnection->zrConnected(FDatabase->zrCreate());
+    zrAddCall(*FConnection, 10000001, QStringLiteral("26-03-04 15:00:00"));
+    zrAddCall(*FConnection, 10000002, QStringLiteral("26-03-04 15:10:00"));
+    QFile vLog(QDir(FDatabase->zrFolder()).filePath(QStringLiteral("LOG_DATA.txt")));
+    QVERIFY(vLog.open(QIODevice::WriteOnly));
+    vLog.write("26-03-04 15:00:00 [audit]\n");
+}
+
+void tst_store_backup::backupRestoresWithTheSameRows()
+{
+    const QString vFile = BackupDatabase(*FConnection, zrTarget(QStringLiteral("configured")), {}, {});
+    QCOMPARE(vFile, zrTarget(QStringLiteral("configured")) + QStringLiteral("QUOR_ZAV.FDB.26030415"));
+    QVERIFY(QFileInfo(vFile).size() > 0);
+    QVERIFY(zrMessages().isEmpty());
+
+    const QString vRestored = QDir(FDatabase->zrFolder()).filePath(QStringLiteral("RESTORED.FDB"));
+    QProcess vGbak;
+    vGbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                           QStringLiteral("-password"), ZRTestDatabase::zrPassword(), vFile,
+                           QStringLiteral("127.0.0.1/%1:%2").arg(ZRTestDatabase::zrPort()).arg(vRestored)});
+    QVERIFY(vGbak.waitForFinished(120000));
+    QVERIFY2(vGbak.exitCode() == 0, vGbak.readAllStandardError().constData());
+    ZRConnectionParams vParams = FDatabase->zrParams(QStringLiteral("RESTORED.FDB"));
+    ZRConnection vRestoredConnection;
+    vRestoredConnection.zrAttach(vParams);
+    QCOMPARE(ZRSchemaPrint::zrSchema(vRestoredConnection), ZRSchemaPrint::zrSchema(*FConnection));
+    for (const auto &[vTable, vOrder] : QList<std::pair<QString, QString>>{{QStringLiteral("T_DATE_LIST"), QStringLiteral("CAL_ZRID")},
+                                                                         {QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")},
+                                                                         {QStringLiteral("T_MAP"), QStringLiteral("MAP_ZRID")},
+                                                                         {QStringLiteral("ZR_CONFIG"), QStringLiteral("CNF_ZRID")}})
+        QCOMPARE(ZRSchemaPrint::zrRows(vRestoredConnection, vTable, vOrder), ZRSchemaPrint::zrRows(*FConnection, vTable, vOrder));
+    QCOMPARE(ZRSchemaPrint::zrRows(vRestoredConnection, QStringLiteral("T_DATE_LIST"), QStringLiteral("CAL_ZRID")).size(), 2);
+}
+
+void tst_store_backup::everyTargetGetsTheBackupAndTheLogs()
+{
+    const QStringList vFixed{zrTarget(QStringLiteral("home/DataBackup/DB")), zrTarget(QStringLiteral("volume/DataBackup/DB"))};
+    const QString vConfigured = QDir(FFolders.path()).filePath(QStringLiteral("configured")); // no trailing slash
+    QVERIFY(!BackupDatabase(*FConnection, vConfigured, {}, vFixed).isEmpty());
+    const QString vStamp = zrStamp();
+    for (const QString &vFolder : vFixed + QStringList{vConfigured + QLatin1Char('/')}) {
+        QVERIFY2(QFileInfo(vFolder + QStringLiteral("QUOR_ZAV.FDB.") + vStamp).size() > 0, qPrintable(vFolder));
+        QVERIFY(QFileInfo::exists(vFolder + QStringLiteral("LOG_DATA.txt.") + vStamp));
+        QVERIFY(!QFileInfo::exists(vFolder + QStringLiteral("LOG.txt.") + vStamp)); // not written yet
+    }
+    const QString vLog = FStation.zrReadText(QStringLiteral("data/LOG.txt"));
+    QCOMPARE(vLog.count(QStringLiteral("data backup start: ")), 3);
+    QCOMPARE(vLog.count(QStringLiteral("data backup end: ")), 3);
+    QVERIFY(vLog.contains(QStringLiteral(" bytes)")));
+    QVERIFY(!vLog.contains(ZRTestDatabase::zrPassword()));
+}
+
+void tst_store_backup::secondBackupInTheHourOverwrites()
+{
+    const QString vTarget = zrTarget(QStringLiteral("configured"));
+    const QString vFirst = BackupDatabase(*FConnection, vTarget, {}, {});
+    const qint64 vFirstSize = QFileInfo(vFirst).size();
+    for (int i = 0; i < 300; ++i)
+        zrAddCall(*FConnection, 10000100 + i, QStringLiteral("26-03-04 15:30:00"));
+    FClock.zrSet(QDateTime(QDate(2026, 3, 4), QTime(15, 59, 59)));
+    const QString vSecond = BackupDatabase(*FConnection, vTarget, {}, {});
+    QCOMPARE(vSecond, vFirst);
+    QVERIFY(QFileInfo(vSecond).size() > vFirstSize);
+    QCOMPARE(QDir(vTarget).entryList({QStringLiteral("QUOR_ZAV.FDB.*")}, QDir::Files).size(), 1);
+    FClock.zrSet(QDateTime(QDate(2026, 3, 4), QTime(16, 0, 0)));
+    QCOMPARE(BackupDatabase(*FConnection, vTarget, {}, {}), vTarget + QStringLiteral("QUOR_ZAV.FDB.26030416"));
+}
+
+void tst_store_backup::emptyPathBacksUpIntoTheDataFolder()
+{
+    const QString vFile = BackupDatabase(*FConnection, QString(), {}, {});
+    QCOMPARE(vFile, ZRStationFolder::zrDataPath() + QStringLiteral("/QUOR_ZAV.FDB.26030415"));
+    QVERIFY(QFileInfo(vFile).size() > 0);
+}
+
+void tst_store_backup::unwritableTargetStopsTheRun()
+{
+    // A folder below a plain file can never be made, whoever runs the test.
+    QFile vBlocker(QDir(FFolders.path()).filePath(QStringLiteral("blocker")));
+    QVERIFY(vBlocker.open(QIODevice::WriteOnly));
+    vBlocker.close();
+    const QString vFirst = zrTarget(QStringLiteral("first"));
+    const QString vBlocked = vBlocker.fileName() + QStringLiteral("/DataBackup/DB/");
+    const QString vConfigured = zrTarget(QStringLiteral("configured"));
+    QCOMPARE(BackupDatabase(*FConnection, vConfigured, {}, {vFirst, vBlocked}), QString());
+    QVERIFY(QFileInfo::exists(vFirst + QStringLiteral("QUOR_ZAV.FDB.26030415")));
+    QVERIFY(!QFileInfo::exists(vConfigured));
+    QCOMPARE(zrMessages().size(), 1);
+    QVERIFY2(zrMessages().first().startsWith(cFailed), qPrintable(zrMessages().first()));
+    QVERIFY(zrMessages().first().contains(vBlocked));
+    FNotifier.zrWithdrawMessage(zrMessages().first());
+
+    // The server's own refusal reaches the person the same way: its file is gone.
+    ZRConnection vGone;
+    vGone.zrCreate(FDatabase->zrParams(QStringLiteral("GONE.FDB")));
+    QVERIFY(QFile::remove(QDir(FDatabase->zrFolder()).filePath(QStringLiteral("GONE.FDB"))));
+    QCOMPARE(BackupDatabase(vGone, vConfigured, {}, {}), QString());
+    QCOMPARE(zrMessages().size(), 1);
+    QVERIFY2(zrMessages().first().startsWith(cFailed) && zrMessages().first().size() > cFailed.size(),
+             qPrintable(zrMessages().first()));
+    QVERIFY(!zrMessages().first().contains(ZRTestDatabase::zrPassword()));
+    FNotifier.zrWithdrawMessage(zrMessages().first());
+}
+
+void tst_store_backup::remoteStationNeverBacksUp()
+{
+    ZRTestProxy vProxy(QHostAddress(QStringLiteral("127.0.0.2")), quint16(ZRTestDatabase::zrPort()));
+    if (!vProxy.zrStart())
+        QSKIP("127.0.0.2 cannot be bound here");
+    ZRConnectionParams vParams = FDatabase->zrParams();
+    vParams.Server = QStringLiteral("127.0.0.2");
+    vParams.Port = vProxy.zrPort();
+    ZRConnection vRemote;
+    vRemote.zrConnected(vParams);
+    const QString vTarget = zrTarget(QStringLiteral("remote"));
+    QCOMPARE(BackupDatabase(vRemote, vTarget, {}, {vTarget}), QString());
+    QVERIFY(!QFileInfo::exists(vTarget));
+    QVERIFY(zrMessages().isEmpty());
+}
+
+void tst_store_backup::timerFollowsTheInterval_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("every three hours") << 180 << 180 * 60000;
+    QTest::newRow("raised to an hour") << 5 << 60 * 60000;
+    QTest::newRow("off: five days") << 0 << 432000000;
+}
+
+void tst_store_backup::timerFollowsTheInterval()
+{
+    QFETCH(int, minutes);
+    QFETCH(int, interval);
+    ZRMainFormSettings vMainForm;
+    ZRInstallationSettings vInstallation;
+    ZRSettings vSettings(vMainForm, vInstallation);
+    vSettings.SetGS_DataBackupPath(zrTarget(QStringLiteral("timer")));
+    ZRDataBackupTimer vBackup(*FConnection, vSettings, {});
+    QVERIFY(!vBackup.Timer_DataBackup());
+    vSettings.SetGI_DataBackupIntervalMinutes(minutes == 180 ? 120 : 180);
+    vSettings.SetGI_DataBackupIntervalMinutes(minutes);
+    QVERIFY(vBackup.Timer_DataBackup());
+    QCOMPARE(vBackup.Timer_DataBackup()->objectName(), QStringLiteral("Timer_DataBackup"));
+    QCOMPARE(vBackup.Timer_DataBackup()->interval(), interval);
+    QVERIFY(vBackup.Timer_DataBackup()->isActive());
+
+    vBackup.Timer_DataBackupTimer();
+    QCOMPARE(QFileInfo::exists(zrTarget(QStringLiteral("timer")) + QStringLiteral("QUOR_ZAV.FDB.26030415")), minutes != 0);
+}
+
+void tst_store_backup::timerIsDroppedOnARemoteStation()
+{
+    ZRTestProxy vProxy(QHostAddress(QStringLiteral("127.0.0.2")), quint16(ZRTestDatabase::zrPort()));
+    if (!vProxy.zrStart())
+        QSKIP("127.0.0.2 cannot be bound here");
+    ZRMainFormSettings vMainForm;
+    ZRInstallationSettings vInstallation;
+    ZRSettings vSettings(vMainForm, vInstallation);
+    ZRDataBackupTimer vBackup(*FConnection, vSettings, {});
+    vSettings.SetGI_DataBackupIntervalMinutes(120);
+    QVERIFY(vBackup.Timer_DataBackup());
+
+    ZRConnectionParams vParams = FDatabase->zrParams();
+    vParams.Server = QStringLiteral("127.0.0.2");
+    vParams.Port = vProxy.zrPort();
+    FConnection->zrConnected(vParams);
+    vSettings.SetGI_DataBackupIntervalMinutes(240);
+    QVERIFY(!vBackup.Timer_DataBackup());
+    QCOMPARE(vBackup.zrShutdownBackup(), QString());
+}
+
+void tst_store_backup::shutdownBackupTakesThePortLog()
+{
+    QFile vPortLog(QDir(FDatabase->zrFolder()).filePath(QStringLiteral("LOG_COMPORT.txt")));
+    QVERIFY(vPortLog.open(QIODevice::WriteOnly));
+    vPortLog.write("26-03-04 15:00:00 COM1 opened\n");
+    vPortLog.close();
+    ZRMainFormSettings vMainForm;
+    ZRInstallationSettings vInstallation;
+    ZRSettings vSettings(vMainForm, vInstallation);
+    vSettings.SetGS_DataBackupPath(zrTarget(QStringLiteral("closing")));
+    ZRDataBackupTimer vBackup(*FConnection, vSettings, {});
+    QCOMPARE(vBackup.zrShutdownBackup(), zrTarget(QStringLiteral("closing")) + QStringLiteral("QUOR_ZAV.FDB.26030415"));
+    QFile vCopy(zrTarget(QStringLiteral("closing")) + QStringLiteral("LOG_COMPORT.txt.26030415"));
+    QVERIFY(vCopy.open(QIODevice::ReadOnly));
+    QCOMPARE(vCopy.readAll(), QByteArray("26-03-04 15:00:00 COM1 opened\n"));
+}
+
+void tst_store_backup::secondDataVolume_data()
+{
+    QTest::addColumn<QList<ZRVolume>>("volumes");
+    QTest::addColumn<QString>("second");
+    const ZRVolume vRoot{QStringLiteral("/"), "/dev/sda1", true, false};
+    const ZRVolume vBoot{QStringLiteral("/boot/efi"), "/dev/sda2", true, false};
+    const ZRVolume vData{QStringLiteral("/media/station/DATA"), "/dev/sdb1", true, false};
+    const ZRVolume vSpare{QStringLiteral("/mnt/spare"), "/dev/sdc1", true, false};
+    const ZRVolume vDisc{QStringLiteral("/media/station/DISC"), "/dev/sr0", true, true};
+    const ZRVolume vShare{QStringLiteral("/mnt/share"), "server:/share", true, false};
+    const ZRVolume vAbsent{QStringLiteral("/media/station/CARD"), "/dev/sdd1", false, false};
+    QTest::newRow("system disk only") << QList<ZRVolume>{vRoot, vBoot} << QString();
+    QTest::newRow("a data disk") << QList<ZRVolume>{vRoot, vBoot, vData} << vData.RootPath;
+    QTest::newRow("first by mount path") << QList<ZRVolume>{vRoot, vSpare, vData} << vData.RootPath;
+    QTest::newRow("read-only, network and absent ones are passed over")
+        << QList<ZRVolume>{vRoot, vDisc, vShare, vAbsent} << QString();
+    QTest::newRow("not the home's own volume") << QList<ZRVolume>{vRoot, vSpare} << QString();
+}
+
+void tst_store_backup::secondDataVolume()
+{
+    QFETCH(QList<ZRVolume>, volumes);
+    QFETCH(QString, second);
+    const QString vHome = QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("not the home's own volume")
+                              ? QStringLiteral("/mnt/spare")
+                              : QStringLiteral("/");
+    QCOMPARE(ZRBackupRoots::zrSecondDataVolume(volumes, vHome), second);
+    const QStringList vTargets = ZRBackupRoots::zrFixedTargets();
+    QVERIFY(!vTargets.isEmpty() && vTargets.size() <= 2);
+    QCOMPARE(vTargets.first(), QDir::homePath() + QStringLiteral("/DataBackup/DB/"));
+}
+
+QTEST_GUILESS_MAIN(tst_store_backup)
+#include "tst_store_backup.moc"
