@@ -7,6 +7,7 @@
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
+#include "store/ZRQuitSignals.h"
 #include "store/ZRSchema.h"
 #include "store/ZRStationConnection.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication vApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("station"));
+    zrQuitOnSignals();
     const ZRCommandLine vLine = zrParseCommandLine(QCoreApplication::arguments());
     if (!vLine.Home.isEmpty())
         ZRStationFolder::zrSetPath(vLine.Home);
