@@ -316,7 +316,7 @@ private:
         zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY, BEL_KEY16, BEL_KEY FROM T_BELL WHERE BEL_PAIRCODE IS NULL"));
         for (FWalk->first(); !FWalk->eof(); FWalk->next())
             zrUpdateRow(QStringLiteral("T_BELL"), QStringLiteral("BEL_PAIRCODE"),
-                        zrPairCode(zrWalkText("BEL_KEY16"), zrWalkText("BEL_KEY")));
+                        zrPairCode(zrWalkText("BEL_KEY16"), FWalk->fieldByName(QStringLiteral("BEL_KEY")).toString()));
     }
 
     // Oldest calls first, so they get the smallest identifiers.

@@ -69,15 +69,16 @@ private slots:
 private:
     // A fresh database with a few calls, connected, and a log beside it.
     void zrPrepare();
-    QString zrTarget(const QString &aName) const { return QDir(FFolders.path()).filePath(aName) + QLatin1Char('/'); }
+    QString zrTarget(const QString &aName) const { return QDir(FFolders->path()).filePath(aName) + QLatin1Char('/'); }
     QString zrStamp() const { return ZRClock::zrNow().toString(QStringLiteral("yyMMddHH")); }
     QStringList zrMessages() const { return FNotifier.zrShowingMessages(); }
 
-    ZRTestStation FStation;
     ZRTestUserConfig FUserConfig;
     ZRTestClock FClock;
     ZRHeadlessNotifier FNotifier;
-    QTemporaryDir FFolders;
+    // Per test: its own station folder, target folders and database.
+    std::unique_ptr<ZRTestStation> FStation;
+    std::unique_ptr<QTemporaryDir> FFolders;
     std::unique_ptr<ZRTestDatabase> FDatabase;
     std::unique_ptr<ZRConnection> FConnection;
 };
@@ -91,6 +92,8 @@ void tst_store_backup::initTestCase()
 void tst_store_backup::init()
 {
     FClock.zrSet(QDateTime(QDate(2026, 3, 4), QTime(15, 20, 0)));
+    FStation = std::make_unique<ZRTestStation>();
+    FFolders = std::make_unique<QTemporaryDir>();
     zrPrepare();
 }
 
@@ -100,6 +103,8 @@ void tst_store_backup::cleanup()
     FDatabase.reset();
     for (const QString &vMessage : zrMessages())
         FNotifier.zrWithdrawMessage(vMessage);
+    FFolders.reset();
+    FStation.reset();
 }
 
 void tst_store_backup::zrPrepare()
@@ -143,7 +148,7 @@ void tst_store_backup::backupRestoresWithTheSameRows()
 void tst_store_backup::everyTargetGetsTheBackupAndTheLogs()
 {
     const QStringList vFixed{zrTarget(QStringLiteral("home/DataBackup/DB")), zrTarget(QStringLiteral("volume/DataBackup/DB"))};
-    const QString vConfigured = QDir(FFolders.path()).filePath(QStringLiteral("configured")); // no trailing slash
+    const QString vConfigured = QDir(FFolders->path()).filePath(QStringLiteral("configured")); // no trailing slash
     QVERIFY(!BackupDatabase(*FConnection, vConfigured, {}, vFixed).isEmpty());
     const QString vStamp = zrStamp();
     for (const QString &vFolder : vFixed + QStringList{vConfigured + QLatin1Char('/')}) {
@@ -151,7 +156,7 @@ void tst_store_backup::everyTargetGetsTheBackupAndTheLogs()
         QVERIFY(QFileInfo::exists(vFolder + QStringLiteral("LOG_DATA.txt.") + vStamp));
         QVERIFY(!QFileInfo::exists(vFolder + QStringLiteral("LOG.txt.") + vStamp)); // not written yet
     }
-    const QString vLog = FStation.zrReadText(QStringLiteral("data/LOG.txt"));
+    const QString vLog = FStation->zrReadText(QStringLiteral("data/LOG.txt"));
     QCOMPARE(vLog.count(QStringLiteral("data backup start: ")), 3);
     QCOMPARE(vLog.count(QStringLiteral("data backup end: ")), 3);
     QVERIFY(vLog.contains(QStringLiteral(" bytes)")));
@@ -184,7 +189,7 @@ void tst_store_backup::emptyPathBacksUpIntoTheDataFolder()
 void tst_store_backup::unwritableTargetStopsTheRun()
 {
     // A folder below a plain file can never be made, whoever runs the test.
-    QFile vBlocker(QDir(FFolders.path()).filePath(QStringLiteral("blocker")));
+    QFile vBlocker(QDir(FFolders->path()).filePath(QStringLiteral("blocker")));
     QVERIFY(vBlocker.open(QIODevice::WriteOnly));
     vBlocker.close();
     const QString vFirst = zrTarget(QStringLiteral("first"));

@@ -74,7 +74,7 @@ void tst_store_upgrade::upgradeEndsInTheNewSchema_data()
 {
     QTest::addColumn<ZRShape>("shape");
     QTest::addColumn<QStringList>("retired");
-    const QStringList vOldest{
+    QStringList vOldest{
         QStringLiteral("T_BELL.UNUSE_BEL_EXKEY|nullable"),         QStringLiteral("T_BELL.UNUSE_BEL_EXKEY16|nullable"),
         QStringLiteral("T_BELL.UNUSE_BEL_ID|nullable"),            QStringLiteral("T_BELL.UNUSE_BEL_INDEX|nullable"),
         QStringLiteral("T_BELL.UNUSE_BEL_MANAGER|nullable"),
@@ -86,6 +86,7 @@ void tst_store_upgrade::upgradeEndsInTheNewSchema_data()
         QStringLiteral("T_DATE_LIST.UNUSE_DAT_INDEX|nullable"),      QStringLiteral("T_DATE_LIST.UNUSE_DAT_MEMO|nullable"),
         QStringLiteral("T_DATE_LIST.UNUSE_DAT_PART|nullable"),       QStringLiteral("T_DATE_LIST.UNUSE_DAT_RECALL_TIME|nullable"),
     };
+    vOldest.sort();
     QTest::newRow("oldest layout") << ZRShape::fgOldest << vOldest;
     QTest::newRow("as last shipped, with the old foreign key") << ZRShape::fgLastShipped << vOldest;
 }

@@ -1,0 +1,137 @@
+#include "ZRTestDatabase.h"
+#include "fixtures/ZRTestClock.h"
+#include "fixtures/ZRTestStation.h"
+#include "fixtures/ZRTestUserConfig.h"
+
+#include "settings/ZRInstallationSettings.h"
+#include "settings/ZRMainFormSettings.h"
+#include "settings/ZRSettings.h"
+#include "store/ZRConfigLogoStore.h"
+#include "store/ZRConnection.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+const QByteArray cPng = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010806000000");
+const QByteArray cGif = QByteArrayLiteral("GIF89a\x01\x00\x01\x00\x80\x00\x00");
+
+QByteArray zrRead(const QString &aPath)
+{
+    QFile vFile(aPath);
+    return vFile.open(QIODevice::ReadOnly) ? vFile.readAll() : QByteArray();
+}
+}
+
+class tst_store_logo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ZR_REQUIRE_SERVER(); }
+    void init();
+    void cleanup();
+
+    void storeRoundTripsTheBytes();
+    void newDatabaseHasNoLogo();
+    void loaderReadsTheLogoFromTheDatabase_data();
+    void loaderReadsTheLogoFromTheDatabase();
+    void setterWritesDatabaseAndFilesOnce();
+
+private:
+    std::unique_ptr<ZRTestStation> FStation;
+    std::unique_ptr<ZRTestUserConfig> FConfig;
+    std::unique_ptr<ZRTestDatabase> FDatabase;
+    std::unique_ptr<ZRConnection> FConnection;
+};
+
+void tst_store_logo::init()
+{
+    FStation = std::make_unique<ZRTestStation>();
+    FConfig = std::make_unique<ZRTestUserConfig>();
+    FDatabase = std::make_unique<ZRTestDatabase>();
+    FConnection = std::make_unique<ZRConnection>();
+    FConnection->zrConnected(FDatabase->zrCreate());
+}
+
+void tst_store_logo::cleanup()
+{
+    FConnection.reset();
+    FDatabase.reset();
+    FConfig.reset();
+    FStation.reset();
+}
+
+void tst_store_logo::storeRoundTripsTheBytes()
+{
+    ZRConfigLogoStore vStore(*FConnection);
+    QByteArray vBig(70000, '\0');
+    vBig.replace(0, cPng.size(), cPng);
+    vStore.zrWriteLogo(vBig);
+    QCOMPARE(vStore.zrReadLogo(), vBig);
+    QVERIFY(FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).contains(QLatin1String("usModified$ZR_CONFIG$0")));
+}
+
+void tst_store_logo::newDatabaseHasNoLogo()
+{
+    ZRConfigLogoStore vStore(*FConnection);
+    QVERIFY(vStore.zrReadLogo().isEmpty());
+    FConnection->zrRun(QStringLiteral("DELETE FROM ZR_CONFIG"));
+    QVERIFY(vStore.zrReadLogo().isEmpty());
+}
+
+void tst_store_logo::loaderReadsTheLogoFromTheDatabase_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("png") << cPng << QStringLiteral("png") << true;
+    QTest::newRow("none") << QByteArray() << QString() << false;
+    QTest::newRow("unknown") << QByteArray("\x01\x02\x03", 3) << QString() << false;
+}
+
+void tst_store_logo::loaderReadsTheLogoFromTheDatabase()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, extension);
+    QFETCH(bool, shown);
+    ZRConfigLogoStore vStore(*FConnection);
+    if (!bytes.isEmpty())
+        vStore.zrWriteLogo(bytes);
+    ZRInstallationSettings vInstallation;
+    vInstallation.zrLoad();
+    ZRMainFormSettings vMainForm;
+    ZRSettings vSettings(vMainForm, vInstallation);
+    vSettings.zrSetLogoStore(&vStore);
+    vSettings.LoadSettings();
+    QCOMPARE(vSettings.GO_LOGO().Bytes, shown ? bytes : QByteArray());
+    QCOMPARE(vSettings.GO_LOGO().Extension, extension);
+    // Loading went on past the logo.
+    QCOMPARE(vSettings.GS_Title(), QStringLiteral("QUOR Monitoring Program"));
+    if (shown)
+        QCOMPARE(zrRead(FStation->zrFile(QStringLiteral("image/logo.png"))), bytes);
+}
+
+void tst_store_logo::setterWritesDatabaseAndFilesOnce()
+{
+    ZRTestClock vClock(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    ZRConfigLogoStore vStore(*FConnection);
+    ZRInstallationSettings vInstallation;
+    vInstallation.zrLoad();
+    ZRMainFormSettings vMainForm;
+    ZRSettings vSettings(vMainForm, vInstallation);
+    vSettings.zrSetLogoStore(&vStore);
+    vSettings.LoadSettings();
+    vSettings.SetGO_LOGO(ZRLogo::zrFromBytes(cGif));
+    QCOMPARE(vStore.zrReadLogo(), cGif);
+    QCOMPARE(zrRead(FStation->zrFile(QStringLiteral("image/logo.gif"))), cGif);
+    QCOMPARE(zrRead(FStation->zrFile(QStringLiteral("image/logo240506070809.gif"))), cGif);
+    const QString vAudit = FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt"));
+    QCOMPARE(vAudit.count(QLatin1Char('\n')), 1);
+    // The same picture again writes nothing.
+    vSettings.SetGO_LOGO(ZRLogo::zrFromBytes(cGif));
+    QCOMPARE(FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")), vAudit);
+}
+
+QTEST_GUILESS_MAIN(tst_store_logo)
+#include "tst_logo.moc"
