@@ -55,6 +55,20 @@ QString ZRCloudAccount::zrEncrypted(const QString &aText) const
     return VDN::EncrypteAES(aText, FInstallation.AesKey(), FInstallation.AesVector(), FInstallation.AnsiCodePage());
 }
 
+bool ZRCloudAccount::zrPostCredentials(VDNRESTClient &aClient, const QString &aPath, const QString &aId,
+                                       const QString &aPassword, const std::optional<QString> &aNewPassword) const
+{
+    ZRJsonObject vData;
+    vData.zrAdd(QStringLiteral("atp"), zrEncrypted(cApplicationType))
+        .zrAdd(QStringLiteral("lid"), zrEncrypted(aId))
+        .zrAdd(QStringLiteral("lpw"), zrEncrypted(aPassword));
+    if (aNewPassword)
+        vData.zrAdd(QStringLiteral("npw"), zrEncrypted(*aNewPassword));
+    vData.zrAdd(QStringLiteral("did"), zrEncrypted(cUninitialized)).zrAdd(QStringLiteral("cmt"), zrEncrypted(cUninitialized));
+    aClient.vdnApiURL(aPath).vdnRequestMethod(ZRRequestMethod::Post).vdnAddBodyPair(QStringLiteral("RequestData"), vData);
+    return aClient.vdnExecute() && aClient.zrStatusCode() == 200;
+}
+
 QString ZRCloudAccount::zrResponseData(const VDNRESTClient &aClient)
 {
     if (aClient.zrStatusCode() == 0)
@@ -92,17 +106,8 @@ void ZRCloudAccount::zrEnterLocalMode(const QString &aId)
 bool ZRCloudAccount::zrLogin(const QString &aId, const QString &aPassword, QString &aMessage)
 {
     try {
-        ZRJsonObject vData;
-        vData.zrAdd(QStringLiteral("atp"), zrEncrypted(cApplicationType))
-            .zrAdd(QStringLiteral("lid"), zrEncrypted(aId))
-            .zrAdd(QStringLiteral("lpw"), zrEncrypted(aPassword))
-            .zrAdd(QStringLiteral("did"), zrEncrypted(cUninitialized))
-            .zrAdd(QStringLiteral("cmt"), zrEncrypted(cUninitialized));
         VDNRESTClient vClient(FInstallation.CloudRoot());
-        vClient.vdnApiURL(QString::fromLatin1(cLoginPath))
-            .vdnRequestMethod(ZRRequestMethod::Post)
-            .vdnAddBodyPair(QStringLiteral("RequestData"), vData);
-        if (!vClient.vdnExecute() || vClient.zrStatusCode() != 200) {
+        if (!zrPostCredentials(vClient, QString::fromLatin1(cLoginPath), aId, aPassword)) {
             aMessage = zrResponseData(vClient);
             return false;
         }
@@ -198,18 +203,9 @@ bool ZRCloudAccount::zrChangePassword(const QString &aCurrent, const QString &aN
     QString vMessage;
     bool vChanged = false;
     try {
-        ZRJsonObject vData;
-        vData.zrAdd(QStringLiteral("atp"), zrEncrypted(cApplicationType))
-            .zrAdd(QStringLiteral("lid"), zrEncrypted(zrStoredId().trimmed()))
-            .zrAdd(QStringLiteral("lpw"), zrEncrypted(aCurrent))
-            .zrAdd(QStringLiteral("npw"), zrEncrypted(aNew))
-            .zrAdd(QStringLiteral("did"), zrEncrypted(cUninitialized))
-            .zrAdd(QStringLiteral("cmt"), zrEncrypted(cUninitialized));
         VDNRESTClient vClient(FInstallation.CloudRoot());
-        vClient.vdnApiURL(QString::fromLatin1(cResetPasswordPath))
-            .vdnRequestMethod(ZRRequestMethod::Post)
-            .vdnAddBodyPair(QStringLiteral("RequestData"), vData);
-        vChanged = vClient.vdnExecute() && vClient.zrStatusCode() == 200;
+        vChanged = zrPostCredentials(vClient, QString::fromLatin1(cResetPasswordPath), zrStoredId().trimmed(), aCurrent,
+                                     aNew);
         vMessage = zrResponseData(vClient);
     } catch (const ZRError &e) {
         vMessage = e.message();

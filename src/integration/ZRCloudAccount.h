@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class ZRInstallationSettings;
 class ZRSettings;
 class VDNRESTClient;
@@ -77,6 +79,10 @@ private:
     void zrEnterLocalMode(const QString &aId);
     void zrStoreCredentials(const QString &aId, const QString &aPassword);
     QString zrEncrypted(const QString &aText) const;
+    // Posts {"RequestData": {"atp", "lid", "lpw", ["npw",] "did", "cmt"}}, each encrypted, to
+    // aPath; true when the service answered 200.
+    bool zrPostCredentials(VDNRESTClient &aClient, const QString &aPath, const QString &aId, const QString &aPassword,
+                           const std::optional<QString> &aNewPassword = std::nullopt) const;
     // "ResponseData" of the last answer, or why there is none.
     static QString zrResponseData(const VDNRESTClient &aClient);
     static void zrShow(const QString &aTitle, const QString &aText);

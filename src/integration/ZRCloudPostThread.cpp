@@ -2,7 +2,6 @@
 
 #include "common/ZRException.h"
 #include "integration/VDNRESTClient.h"
-#include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 
 #include <QJsonArray>
@@ -58,7 +57,8 @@ QJsonArray zrCallRows(const QString &aData)
 
 ZRCloudPostThread::ZRCloudPostThread(const ZRConnectionParams &aParams, const QString &aCloudRoot,
                                      const ZRAccount::ZRValues &aAccount)
-    : ZRPostThread(aParams, QStringLiteral("Cloud post"))
+    : ZRPostThread(aParams, QStringLiteral("Cloud post"),
+                   {QStringLiteral("T_CLOUDPOST"), QStringLiteral("CDP_ZRID"), QStringLiteral("CDP_POSTED")})
     , FAccount(aAccount)
     , FClient(aCloudRoot)
 {
@@ -99,9 +99,7 @@ ZRJsonObject ZRCloudPostThread::zrRequestData(const ZRAccount::ZRValues &aAccoun
 
 ZRPostPass ZRCloudPostThread::zrDeliverNext(ZRConnection &aConnection)
 {
-    auto vRow = aConnection.NewQuery();
-    vRow->setSQL(QStringLiteral("SELECT FIRST 1 * FROM T_CLOUDPOST WHERE CDP_POSTED NOT IN ('o', 'O') ORDER BY CDP_ZRID"));
-    vRow->open();
+    const auto vRow = zrOldestWaiting(aConnection);
     if (vRow->eof())
         return ZRPostPass::ppIdle;
 
@@ -116,9 +114,6 @@ ZRPostPass ZRCloudPostThread::zrDeliverNext(ZRConnection &aConnection)
             return ZRPostPass::ppFailed;
     }
 
-    auto vMark = aConnection.NewQuery();
-    vMark->setSQL(QStringLiteral("UPDATE T_CLOUDPOST SET CDP_POSTED = 'O' WHERE CDP_ZRID = :CDP_ZRID"));
-    vMark->setParam(QStringLiteral("CDP_ZRID"), vRow->fieldByName(QStringLiteral("CDP_ZRID")));
-    vMark->zrExecSQL();
+    zrMarkDelivered(aConnection, *vRow);
     return ZRPostPass::ppDelivered;
 }

@@ -4,11 +4,30 @@
 #include "common/ZRTextLog.h"
 #include "store/ZRConnection.h"
 #include "store/ZRDatabaseError.h"
+#include "store/ZRQuery.h"
 
-ZRPostThread::ZRPostThread(const ZRConnectionParams &aParams, const QString &aName)
+ZRPostThread::ZRPostThread(const ZRConnectionParams &aParams, const QString &aName, const ZRPostQueueTable &aQueue)
     : FParams(aParams)
     , FName(aName)
+    , FQueue(aQueue)
 {
+}
+
+std::unique_ptr<ZRQuery> ZRPostThread::zrOldestWaiting(ZRConnection &aConnection) const
+{
+    auto vRow = aConnection.NewQuery();
+    vRow->setSQL(QStringLiteral("SELECT FIRST 1 * FROM %1 WHERE %2 NOT IN ('o', 'O') ORDER BY %3")
+                     .arg(FQueue.Table, FQueue.Posted, FQueue.Key));
+    vRow->open();
+    return vRow;
+}
+
+void ZRPostThread::zrMarkDelivered(ZRConnection &aConnection, const ZRQuery &aRow) const
+{
+    auto vMark = aConnection.NewQuery();
+    vMark->setSQL(QStringLiteral("UPDATE %1 SET %2 = 'O' WHERE %3 = :%3").arg(FQueue.Table, FQueue.Posted, FQueue.Key));
+    vMark->setParam(FQueue.Key, aRow.fieldByName(FQueue.Key));
+    vMark->zrExecSQL();
 }
 
 ZRPostThread::~ZRPostThread()

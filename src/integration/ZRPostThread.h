@@ -6,10 +6,21 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 class ZRConnection;
+class ZRQuery;
+
+// The queue table a delivery thread drains: its name, key column (the delivery order) and
+// posted column ("X" waiting, "O" delivered).
+struct ZRPostQueueTable
+{
+    QString Table;
+    QString Key;
+    QString Posted;
+};
 
 // What one pass of a delivery thread came to.
 enum class ZRPostPass {
@@ -40,7 +51,12 @@ public:
 
 protected:
     // aName names the thread in the log "LOG".
-    ZRPostThread(const ZRConnectionParams &aParams, const QString &aName);
+    ZRPostThread(const ZRConnectionParams &aParams, const QString &aName, const ZRPostQueueTable &aQueue);
+
+    // The oldest waiting row of the queue, all its columns; eof when none waits.
+    std::unique_ptr<ZRQuery> zrOldestWaiting(ZRConnection &aConnection) const;
+    // Marks that row delivered (audited).
+    void zrMarkDelivered(ZRConnection &aConnection, const ZRQuery &aRow) const;
 
     // One pass; runs on the thread. Errors raised here are logged once and the pass counts as
     // failed; a database error also drops the connection.
@@ -53,6 +69,7 @@ private:
 
     ZRConnectionParams FParams;
     QString FName;
+    ZRPostQueueTable FQueue;
     QString FLastError; // thread only: each error is logged once until a pass goes through
     std::mutex FPauseLock;
     std::condition_variable_any FPauseWake;

@@ -1,10 +1,10 @@
 #include "integration/ZRRestPostThread.h"
 
-#include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 
 ZRRestPostThread::ZRRestPostThread(const ZRConnectionParams &aParams, ZRURLSource aRestPostURL)
-    : ZRPostThread(aParams, QStringLiteral("REST post"))
+    : ZRPostThread(aParams, QStringLiteral("REST post"),
+                   {QStringLiteral("T_RESTPOST"), QStringLiteral("RTP_ZRID"), QStringLiteral("RTP_POSTED")})
     , FRestPostURL(std::move(aRestPostURL))
 {
 }
@@ -37,9 +37,7 @@ ZRPostPass ZRRestPostThread::zrDeliverNext(ZRConnection &aConnection)
     if (vURL.trimmed().isEmpty())
         return ZRPostPass::ppIdle;
 
-    auto vRow = aConnection.NewQuery();
-    vRow->setSQL(QStringLiteral("SELECT FIRST 1 * FROM T_RESTPOST WHERE RTP_POSTED NOT IN ('o', 'O') ORDER BY RTP_ZRID"));
-    vRow->open();
+    const auto vRow = zrOldestWaiting(aConnection);
     if (vRow->eof())
         return ZRPostPass::ppIdle;
 
@@ -55,9 +53,6 @@ ZRPostPass ZRRestPostThread::zrDeliverNext(ZRConnection &aConnection)
     if (!vClient.zrExecute(true, QString(), 200))
         return ZRPostPass::ppFailed;
 
-    auto vMark = aConnection.NewQuery();
-    vMark->setSQL(QStringLiteral("UPDATE T_RESTPOST SET RTP_POSTED = 'O' WHERE RTP_ZRID = :RTP_ZRID"));
-    vMark->setParam(QStringLiteral("RTP_ZRID"), vRow->fieldByName(QStringLiteral("RTP_ZRID")));
-    vMark->zrExecSQL();
+    zrMarkDelivered(aConnection, *vRow);
     return ZRPostPass::ppDelivered;
 }
