@@ -33,8 +33,7 @@ void ZRFrameLoop::zrHeartbeat()
         FHeartbeat = QByteArrayLiteral("|");
 }
 
-bool ZRFrameLoop::zrReceive(const QByteArray &aChunk, const ZRFrameHandler &aOnFrame,
-                            const ZRErrorHandler &aOnError)
+bool ZRFrameLoop::zrReceive(const QByteArray &aChunk, const ZRFrameHandler &aOnFrame, const ZRErrorHandler &aOnError)
 {
     // A poll answer counts only when it comes alone.
     if (aChunk == QByteArrayLiteral("|")) {

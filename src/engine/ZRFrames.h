@@ -28,11 +28,11 @@ Q_DECLARE_METATYPE(ZRBellPress)
 // One bell key as a learning frame describes it.
 struct ZRLearningFrame
 {
-    QString RawKeyHex;  // the raw key byte in hex without leading zeros; "FF" carries no bell
+    QString RawKeyHex; // the raw key byte in hex without leading zeros; "FF" carries no bell
     QString BellChip;
     QString BellKey16;
-    QString Receive;    // "O" or "X"
-    QString Display;    // six characters of the receiver's display code, decoded
+    QString Receive; // "O" or "X"
+    QString Display; // six characters of the receiver's display code, decoded
 
     bool zrCarriesBell() const { return RawKeyHex != QLatin1String("FF"); }
 };

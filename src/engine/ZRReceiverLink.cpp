@@ -137,19 +137,18 @@ void ZRReceiverLink::zrPortError(QSerialPort::SerialPortError aError)
         return;
     const char *vName = QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(aError);
     AppendTextLog(cLog, QStringLiteral("ComPortError: %1: %2 (%3)")
-                            .arg(QString::fromLatin1(vName ? vName : "UnknownError"), FPort->errorString(),
-                                 FPortName));
+                            .arg(QString::fromLatin1(vName ? vName : "UnknownError"), FPort->errorString(), FPortName));
     FPort->clearError();
     // A hung-up line reports these in a tight loop: close now, the watchdog reopens.
     if ((aError == QSerialPort::ReadError || aError == QSerialPort::ResourceError) && !FProbing) {
         QSerialPort *vPort = FPort;
         QMetaObject::invokeMethod(
-            this, [this, vPort] {
+            this,
+            [this, vPort] {
                 if (FPort == vPort)
                     zrClosePort();
             },
             Qt::QueuedConnection);
-        FPort->setReadBufferSize(1);
     }
 }
 
@@ -191,8 +190,8 @@ void ZRReceiverLink::OpenReceiverPort()
     zrReleasePort();
     zrCreatePort();
 
-    const QString vName = FSettings.ComPortName ? FSettings.ComPortName() : QString();
-    const int vNumber = FSettings.ComPortNumber ? FSettings.ComPortNumber() : 0;
+    const QString vName = FSettings.ComPortName();
+    const int vNumber = FSettings.ComPortNumber();
     const QString vFixed = zrFixedComPort(*FDirectory, vNumber, vName);
     if (!vFixed.isEmpty()) {
         try {

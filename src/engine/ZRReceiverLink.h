@@ -13,12 +13,16 @@
 #include <functional>
 #include <memory>
 
-// The settings the link reads; read again on every open and every watchdog tick.
+// The settings the link reads, again on every open and every watchdog tick; the defaults are
+// those of the settings catalogue.
 struct ZRReceiverSettings
 {
-    std::function<QString()> Device;    // receive mode: "1" receiver on a serial port, "2" KDV
-    std::function<int()> ComPortNumber; // 0: search the ports
-    std::function<QString()> ComPortName; // a device path; wins over the number when set
+    // Receive mode: "1" the receiver on a serial port, "2" the KDV receiver without one.
+    std::function<QString()> Device = [] { return QStringLiteral("1"); };
+    // 0: search the ports.
+    std::function<int()> ComPortNumber = [] { return 0; };
+    // A device path; wins over the number when set.
+    std::function<QString()> ComPortName = [] { return QString(); };
 };
 
 // The receiver on its serial port: opens and proves the port, cuts the incoming characters into
@@ -86,7 +90,8 @@ public:
 signals:
     // Status panel 1 was set to aText; the views copy it.
     void zrStatusChanged(const QString &aText);
-    // A tick saw the receiver alive; the views copy panel 0 too.
+    // A tick saw the receiver alive: the views copy panel 0 too, and the exception report
+    // withdraws the watchdog error it kept.
     void zrReceiverAnswered();
     // An error that ended a frame or a tick, for the exception report; aSender is
     // "Timer_CheckComPortConnected" or "ComPort".

@@ -17,7 +17,8 @@ public:
             QMetaObject::invokeMethod(&FContext, aWork, Qt::BlockingQueuedConnection);
         } else {
             R vResult{};
-            QMetaObject::invokeMethod(&FContext, [&] { vResult = aWork(); }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                &FContext, [&] { vResult = aWork(); }, Qt::BlockingQueuedConnection);
             return vResult;
         }
     }
@@ -44,11 +45,26 @@ public:
     ZRSimThread(const ZRSimThread &) = delete;
     ZRSimThread &operator=(const ZRSimThread &) = delete;
 
-    QString zrPath() { return zrRun([&] { return FLine->zrPath(); }); }
-    QString zrCommand(const QString &aLine) { return zrRun([&] { return FSimulator->zrCommand(aLine); }); }
-    void zrSend(const QByteArray &aData) { zrRun([&] { FLine->zrWrite(aData); }); }
-    int zrPollsAnswered() { return zrRun([&] { return FSimulator->zrPollsAnswered(); }); }
-    QByteArray zrReceivedBytes() { return zrRun([&] { return FSimulator->zrReceivedBytes(); }); }
+    QString zrPath()
+    {
+        return zrRun([&] { return FLine->zrPath(); });
+    }
+    QString zrCommand(const QString &aLine)
+    {
+        return zrRun([&] { return FSimulator->zrCommand(aLine); });
+    }
+    void zrSend(const QByteArray &aData)
+    {
+        zrRun([&] { FLine->zrWrite(aData); });
+    }
+    int zrPollsAnswered()
+    {
+        return zrRun([&] { return FSimulator->zrPollsAnswered(); });
+    }
+    QByteArray zrReceivedBytes()
+    {
+        return zrRun([&] { return FSimulator->zrReceivedBytes(); });
+    }
 
 private:
     QThread FThread;

@@ -1,10 +1,10 @@
+#include "ZRReceiverSimulator.h"
 #include "common/ZRException.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRBellLearning.h"
 #include "engine/ZRComPorts.h"
 #include "engine/ZRFrameLoop.h"
 #include "engine/ZRFrames.h"
-#include "ZRReceiverSimulator.h"
 
 #include <QtTest>
 
@@ -12,7 +12,8 @@ namespace {
 
 QByteArray zrPress(const char *aChip, const char *aKey, bool aNoPower = false, bool aLowBattery = false)
 {
-    return ZRReceiverSimulator::zrEventFrame(QString::fromLatin1(aChip), QString::fromLatin1(aKey), aNoPower, aLowBattery);
+    return ZRReceiverSimulator::zrEventFrame(QString::fromLatin1(aChip), QString::fromLatin1(aKey), aNoPower,
+                                             aLowBattery);
 }
 
 QByteArray zrLearning(const char *aChip, const char *aKey, const char *aDisplay, bool aReceive = true)
@@ -77,10 +78,39 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("noPower");
         QTest::addColumn<QString>("lowBattery");
-        QTest::newRow("both bits") << QByteArray("\x02" "170" "1A2B3C" "\x03") << "1A2B3C" << "14" << "1" << "1";
-        QTest::newRow("plain") << QByteArray("\x02" "140" "000001" "\x03") << "000001" << "14" << "0" << "0";
-        QTest::newRow("low battery") << QByteArray("\x02" "2A0" "ABCDEF" "\x03") << "ABCDEF" << "28" << "0" << "1";
-        QTest::newRow("tail not read") << QByteArray("\x02" "D9X" "FFFFFF" "tail" "\x03") << "FFFFFF" << "D8" << "1" << "0";
+        QTest::newRow("both bits") << QByteArray("\x02"
+                                                 "170"
+                                                 "1A2B3C"
+                                                 "\x03")
+                                   << "1A2B3C"
+                                   << "14"
+                                   << "1"
+                                   << "1";
+        QTest::newRow("plain") << QByteArray("\x02"
+                                             "140"
+                                             "000001"
+                                             "\x03")
+                               << "000001"
+                               << "14"
+                               << "0"
+                               << "0";
+        QTest::newRow("low battery") << QByteArray("\x02"
+                                                   "2A0"
+                                                   "ABCDEF"
+                                                   "\x03")
+                                     << "ABCDEF"
+                                     << "28"
+                                     << "0"
+                                     << "1";
+        QTest::newRow("tail not read") << QByteArray("\x02"
+                                                     "D9X"
+                                                     "FFFFFF"
+                                                     "tail"
+                                                     "\x03")
+                                       << "FFFFFF"
+                                       << "D8"
+                                       << "1"
+                                       << "0";
     }
     void decodeEventFrame()
     {
@@ -101,9 +131,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown key") << QByteArray("\x02" "980" "1A2B3C" "\x03") << "error3344: unknown bell key 16";
-        QTest::newRow("short") << QByteArray("\x02" "140" "1A2B" "\x03") << "Invalid event frame: <02>1401A2B<03>";
-        QTest::newRow("chip not hex") << QByteArray("\x02" "140" "1A2B3G" "\x03") << "Invalid event frame: <02>1401A2B3G<03>";
+        QTest::newRow("unknown key") << QByteArray("\x02"
+                                                   "980"
+                                                   "1A2B3C"
+                                                   "\x03")
+                                     << "error3344: unknown bell key 16";
+        QTest::newRow("short") << QByteArray("\x02"
+                                             "140"
+                                             "1A2B"
+                                             "\x03")
+                               << "Invalid event frame: <02>1401A2B<03>";
+        QTest::newRow("chip not hex") << QByteArray("\x02"
+                                                    "140"
+                                                    "1A2B3G"
+                                                    "\x03")
+                                      << "Invalid event frame: <02>1401A2B3G<03>";
     }
     void decodeEventFrameErrors()
     {
@@ -124,9 +166,18 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("receive");
         QTest::addColumn<QString>("display");
-        QTest::newRow("17 gives 14 O") << zrLearning("1A2B3C", "14", "R101") << "1A2B3C" << "14" << "O" << "R101";
-        QTest::newRow("16 gives 14 X") << zrLearning("00FF10", "14", "A-Z_09", false) << "00FF10" << "14" << "X" << "A-Z_09";
-        QTest::newRow("2B gives 28 O") << zrLearning("ABCDEF", "28", "") << "ABCDEF" << "28" << "O" << "";
+        QTest::newRow("17 gives 14 O") << zrLearning("1A2B3C", "14", "R101") << "1A2B3C"
+                                       << "14"
+                                       << "O"
+                                       << "R101";
+        QTest::newRow("16 gives 14 X") << zrLearning("00FF10", "14", "A-Z_09", false) << "00FF10"
+                                       << "14"
+                                       << "X"
+                                       << "A-Z_09";
+        QTest::newRow("2B gives 28 O") << zrLearning("ABCDEF", "28", "") << "ABCDEF"
+                                       << "28"
+                                       << "O"
+                                       << "";
     }
     void decodeLearningFrame()
     {
@@ -152,7 +203,8 @@ private slots:
         QTest::newRow("no #") << vNoEnd << QStringLiteral("!vBellData.EndsWith(#): ") + QString::fromLatin1(vNoEnd);
         QByteArray vNoStart = zrLearning("1A2B3C", "14", "1");
         vNoStart[0] = 'x';
-        QTest::newRow("no @") << vNoStart << QStringLiteral("!vBellData.StartsWith(@): ") + QString::fromLatin1(vNoStart);
+        QTest::newRow("no @") << vNoStart
+                              << QStringLiteral("!vBellData.StartsWith(@): ") + QString::fromLatin1(vNoStart);
         QByteArray vOneDigit = zrLearning("1A2B3C", "14", "1");
         vOneDigit[3] = '\x0B';
         QTest::newRow("one hex digit") << vOneDigit << "Length(vBellOXHex)<>2";
@@ -287,7 +339,9 @@ private slots:
         QTest::addColumn<QByteArray>("garbage");
         QTest::newRow("text") << QByteArray("hello world ] | % 0123");
         QTest::newRow("stray ETX") << QByteArray("\x03\x03 abc \x03");
-        QTest::newRow("frame without end") << QByteArray("\x02" "140" "1A2B");
+        QTest::newRow("frame without end") << QByteArray("\x02"
+                                                         "140"
+                                                         "1A2B");
         QTest::newRow("binary") << QByteArray("\x00\xFF\x7F\x80\x01\x1B", 6);
     }
     void garbageBetweenFrames()
@@ -331,7 +385,8 @@ private slots:
     void afterOpen()
     {
         ZRLoopRun vRun;
-        vRun.zrFeed("\x02" "14");
+        vRun.zrFeed("\x02"
+                    "14");
         vRun.Loop.zrClearHeartbeat();
         vRun.Loop.zrAfterOpen();
         QVERIFY(vRun.Loop.zrReceiveBuffer().isEmpty());
@@ -411,10 +466,12 @@ private slots:
         QCOMPARE(zrFixedComPort(vDirectory, 3, QString()), QStringLiteral("/dev/ttyS2"));
         QCOMPARE(zrFixedComPort(vDirectory, 3, QStringLiteral(" /dev/ttyUSB0 ")), QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(zrFixedComPort(vDirectory, 0, QString()), QString());
-        QCOMPARE(zrSortComPorts({QStringLiteral("/dev/ttyUSB1"), QStringLiteral("/dev/ttyS10"), QStringLiteral("/dev/ttyACM0"),
-                                 QStringLiteral("/dev/ttyS2"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyS2")}),
-                 (QStringList{QStringLiteral("/dev/ttyS2"), QStringLiteral("/dev/ttyS10"), QStringLiteral("/dev/ttyACM0"),
-                              QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")}));
+        QCOMPARE(
+            zrSortComPorts({QStringLiteral("/dev/ttyUSB1"), QStringLiteral("/dev/ttyS10"),
+                            QStringLiteral("/dev/ttyACM0"), QStringLiteral("/dev/ttyS2"),
+                            QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyS2")}),
+            (QStringList{QStringLiteral("/dev/ttyS2"), QStringLiteral("/dev/ttyS10"), QStringLiteral("/dev/ttyACM0"),
+                         QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")}));
         const QStringList vSearch = zrComPortSearchList(vDirectory, QStringLiteral("/dev/ttyUSB9"));
         QCOMPARE(vSearch.value(0), QStringLiteral("/dev/ttyUSB9"));
         QCOMPARE(vSearch.mid(1), vDirectory.zrSystemPorts());

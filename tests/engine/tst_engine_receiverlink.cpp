@@ -1,9 +1,9 @@
+#include "ZRSimThread.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "engine/ZRLinkStatusLog.h"
 #include "engine/ZRReceiverLink.h"
 #include "fixtures/ZRTestStation.h"
-#include "ZRSimThread.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -114,7 +114,10 @@ class tst_ReceiverLink : public QObject
 
     QString zrComLog() const { return FStation->zrReadText(QStringLiteral("data/LOG_COMPORT.txt")); }
     bool zrFailedShowing() const { return FNotifier->zrShowingMessages().contains(ZRReceiverLink::zrFailedMessage); }
-    QString zrAlive(const ZRReceiverLink &aLink) const { return QStringLiteral("<b>") + aLink.zrPortName() + QStringLiteral("</>"); }
+    QString zrAlive(const ZRReceiverLink &aLink) const
+    {
+        return QStringLiteral("<b>") + aLink.zrPortName() + QStringLiteral("</>");
+    }
 
     // A tick, then the receiver's answer to its poll.
     void zrTickAnswered(ZRReceiverLink &aLink)
@@ -176,7 +179,8 @@ private slots:
         vSim.zrCommand(QStringLiteral("garbage 200"));
         vSim.zrCommand(QStringLiteral("press DEAD00 14"));
         // A frame split over two writes.
-        const QByteArray vFrame = ZRReceiverSimulator::zrEventFrame(QStringLiteral("ABCDEF"), QStringLiteral("D8"), true, false);
+        const QByteArray vFrame =
+            ZRReceiverSimulator::zrEventFrame(QStringLiteral("ABCDEF"), QStringLiteral("D8"), true, false);
         vSim.zrSend(vFrame.left(5));
         QTRY_VERIFY_WITH_TIMEOUT(vLink->zrFrames().zrReceiveBuffer().endsWith(vFrame.left(5)), cWait);
         vSim.zrSend(vFrame.mid(5));
@@ -255,7 +259,8 @@ private slots:
         ZRSilentPty vSecond;
         ZRSimThread vSim;
         ZRSilentPty vLast;
-        auto vLink = zrLink({QStringLiteral("/nonexistent/ttyS0"), vFirst.zrPath(), vSecond.zrPath(), vSim.zrPath(), vLast.zrPath()});
+        auto vLink = zrLink(
+            {QStringLiteral("/nonexistent/ttyS0"), vFirst.zrPath(), vSecond.zrPath(), vSim.zrPath(), vLast.zrPath()});
         vLink->zrSetAnswerWaitMSecs(1000);
         vLink->OpenReceiverPort();
         QVERIFY(vLink->zrIsConnected());
@@ -347,7 +352,8 @@ private slots:
         QCOMPARE(vLink->zrStatusText(), zrAlive(*vLink));
         QVERIFY(!zrFailedShowing());
         // Shown once while the link was down, however many ticks found it down.
-        QCOMPARE(FStation->zrReadText(QStringLiteral("data/LOG.txt")).count(QStringLiteral("Connect ComPort Failed")), 2);
+        QCOMPARE(FStation->zrReadText(QStringLiteral("data/LOG.txt")).count(QStringLiteral("Connect ComPort Failed")),
+                 2);
     }
 
     void hungUpLineClosesAtOnce()
@@ -449,12 +455,10 @@ private slots:
         const QString vLinkPath = FStation->zrFile(QStringLiteral("bellsim-link"));
         QProcess vSim;
         vSim.setProcessChannelMode(QProcess::MergedChannels);
-        vSim.start(QStringLiteral(BELLSIM_PATH), {QStringLiteral("--link"), vLinkPath, QStringLiteral("--bell"),
-                                                 QStringLiteral("1A2B3C:14:R101")});
+        vSim.start(QStringLiteral(BELLSIM_PATH),
+                   {QStringLiteral("--link"), vLinkPath, QStringLiteral("--bell"), QStringLiteral("1A2B3C:14:R101")});
         QVERIFY(vSim.waitForStarted(cWait));
-        QTRY_VERIFY_WITH_TIMEOUT(vSim.readAllStandardOutput().contains("receiver on " + vLinkPath.toLocal8Bit()) ||
-                                     QFileInfo::exists(vLinkPath),
-                                 cWait);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(vLinkPath), cWait);
         FName = vLinkPath;
         auto vLink = zrLink();
         ZRTestBellSink vSink;
@@ -476,6 +480,51 @@ private slots:
         QVERIFY(vSim.waitForFinished(cWait));
         QCOMPARE(vSim.exitCode(), 0);
         QVERIFY(!QFileInfo::exists(vLinkPath));
+    }
+
+    void simulatorScriptAndDemo()
+    {
+        const QString vScript = FStation->zrFile(QStringLiteral("presses.txt"));
+        FStation->zrWriteText(QStringLiteral("presses.txt"), QStringLiteral("# two presses, a pause, then random ones\n"
+                                                                            "bell 00000A 28\n"
+                                                                            "press 00000A 28\n"
+                                                                            "wait 50\n"
+                                                                            "press 00000A 28 nopower lowbattery\n"
+                                                                            "demo 100\n"));
+        const QString vLinkPath = FStation->zrFile(QStringLiteral("bellsim-link"));
+        QProcess vSim;
+        vSim.start(QStringLiteral(BELLSIM_PATH), {QStringLiteral("--link"), vLinkPath});
+        QVERIFY(vSim.waitForStarted(cWait));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(vLinkPath), cWait);
+        FName = vLinkPath;
+        auto vLink = zrLink();
+        ZRTestBellSink vSink;
+        vLink->zrSetBellSink(&vSink);
+        vLink->OpenReceiverPort();
+        QVERIFY(vLink->zrIsConnected());
+
+        QByteArray vOutput;
+        vSim.write("bogus\n");
+        QTRY_VERIFY_WITH_TIMEOUT((vOutput += vSim.readAllStandardOutput()).contains("unknown command"), cWait);
+        // The script runs from standard input too; the demo keeps pressing the one bell.
+        vSim.write(FStation->zrReadText(QStringLiteral("presses.txt")).toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(vSink.Presses.size() >= 5, cWait);
+        QCOMPARE(vSink.Presses.at(1).RawKey16, QStringLiteral("2B"));
+        for (const ZRBellPress &vPress : std::as_const(vSink.Presses))
+            QCOMPARE(vPress.BellKey16, QStringLiteral("28"));
+        vSim.terminate();
+        QVERIFY(vSim.waitForFinished(cWait));
+        QVERIFY(!QFileInfo::exists(vLinkPath));
+
+        // The same script given with --script.
+        QProcess vScripted;
+        vScripted.start(QStringLiteral(BELLSIM_PATH),
+                        {QStringLiteral("--link"), vLinkPath, QStringLiteral("--script"), vScript});
+        QVERIFY(vScripted.waitForStarted(cWait));
+        QByteArray vScriptOutput;
+        QTRY_VERIFY_WITH_TIMEOUT((vScriptOutput += vScripted.readAllStandardOutput()).contains("demo: 100"), cWait);
+        vScripted.write("quit\n");
+        QVERIFY(vScripted.waitForFinished(cWait));
     }
 };
 

@@ -119,7 +119,8 @@ void ZRReceiverSimulator::zrReceived(const QByteArray &aData)
     static const QRegularExpression cManager(QStringLiteral("\\x02([0-9A-F]{2}) ([0-9A-F]{6})\\x03"));
     const QRegularExpressionMatch vMatch = cManager.match(QString::fromLatin1(FPending));
     if (vMatch.hasMatch()) {
-        emit zrReport(QStringLiteral("manager registration: chip %1 key %2").arg(vMatch.captured(2), vMatch.captured(1)));
+        emit zrReport(
+            QStringLiteral("manager registration: chip %1 key %2").arg(vMatch.captured(2), vMatch.captured(1)));
         FPending.clear();
     }
     if (FPending.size() > vRequest.size() + 16)
@@ -177,19 +178,18 @@ void ZRReceiverSimulator::zrDemoPress()
 
 QString ZRReceiverSimulator::zrHelp()
 {
-    return QStringLiteral(
-        "bell CHIP KEY [DISPLAY]          register a bell key (chip 1A2B3C, key code 14)\n"
-        "bells                            list the registered bell keys\n"
-        "press CHIP KEY [nopower] [lowbattery]  send a key press with its status bits\n"
-        "learn                            send the learning frames now\n"
-        "silent | answer                  stop / resume sending anything\n"
-        "unplug | plug                    hang the line up / bring it back\n"
-        "raw HEX                          send bytes given in hex (02 31 35 ...)\n"
-        "garbage N                        send N random bytes that start no frame\n"
-        "demo RATE | demo off             press random registered keys, RATE a second\n"
-        "status                           line, polls answered, silent or not\n"
-        "wait MS                          pause a script\n"
-        "quit                             leave");
+    return QStringLiteral("bell CHIP KEY [DISPLAY]          register a bell key (chip 1A2B3C, key code 14)\n"
+                          "bells                            list the registered bell keys\n"
+                          "press CHIP KEY [nopower] [lowbattery]  send a key press with its status bits\n"
+                          "learn                            send the learning frames now\n"
+                          "silent | answer                  stop / resume sending anything\n"
+                          "unplug | plug                    hang the line up / bring it back\n"
+                          "raw HEX                          send bytes given in hex (02 31 35 ...)\n"
+                          "garbage N                        send N random bytes that start no frame\n"
+                          "demo RATE | demo off             press random registered keys, RATE a second\n"
+                          "status                           line, polls answered, silent or not\n"
+                          "wait MS                          pause a script\n"
+                          "quit                             leave");
 }
 
 QString ZRReceiverSimulator::zrCommand(const QString &aLine)

@@ -82,20 +82,23 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
 
     QCommandLineParser vParser;
-    vParser.setApplicationDescription(QStringLiteral(
-        "Plays the call-bell receiver on a pseudo-terminal: answers polls, sends key presses and "
-        "learning frames. Commands come from standard input (type help) or a script file."));
+    vParser.setApplicationDescription(
+        QStringLiteral("Plays the call-bell receiver on a pseudo-terminal: answers polls, sends key presses and "
+                       "learning frames. Commands come from standard input (type help) or a script file."));
     vParser.addHelpOption();
-    const QCommandLineOption vLinkOption(QStringLiteral("link"), QStringLiteral("Create PATH as a symlink to the pseudo-terminal."),
+    const QCommandLineOption vLinkOption(QStringLiteral("link"),
+                                         QStringLiteral("Create PATH as a symlink to the pseudo-terminal."),
                                          QStringLiteral("PATH"));
-    const QCommandLineOption vPortOption(QStringLiteral("port"), QStringLiteral("Play the receiver on the real serial port DEVICE."),
+    const QCommandLineOption vPortOption(QStringLiteral("port"),
+                                         QStringLiteral("Play the receiver on the real serial port DEVICE."),
                                          QStringLiteral("DEVICE"));
     const QCommandLineOption vScriptOption(QStringLiteral("script"), QStringLiteral("Run the commands of FILE first."),
                                            QStringLiteral("FILE"));
-    const QCommandLineOption vBellOption(QStringLiteral("bell"), QStringLiteral("Register a bell key, CHIP:KEY[:DISPLAY]; repeatable."),
+    const QCommandLineOption vBellOption(QStringLiteral("bell"),
+                                         QStringLiteral("Register a bell key, CHIP:KEY[:DISPLAY]; repeatable."),
                                          QStringLiteral("BELL"));
-    const QCommandLineOption vDemoOption(QStringLiteral("demo"), QStringLiteral("Press random registered keys, RATE a second."),
-                                         QStringLiteral("RATE"));
+    const QCommandLineOption vDemoOption(
+        QStringLiteral("demo"), QStringLiteral("Press random registered keys, RATE a second."), QStringLiteral("RATE"));
     vParser.addOptions({vLinkOption, vPortOption, vScriptOption, vBellOption, vDemoOption});
     vParser.process(vApp);
 
