@@ -1,0 +1,341 @@
+#include "ZRTestDatabase.h"
+#include "ZRTestProxy.h"
+#include "app/ZRStationCore.h"
+#include "store/ZRSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+constexpr int cWait = 60000;
+
+void zrWriteFile(const QString &aPath, const QString &aText)
+{
+    QDir().mkpath(QFileInfo(aPath).absolutePath());
+    QFile vFile(aPath);
+    QVERIFY(vFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    vFile.write(aText.toUtf8());
+}
+
+QString zrReadFile(const QString &aPath)
+{
+    QFile vFile(aPath);
+    return vFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(vFile.readAll()) : QString();
+}
+
+// The folders one test's processes share: the station folder, the temp folder that holds the
+// single-instance lock, the user config folder and the embedded engine's lock folder.
+class ZRTestPlace
+{
+public:
+    ZRTestPlace()
+    {
+        for (const char *vSub : {"home/data", "tmp", "config", "lock"})
+            QDir(FRoot.path()).mkpath(QString::fromLatin1(vSub));
+    }
+    QString zrHome() const { return FRoot.filePath(QStringLiteral("home")); }
+    QString zrFile(const QString &aRelative) const { return QDir(zrHome()).filePath(aRelative); }
+    QString zrReceiver() const { return FRoot.filePath(QStringLiteral("receiver")); }
+    QProcessEnvironment zrEnvironment() const
+    {
+        QProcessEnvironment vEnv = QProcessEnvironment::systemEnvironment();
+        vEnv.insert(QStringLiteral("TMPDIR"), FRoot.filePath(QStringLiteral("tmp")));
+        vEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), FRoot.filePath(QStringLiteral("config")));
+        vEnv.insert(QStringLiteral("FIREBIRD_LOCK"), FRoot.filePath(QStringLiteral("lock")));
+        return vEnv;
+    }
+    // CONFIG.ini with the database server (empty: the embedded engine) and the receiver.
+    void zrConfigure(const QString &aServerIP) const
+    {
+        zrWriteFile(zrFile(QStringLiteral("data/CONFIG.ini")),
+                    QStringLiteral("[Etc]\nDataBaseServerIP=%1\nComPortName=%2\n").arg(aServerIP, zrReceiver()));
+    }
+    void zrSetDataBasePort(int aPort) const
+    {
+        zrWriteFile(zrFile(QStringLiteral("data/INSTALLATION.ini")),
+                    QStringLiteral("[Installation]\nDataBasePassword=%1\nDataBaseServerPort=%2\n")
+                        .arg(ZRTestDatabase::zrPassword())
+                        .arg(aPort));
+    }
+    QString zrLog() const { return zrReadFile(zrFile(QStringLiteral("data/LOG.txt"))); }
+
+private:
+    QTemporaryDir FRoot;
+};
+
+// A real process with its merged output kept; killed when the test leaves early.
+class ZRTestProcess
+{
+public:
+    ZRTestProcess(const ZRTestPlace &aPlace, const QString &aProgram, const QStringList &aArguments)
+    {
+        FProcess.setProcessEnvironment(aPlace.zrEnvironment());
+        FProcess.setProcessChannelMode(QProcess::MergedChannels);
+        FProcess.start(aProgram, aArguments);
+    }
+    ~ZRTestProcess()
+    {
+        if (FProcess.state() != QProcess::NotRunning) {
+            FProcess.kill();
+            FProcess.waitForFinished(cWait);
+        }
+    }
+    ZRTestProcess(const ZRTestProcess &) = delete;
+    ZRTestProcess &operator=(const ZRTestProcess &) = delete;
+
+    QString zrOutput()
+    {
+        FOutput += QString::fromUtf8(FProcess.readAll());
+        return FOutput;
+    }
+    bool zrWaitForOutput(const QString &aText)
+    {
+        QDeadlineTimer vDeadline(cWait);
+        while (!zrOutput().contains(aText)) {
+            if (vDeadline.hasExpired() || FProcess.state() == QProcess::NotRunning)
+                return zrOutput().contains(aText);
+            FProcess.waitForReadyRead(200);
+        }
+        return true;
+    }
+    void zrSignal(int aSignal) { ::kill(pid_t(FProcess.processId()), aSignal); }
+    bool zrWaitForFinished()
+    {
+        const bool vFinished = FProcess.waitForFinished(cWait);
+        zrOutput();
+        return vFinished;
+    }
+    bool zrIsRunning() const { return FProcess.state() == QProcess::Running; }
+    int zrExitCode() const { return FProcess.exitCode(); }
+    QProcess::ExitStatus zrExitStatus() const { return FProcess.exitStatus(); }
+    void zrWrite(const QString &aLine)
+    {
+        FProcess.write((aLine + QLatin1Char('\n')).toUtf8());
+        FProcess.waitForBytesWritten(cWait);
+    }
+    // False when the process has ended.
+    bool zrWaitForReadyRead()
+    {
+        FProcess.waitForReadyRead(200);
+        return FProcess.state() == QProcess::Running;
+    }
+
+private:
+    QProcess FProcess;
+    QString FOutput;
+};
+
+const QString cRunning = QStringLiteral("Station running");
+
+class ZRTestStationProcess : public ZRTestProcess
+{
+public:
+    explicit ZRTestStationProcess(const ZRTestPlace &aPlace)
+        : ZRTestProcess(aPlace, QStringLiteral(STATION_PATH),
+                        {QStringLiteral("--headless"), QStringLiteral("--home"), aPlace.zrHome()})
+    {
+    }
+};
+
+// The receiver simulator on a pseudo-terminal under the place's receiver path.
+class ZRTestReceiver : public ZRTestProcess
+{
+public:
+    explicit ZRTestReceiver(const ZRTestPlace &aPlace)
+        : ZRTestProcess(aPlace, QStringLiteral(BELLSIM_PATH),
+                        {QStringLiteral("--link"), aPlace.zrReceiver(), QStringLiteral("--bell"),
+                         QStringLiteral("1A2B3C:14:R101")})
+    {
+    }
+    bool zrReady() { return zrWaitForOutput(QStringLiteral("receiver on ")); }
+    // The polls the station sent so far, as the simulator counts them.
+    int zrPollsAnswered()
+    {
+        const qsizetype vBefore = zrOutput().size();
+        zrWrite(QStringLiteral("status"));
+        const QRegularExpression vPattern(QStringLiteral("(\\d+) poll\\(s\\) answered"));
+        QDeadlineTimer vDeadline(cWait);
+        for (;;) {
+            const QRegularExpressionMatch vMatch = vPattern.match(zrOutput().mid(vBefore));
+            if (vMatch.hasMatch())
+                return vMatch.captured(1).toInt();
+            if (vDeadline.hasExpired() || !zrWaitForReadyRead())
+                return -1;
+        }
+    }
+};
+
+// A free loopback port that nothing listens on.
+int zrClosedPort()
+{
+    QTcpServer vServer;
+    if (!vServer.listen(QHostAddress::LocalHost))
+        return 0;
+    return vServer.serverPort();
+}
+
+// "127.1" reaches this machine's private server, but it is none of the spellings that make a
+// connection local: the station takes the server for another machine's.
+const QString cRemoteServer = QStringLiteral("127.1");
+
+void zrUseRemoteDataBase(const ZRTestPlace &aPlace)
+{
+    ZRConnectionParams vParams;
+    vParams.Port = ZRTestDatabase::zrPort();
+    vParams.Password = ZRTestDatabase::zrPassword();
+    vParams.Database = aPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));
+    ZRSchema::zrCreateDatabase(vParams);
+    aPlace.zrConfigure(cRemoteServer);
+    aPlace.zrSetDataBasePort(ZRTestDatabase::zrPort());
+}
+
+} // namespace
+
+class tst_app_station : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsAndStopsOnSignal_data();
+    void startsAndStopsOnSignal();
+    void refusesSecondInstance();
+    void unreachableDataBaseEndsStation();
+    void remoteDataBaseOpensNoPort();
+    void lostDataBaseEndsStation();
+};
+
+void tst_app_station::startsAndStopsOnSignal_data()
+{
+    QTest::addColumn<int>("aSignal");
+    QTest::addColumn<QString>("aName");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << QStringLiteral("SIGTERM");
+    QTest::newRow("SIGINT") << int(SIGINT) << QStringLiteral("SIGINT");
+}
+
+void tst_app_station::startsAndStopsOnSignal()
+{
+    QFETCH(int, aSignal);
+    QFETCH(QString, aName);
+    ZRTestPlace vPlace;
+    vPlace.zrConfigure(QString());
+    ZRTestReceiver vReceiver(vPlace);
+    QVERIFY(vReceiver.zrReady());
+
+    ZRTestStationProcess vStation(vPlace);
+    QVERIFY2(vStation.zrWaitForOutput(cRunning), qPrintable(vStation.zrOutput()));
+    QVERIFY(vStation.zrOutput().contains(QStringLiteral("Database connected through the embedded engine")));
+    QVERIFY(vPlace.zrLog().contains(cRunning));
+    QVERIFY(QFile::exists(vPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"))));
+    // The hosting station opened the receiver and its watchdog keeps polling it.
+    QTRY_VERIFY_WITH_TIMEOUT(vReceiver.zrPollsAnswered() >= 2, cWait);
+
+    vStation.zrSignal(aSignal);
+    QVERIFY(vStation.zrWaitForFinished());
+    QCOMPARE(vStation.zrExitStatus(), QProcess::NormalExit);
+    QCOMPARE(vStation.zrExitCode(), 0);
+    const QString vLog = vPlace.zrLog();
+    const qsizetype vRequested = vLog.indexOf(QStringLiteral("Stop requested (") + aName + QLatin1Char(')'));
+    const qsizetype vReleased = vLog.indexOf(QStringLiteral("Receiver port released"));
+    const qsizetype vStopped = vLog.indexOf(QStringLiteral("Station stopped"));
+    QVERIFY2(vRequested >= 0 && vRequested < vReleased && vReleased < vStopped, qPrintable(vLog));
+}
+
+void tst_app_station::refusesSecondInstance()
+{
+    ZRTestPlace vPlace;
+    vPlace.zrConfigure(QString());
+    ZRTestStationProcess vFirst(vPlace);
+    QVERIFY2(vFirst.zrWaitForOutput(cRunning), qPrintable(vFirst.zrOutput()));
+
+    ZRTestStationProcess vSecond(vPlace);
+    QVERIFY(vSecond.zrWaitForFinished());
+    QCOMPARE(vSecond.zrExitCode(), 1);
+    QVERIFY2(vSecond.zrOutput().contains(QStringLiteral("program is already running: station")),
+             qPrintable(vSecond.zrOutput()));
+    QVERIFY(!vSecond.zrOutput().contains(QStringLiteral("Station starting")));
+
+    QVERIFY(vFirst.zrIsRunning());
+    vFirst.zrSignal(SIGTERM);
+    QVERIFY(vFirst.zrWaitForFinished());
+    QCOMPARE(vFirst.zrExitCode(), 0);
+
+    // The lock goes with the process that held it.
+    ZRTestStationProcess vThird(vPlace);
+    QVERIFY2(vThird.zrWaitForOutput(cRunning), qPrintable(vThird.zrOutput()));
+    vThird.zrSignal(SIGTERM);
+    QVERIFY(vThird.zrWaitForFinished());
+}
+
+void tst_app_station::unreachableDataBaseEndsStation()
+{
+    ZRTestPlace vPlace;
+    vPlace.zrConfigure(QStringLiteral("127.0.0.1"));
+    const int vPort = zrClosedPort();
+    QVERIFY(vPort > 0);
+    vPlace.zrSetDataBasePort(vPort);
+
+    ZRTestStationProcess vStation(vPlace);
+    QVERIFY(vStation.zrWaitForFinished());
+    QCOMPARE(vStation.zrExitCode(), 1);
+    const QString vMessage = ZRStationCore::zrConnectionMessage(QStringLiteral("127.0.0.1"));
+    QVERIFY2(vStation.zrOutput().contains(vMessage), qPrintable(vStation.zrOutput()));
+    QVERIFY(vPlace.zrLog().contains(vMessage));
+    QVERIFY(!vStation.zrOutput().contains(cRunning));
+}
+
+void tst_app_station::remoteDataBaseOpensNoPort()
+{
+    ZR_REQUIRE_SERVER();
+    ZRTestPlace vPlace;
+    zrUseRemoteDataBase(vPlace);
+    ZRTestReceiver vReceiver(vPlace);
+    QVERIFY(vReceiver.zrReady());
+
+    ZRTestStationProcess vStation(vPlace);
+    QVERIFY2(vStation.zrWaitForOutput(QStringLiteral("Station running (remote database)")),
+             qPrintable(vStation.zrOutput()));
+    // Longer than a receiver watchdog period: a hosting station would have polled by now.
+    QTest::qWait(2 * 3000 + 500);
+    QCOMPARE(vReceiver.zrPollsAnswered(), 0);
+
+    vStation.zrSignal(SIGTERM);
+    QVERIFY(vStation.zrWaitForFinished());
+    QCOMPARE(vStation.zrExitCode(), 0);
+    QVERIFY(!vPlace.zrLog().contains(QStringLiteral("Receiver port released")));
+    QVERIFY(!QFile::exists(vPlace.zrFile(QStringLiteral("data/LOG_COMPORT.txt"))));
+    const QStringList vBackups = QDir(vPlace.zrFile(QStringLiteral("data")))
+                                     .entryList({QStringLiteral("QUOR_ZAV.FDB.*")}, QDir::Files);
+    QVERIFY2(vBackups.isEmpty(), qPrintable(vBackups.join(QLatin1Char(' '))));
+}
+
+void tst_app_station::lostDataBaseEndsStation()
+{
+    ZR_REQUIRE_SERVER();
+    // The station reaches the private server through the proxy; cutting it loses the database.
+    ZRTestProxy vProxy(QHostAddress::LocalHost, quint16(ZRTestDatabase::zrPort()));
+    QVERIFY(vProxy.zrStart());
+    ZRTestPlace vPlace;
+    vPlace.zrConfigure(QStringLiteral("127.0.0.1"));
+    vPlace.zrSetDataBasePort(vProxy.zrPort());
+
+    ZRTestStationProcess vStation(vPlace);
+    QVERIFY2(vStation.zrWaitForOutput(cRunning), qPrintable(vStation.zrOutput()));
+    vProxy.zrCut();
+    // The database watchdog looks every 10 s.
+    QVERIFY(vStation.zrWaitForFinished());
+    QCOMPARE(vStation.zrExitCode(), 1);
+    const QString vMessage = ZRStationCore::zrConnectionMessage(QStringLiteral("127.0.0.1"));
+    QVERIFY2(vStation.zrOutput().contains(vMessage), qPrintable(vStation.zrOutput()));
+    QVERIFY(vPlace.zrLog().contains(QStringLiteral("Station stopped")));
+}
+
+QTEST_GUILESS_MAIN(tst_app_station)
+#include "tst_app_station.moc"
