@@ -206,6 +206,7 @@ void tst_store_backup::unwritableTargetStopsTheRun()
     // The server's own refusal reaches the person the same way: its file is gone.
     ZRConnection vGone;
     vGone.zrCreate(FDatabase->zrParams(QStringLiteral("GONE.FDB")));
+    vGone.zrDisconnect();
     QVERIFY(QFile::remove(QDir(FDatabase->zrFolder()).filePath(QStringLiteral("GONE.FDB"))));
     QCOMPARE(BackupDatabase(vGone, vConfigured, {}, {}), QString());
     QCOMPARE(zrMessages().size(), 1);
