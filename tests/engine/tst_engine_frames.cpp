@@ -1,4 +1,5 @@
 #include "ZRReceiverSimulator.h"
+#include "ZRTestLearningTarget.h"
 #include "common/ZRException.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRBellLearning.h"
@@ -22,6 +23,17 @@ QByteArray zrLearning(const char *aChip, const char *aKey, const char *aDisplay,
         {QString::fromLatin1(aChip), QString::fromLatin1(aKey), QString::fromLatin1(aDisplay)}, aReceive);
 }
 
+// The message aWork raises, empty when it raises nothing.
+QString zrErrorOf(const std::function<void()> &aWork)
+{
+    try {
+        aWork();
+    } catch (const ZRError &vError) {
+        return vError.message();
+    }
+    return QString();
+}
+
 // Runs the frame loop and keeps what it handed on.
 struct ZRLoopRun
 {
@@ -42,26 +54,6 @@ struct ZRLoopRun
             },
             [this](const QByteArray &, const QString &aMessage) { Errors.append(aMessage); });
     }
-};
-
-class ZRTestTarget : public ZRLearningTarget
-{
-public:
-    bool zrIsLearning() const override { return Visible; }
-    bool zrHasBell(const QString &aChip, const QString &aKey16) const override
-    {
-        for (const ZRLearnedBell &vBell : Bells) {
-            if (vBell.BEL_CHIP == aChip && vBell.BEL_KEY16 == aKey16)
-                return true;
-        }
-        return false;
-    }
-    qint64 zrNextBellId() override { return ++LastId; }
-    void zrAppendBell(const ZRLearnedBell &aBell) override { Bells.append(aBell); }
-
-    bool Visible = true;
-    qint64 LastId = 1000;
-    QList<ZRLearnedBell> Bells;
 };
 
 } // namespace
@@ -151,12 +143,7 @@ private slots:
     {
         QFETCH(QByteArray, frame);
         QFETCH(QString, message);
-        try {
-            zrDecodeEventFrame(frame);
-            QFAIL("no error");
-        } catch (const ZRError &vError) {
-            QCOMPARE(vError.message(), message);
-        }
+        QCOMPARE(zrErrorOf([&] { zrDecodeEventFrame(frame); }), message);
     }
 
     void decodeLearningFrame_data()
@@ -213,12 +200,7 @@ private slots:
     {
         QFETCH(QByteArray, frame);
         QFETCH(QString, message);
-        try {
-            zrDecodeLearningFrame(frame);
-            QFAIL("no error");
-        } catch (const ZRError &vError) {
-            QCOMPARE(vError.message(), message);
-        }
+        QCOMPARE(zrErrorOf([&] { zrDecodeLearningFrame(frame); }), message);
     }
 
     void learningFrameWithoutBell()
@@ -446,12 +428,8 @@ private slots:
         // Raw 10: a second digit below 2 gives no key code the key list knows.
         QByteArray vRaw = zrLearning("1A2B3C", "14", "1");
         vRaw[3] = '\x10';
-        try {
-            zrLearnBell(zrDecodeLearningFrame(vRaw), vKeys, &vTarget);
-            QFAIL("no error");
-        } catch (const ZRError &vError) {
-            QCOMPARE(vError.message(), QStringLiteral("GetZRKey: Not Found Key"));
-        }
+        QCOMPARE(zrErrorOf([&] { zrLearnBell(zrDecodeLearningFrame(vRaw), vKeys, &vTarget); }),
+                 QStringLiteral("GetZRKey: Not Found Key"));
         QVERIFY(vTarget.Bells.isEmpty());
     }
 

@@ -1,4 +1,5 @@
 #include "ZRSimThread.h"
+#include "ZRTestLearningTarget.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "engine/ZRLinkStatusLog.h"
@@ -66,23 +67,6 @@ public:
         Presses.append(aPress);
     }
     QList<ZRBellPress> Presses;
-};
-
-class ZRTestTarget : public ZRLearningTarget
-{
-public:
-    bool zrIsLearning() const override { return true; }
-    bool zrHasBell(const QString &aChip, const QString &aKey16) const override
-    {
-        return std::any_of(Bells.begin(), Bells.end(), [&](const ZRLearnedBell &aBell) {
-            return aBell.BEL_CHIP == aChip && aBell.BEL_KEY16 == aKey16;
-        });
-    }
-    qint64 zrNextBellId() override { return ++LastId; }
-    void zrAppendBell(const ZRLearnedBell &aBell) override { Bells.append(aBell); }
-
-    qint64 LastId = 0;
-    QList<ZRLearnedBell> Bells;
 };
 
 } // namespace
