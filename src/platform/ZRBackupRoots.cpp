@@ -18,8 +18,7 @@ QString zrSecondDataVolume(const QList<ZRVolume> &aVolumes, const QString &aHome
                                            QStringLiteral("/mnt/")};
     QStringList vCandidates;
     for (const ZRVolume &vVolume : aVolumes) {
-        if (!vVolume.Ready || vVolume.ReadOnly || !vVolume.Device.startsWith("/dev/") ||
-            vVolume.RootPath == aHomeRoot)
+        if (!vVolume.Ready || vVolume.ReadOnly || !vVolume.Device.startsWith("/dev/") || vVolume.RootPath == aHomeRoot)
             continue;
         if (std::any_of(vMountFolders.begin(), vMountFolders.end(),
                         [&](const QString &aFolder) { return vVolume.RootPath.startsWith(aFolder); }))

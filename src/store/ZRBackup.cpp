@@ -83,7 +83,8 @@ QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const
     const QString vStamp = ZRClock::zrNow().toString(QStringLiteral("yyMMddHH"));
     const QString vBackupName = QFileInfo(vParams.Database).fileName() + QLatin1Char('.') + vStamp;
     const QDir vLogFolder = QFileInfo(vParams.Database).absoluteDir();
-    const QStringList vExtraNames = QStringList{QStringLiteral("LOG.txt"), QStringLiteral("LOG_DATA.txt")} + aExtraNames;
+    const QStringList vExtraNames =
+        QStringList{QStringLiteral("LOG.txt"), QStringLiteral("LOG_DATA.txt")} + aExtraNames;
     QStringList vTargets = aFixedTargets;
     vTargets << (aBackupPath.trimmed().isEmpty() ? ZRStationFolder::zrDataPath() : aBackupPath.trimmed());
 
@@ -114,10 +115,10 @@ QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const
 void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBackupFile)
 {
     const ZRConnectionParams vParams = aParams.zrWithDefaults();
-    const QByteArray vManager = (vParams.Server.isEmpty()
-                                     ? QStringLiteral("service_mgr")
-                                     : QStringLiteral("%1/%2:service_mgr").arg(vParams.Server).arg(vParams.Port))
-                                    .toUtf8();
+    const QByteArray vManager =
+        (vParams.Server.isEmpty() ? QStringLiteral("service_mgr")
+                                  : QStringLiteral("%1/%2:service_mgr").arg(vParams.Server).arg(vParams.Port))
+            .toUtf8();
     ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
         ZRXpbHolder vAttach;
         vAttach.Builder = ZRFirebird::zrUtil()->getXpbBuilder(aStatus, IXpbBuilder::SPB_ATTACH, nullptr, 0);
@@ -125,8 +126,9 @@ void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBacku
         vAttach.Builder->insertString(aStatus, isc_spb_password, vParams.Password.toUtf8().constData());
         vAttach.Builder->insertInt(aStatus, isc_spb_connect_timeout, ZRConnectionParams::ConnectTimeout);
         ZRServiceHolder vService;
-        vService.Service = ZRFirebird::zrProvider()->attachServiceManager(
-            aStatus, vManager.constData(), vAttach.Builder->getBufferLength(aStatus), vAttach.Builder->getBuffer(aStatus));
+        vService.Service = ZRFirebird::zrProvider()->attachServiceManager(aStatus, vManager.constData(),
+                                                                          vAttach.Builder->getBufferLength(aStatus),
+                                                                          vAttach.Builder->getBuffer(aStatus));
 
         ZRXpbHolder vStart;
         vStart.Builder = ZRFirebird::zrUtil()->getXpbBuilder(aStatus, IXpbBuilder::SPB_START, nullptr, 0);
@@ -146,9 +148,9 @@ QString BackupDatabase(ZRConnection &aConnection, const QString &aBackupPath, co
     try {
         return zrBackupRun(aConnection, aBackupPath, aExtraNames, aFixedTargets);
     } catch (const ZRError &vError) {
-        ZRNotifier::zrInstance().zrShowMessage(
-            QString(), QStringLiteral("data backup failed.please confirm backup path") + QStringLiteral("\r\r") +
-                           vError.message());
+        ZRNotifier::zrInstance().zrShowMessage(QString(),
+                                               QStringLiteral("data backup failed.please confirm backup path") +
+                                                   QStringLiteral("\r\r") + vError.message());
         return QString();
     }
 }
@@ -189,5 +191,6 @@ void ZRDataBackupTimer::Timer_DataBackupTimer()
 
 QString ZRDataBackupTimer::zrShutdownBackup()
 {
-    return BackupDatabase(FConnection, FSettings.GS_DataBackupPath(), {QStringLiteral("LOG_COMPORT.txt")}, FFixedTargets);
+    return BackupDatabase(FConnection, FSettings.GS_DataBackupPath(), {QStringLiteral("LOG_COMPORT.txt")},
+                          FFixedTargets);
 }

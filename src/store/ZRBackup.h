@@ -27,7 +27,8 @@ void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBacku
 // of each target. The first error stops the run and tells the person
 // "data backup failed.please confirm backup path" with the error.
 // Answers the backup file written to aBackupPath, or '' when that was not reached.
-QString BackupDatabase(ZRConnection &aConnection, const QString &aBackupPath, const QStringList &aExtraNames = QStringList(),
+QString BackupDatabase(ZRConnection &aConnection, const QString &aBackupPath,
+                       const QStringList &aExtraNames = QStringList(),
                        const QStringList &aFixedTargets = ZRBackupRoots::zrFixedTargets());
 
 // Timer_DataBackup of the hosting station, following the DataBackupIntervalMinutes setting: it

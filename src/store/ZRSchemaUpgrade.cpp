@@ -69,10 +69,9 @@ QString zrName(const QString &aName)
 
 QString zrBellType(const QString &aKey16)
 {
-    static const QStringList vPairKeys{QStringLiteral("24"), QStringLiteral("34"), QStringLiteral("44"),
-                                       QStringLiteral("54"), QStringLiteral("64"), QStringLiteral("74"),
-                                       QStringLiteral("A4"), QStringLiteral("B4"), QStringLiteral("C4"),
-                                       QStringLiteral("D4")};
+    static const QStringList vPairKeys{
+        QStringLiteral("24"), QStringLiteral("34"), QStringLiteral("44"), QStringLiteral("54"), QStringLiteral("64"),
+        QStringLiteral("74"), QStringLiteral("A4"), QStringLiteral("B4"), QStringLiteral("C4"), QStringLiteral("D4")};
     if (aKey16 == QLatin1String("F4"))
         return QStringLiteral("5");
     if (aKey16 == QLatin1String("E4"))
@@ -85,12 +84,18 @@ QString zrBellType(const QString &aKey16)
 QString zrPairCode(const QString &aKey16, const QString &aKey)
 {
     static const QHash<QString, QString> vCodes{
-        {QStringLiteral("F4"), QString()},          {QStringLiteral("E4"), QString()},
-        {QStringLiteral("84"), QString()},          {QStringLiteral("24"), QStringLiteral("1")},
-        {QStringLiteral("34"), QStringLiteral("3")}, {QStringLiteral("44"), QStringLiteral("5")},
-        {QStringLiteral("54"), QStringLiteral("7")}, {QStringLiteral("64"), QStringLiteral("9")},
-        {QStringLiteral("74"), QStringLiteral("11")}, {QStringLiteral("A4"), QStringLiteral("17")},
-        {QStringLiteral("B4"), QStringLiteral("19")}, {QStringLiteral("C4"), QStringLiteral("21")},
+        {QStringLiteral("F4"), QString()},
+        {QStringLiteral("E4"), QString()},
+        {QStringLiteral("84"), QString()},
+        {QStringLiteral("24"), QStringLiteral("1")},
+        {QStringLiteral("34"), QStringLiteral("3")},
+        {QStringLiteral("44"), QStringLiteral("5")},
+        {QStringLiteral("54"), QStringLiteral("7")},
+        {QStringLiteral("64"), QStringLiteral("9")},
+        {QStringLiteral("74"), QStringLiteral("11")},
+        {QStringLiteral("A4"), QStringLiteral("17")},
+        {QStringLiteral("B4"), QStringLiteral("19")},
+        {QStringLiteral("C4"), QStringLiteral("21")},
         {QStringLiteral("D4"), QStringLiteral("23")},
     };
     const auto vAt = vCodes.constFind(aKey16);
@@ -234,7 +239,8 @@ private:
                 continue;
             const QVariant vEmpty = zrEmptyValue(vColumn.Type);
             if (vEmpty.isValid())
-                zrPlain(QStringLiteral("UPDATE %1 SET %2=:EMPTY WHERE %2 IS NULL").arg(zrName(vColumn.Table), zrName(vColumn.Column)),
+                zrPlain(QStringLiteral("UPDATE %1 SET %2=:EMPTY WHERE %2 IS NULL")
+                            .arg(zrName(vColumn.Table), zrName(vColumn.Column)),
                         {{QStringLiteral("EMPTY"), vEmpty}});
         }
     }
@@ -251,8 +257,9 @@ private:
         if (FConnection.zrRun(QStringLiteral("SELECT * FROM T_MAP WHERE MAP_ZRID=0")).Rows.isEmpty())
             zrPlain(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (0, '', NULL)"));
         for (const auto &[vKey, vAlias] : ZRSchema::zrDefaultAliases()) {
-            if (FConnection.zrRun(QStringLiteral("SELECT BAS_KEY FROM T_BELLALIAS WHERE BAS_KEY=:BAS_KEY"),
-                                  {{QStringLiteral("BAS_KEY"), vKey}})
+            if (FConnection
+                    .zrRun(QStringLiteral("SELECT BAS_KEY FROM T_BELLALIAS WHERE BAS_KEY=:BAS_KEY"),
+                           {{QStringLiteral("BAS_KEY"), vKey}})
                     .Rows.isEmpty())
                 zrPlain(QStringLiteral("INSERT INTO T_BELLALIAS (BAS_KEY, BAS_ALIAS) VALUES (:BAS_KEY, :BAS_ALIAS)"),
                         {{QStringLiteral("BAS_KEY"), vKey}, {QStringLiteral("BAS_ALIAS"), vAlias}});
@@ -262,15 +269,19 @@ private:
     void zrFillNulls()
     {
         static const QList<std::pair<QString, QVariant>> vBell{
-            {QStringLiteral("BEL_CHIP"), QString()},   {QStringLiteral("BEL_TYPE"), QString()},
-            {QStringLiteral("BEL_TOP"), 0},            {QStringLiteral("BEL_LEFT"), 0},
-            {QStringLiteral("BEL_WIDTH"), 0},          {QStringLiteral("BEL_HEIGHT"), 0},
+            {QStringLiteral("BEL_CHIP"), QString()},
+            {QStringLiteral("BEL_TYPE"), QString()},
+            {QStringLiteral("BEL_TOP"), 0},
+            {QStringLiteral("BEL_LEFT"), 0},
+            {QStringLiteral("BEL_WIDTH"), 0},
+            {QStringLiteral("BEL_HEIGHT"), 0},
             {QStringLiteral("BEL_MANAGER_NAME"), QString()},
         };
         for (const auto &[vColumn, vValue] : vBell)
             zrFillNull(QStringLiteral("T_BELL"), vColumn, vValue);
         zrPlain(QStringLiteral("UPDATE T_BELL SET BEL_SEND='X' WHERE BEL_SEND IS NULL OR BEL_SEND=''"));
-        zrPlain(QStringLiteral("UPDATE T_BELL SET DEVICE_NO_POWER='0' WHERE DEVICE_NO_POWER IS NULL OR DEVICE_NO_POWER=''"));
+        zrPlain(QStringLiteral(
+            "UPDATE T_BELL SET DEVICE_NO_POWER='0' WHERE DEVICE_NO_POWER IS NULL OR DEVICE_NO_POWER=''"));
         zrPlain(QStringLiteral(
             "UPDATE T_BELL SET DEVICE_LOW_BATTERY='0' WHERE DEVICE_LOW_BATTERY IS NULL OR DEVICE_LOW_BATTERY=''"));
         for (const QString &vColumn :
@@ -296,7 +307,8 @@ private:
     {
         if (!zrHasColumn(QStringLiteral("T_BELL"), QStringLiteral("BEL_INDEX")))
             return;
-        zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY FROM T_BELL WHERE BEL_ZRID IS NULL OR BEL_ZRID=0 "
+        zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY FROM T_BELL WHERE "
+                              "BEL_ZRID IS NULL OR BEL_ZRID=0 "
                               "ORDER BY BEL_INDEX"));
         for (FWalk->first(); !FWalk->eof(); FWalk->next())
             zrUpdateRow(QStringLiteral("T_BELL"), QStringLiteral("BEL_ZRID"),
@@ -305,15 +317,17 @@ private:
 
     void zrBellTypes()
     {
-        zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY, BEL_KEY16 FROM T_BELL "
-                              "WHERE BEL_TYPE IS NULL OR BEL_TYPE=''"));
+        zrWalk(QStringLiteral(
+            "SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY, BEL_KEY16 FROM T_BELL "
+            "WHERE BEL_TYPE IS NULL OR BEL_TYPE=''"));
         for (FWalk->first(); !FWalk->eof(); FWalk->next())
             zrUpdateRow(QStringLiteral("T_BELL"), QStringLiteral("BEL_TYPE"), zrBellType(zrWalkText("BEL_KEY16")));
     }
 
     void zrPairCodes()
     {
-        zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY, BEL_KEY16, BEL_KEY FROM T_BELL WHERE BEL_PAIRCODE IS NULL"));
+        zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY, BEL_KEY16, "
+                              "BEL_KEY FROM T_BELL WHERE BEL_PAIRCODE IS NULL"));
         for (FWalk->first(); !FWalk->eof(); FWalk->next())
             zrUpdateRow(QStringLiteral("T_BELL"), QStringLiteral("BEL_PAIRCODE"),
                         zrPairCode(zrWalkText("BEL_KEY16"), FWalk->fieldByName(QStringLiteral("BEL_KEY")).toString()));
@@ -324,7 +338,8 @@ private:
     {
         if (!zrHasColumn(QStringLiteral("T_DATE_LIST"), QStringLiteral("DAT_INDEX")))
             return;
-        zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY FROM T_DATE_LIST WHERE CAL_ZRID IS NULL OR CAL_ZRID=0 "
+        zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY FROM T_DATE_LIST "
+                              "WHERE CAL_ZRID IS NULL OR CAL_ZRID=0 "
                               "ORDER BY DAT_DATETIME, DAT_INDEX"));
         for (FWalk->first(); !FWalk->eof(); FWalk->next())
             zrUpdateRow(QStringLiteral("T_DATE_LIST"), QStringLiteral("CAL_ZRID"),
@@ -362,7 +377,8 @@ private:
             zrWrite(vTable, QStringLiteral("UPDATE T_BELL SET BEL_GROUP=BEL_ID WHERE BEL_ID IS NOT NULL"));
             zrRetire(vTable, QStringLiteral("BEL_ID"));
         }
-        for (const QString &vColumn : {QStringLiteral("BEL_EXKEY"), QStringLiteral("BEL_EXKEY16"), QStringLiteral("BEL_MANAGER")})
+        for (const QString &vColumn :
+             {QStringLiteral("BEL_EXKEY"), QStringLiteral("BEL_EXKEY16"), QStringLiteral("BEL_MANAGER")})
             zrRetire(vTable, vColumn);
     }
 
@@ -437,8 +453,9 @@ private:
     bool zrIsNotNull(const QString &aTable, const QString &aColumn)
     {
         const ZRResultSet vFlag = FConnection.zrRun(
-            QStringLiteral("SELECT COALESCE(RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:TABLE_NAME "
-                           "AND RDB$FIELD_NAME=:FIELD_NAME"),
+            QStringLiteral(
+                "SELECT COALESCE(RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:TABLE_NAME "
+                "AND RDB$FIELD_NAME=:FIELD_NAME"),
             {{QStringLiteral("TABLE_NAME"), aTable}, {QStringLiteral("FIELD_NAME"), aColumn}});
         return !vFlag.Rows.isEmpty() && vFlag.Rows.at(0).at(0).toInt() == 1;
     }
@@ -446,12 +463,14 @@ private:
     // Every column of every user table (views left out).
     QList<ZRColumnState> zrUserColumns()
     {
-        const ZRResultSet vColumns = FConnection.zrRun(QStringLiteral(
-            "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), COALESCE(RF.RDB$NULL_FLAG, 0), F.RDB$FIELD_TYPE "
-            "FROM RDB$RELATION_FIELDS RF "
-            "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME=RF.RDB$RELATION_NAME "
-            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=RF.RDB$FIELD_SOURCE "
-            "WHERE R.RDB$SYSTEM_FLAG=0 AND R.RDB$VIEW_BLR IS NULL ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION"));
+        const ZRResultSet vColumns =
+            FConnection.zrRun(QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), "
+                                             "COALESCE(RF.RDB$NULL_FLAG, 0), F.RDB$FIELD_TYPE "
+                                             "FROM RDB$RELATION_FIELDS RF "
+                                             "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME=RF.RDB$RELATION_NAME "
+                                             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=RF.RDB$FIELD_SOURCE "
+                                             "WHERE R.RDB$SYSTEM_FLAG=0 AND R.RDB$VIEW_BLR IS NULL ORDER BY "
+                                             "RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION"));
         QList<ZRColumnState> vStates;
         for (const ZRRecord &vRow : vColumns.Rows)
             vStates.append({vRow.at(0).toString(), vRow.at(1).toString(), vRow.at(2).toInt() == 1, vRow.at(3).toInt()});
@@ -474,7 +493,8 @@ private:
     void zrUpdateRow(const QString &aTable, const QString &aColumn, const QVariant &aValue)
     {
         zrWrite(aTable, QStringLiteral("UPDATE %1 SET %2=:VALUE WHERE RDB$DB_KEY=:ZRDBKEY").arg(aTable, aColumn),
-                {{QStringLiteral("VALUE"), aValue}, {QStringLiteral("ZRDBKEY"), FWalk->fieldByName(QStringLiteral("ZRDBKEY"))}});
+                {{QStringLiteral("VALUE"), aValue},
+                 {QStringLiteral("ZRDBKEY"), FWalk->fieldByName(QStringLiteral("ZRDBKEY"))}});
     }
 
     // A data move: audited once the table has its single-column key; before that the audit has
@@ -492,10 +512,7 @@ private:
         FWrite->zrExecSQL();
     }
 
-    void zrPlain(const QString &aSQL, const QVariantMap &aParams = QVariantMap())
-    {
-        FConnection.zrRun(aSQL, aParams);
-    }
+    void zrPlain(const QString &aSQL, const QVariantMap &aParams = QVariantMap()) { FConnection.zrRun(aSQL, aParams); }
 
     ZRConnection &FConnection;
     std::unique_ptr<ZRQuery> FWalk;

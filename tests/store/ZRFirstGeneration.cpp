@@ -60,8 +60,9 @@ void zrBuild(const ZRConnectionParams &aParams, ZRShape aShape)
                                      "  BEL_TOP DOUBLE PRECISION,\n"
                                      "  BEL_WIDTH DOUBLE PRECISION,\n"
                                      "  BEL_HEIGHT DOUBLE PRECISION)"));
-    const QString vBellColumns = vLastShipped ? QStringLiteral("CAL_BELL_CHIP VARCHAR(6),\n  CAL_BELL_KEY16 VARCHAR(2),\n")
-                                              : QStringLiteral("DAT_BELL_CHIP_ID VARCHAR(6),\n  DAT_BELL_KEY_CODE VARCHAR(2),\n");
+    const QString vBellColumns =
+        vLastShipped ? QStringLiteral("CAL_BELL_CHIP VARCHAR(6),\n  CAL_BELL_KEY16 VARCHAR(2),\n")
+                     : QStringLiteral("DAT_BELL_CHIP_ID VARCHAR(6),\n  DAT_BELL_KEY_CODE VARCHAR(2),\n");
     vConnection.zrRun(QStringLiteral("CREATE TABLE T_DATE_LIST (\n"
                                      "  DAT_DATE VARCHAR(10),\n"
                                      "  DAT_INDEX INTEGER NOT NULL,\n  ") +
@@ -88,8 +89,8 @@ void zrBuild(const ZRConnectionParams &aParams, ZRShape aShape)
                                          "  CDP_DATETIME VARCHAR(17) NOT NULL,\n"
                                          "  CDP_DATA BLOB SUB_TYPE 1 SEGMENT SIZE 18000 CHARACTER SET UTF8 NOT NULL,\n"
                                          "  CDP_POSTED CHAR(1) NOT NULL)"));
-        vConnection.zrRun(QStringLiteral(
-            "ALTER TABLE T_BELL ADD CONSTRAINT BEL_UK_CHIP_KEY16 UNIQUE (BEL_CHIP, BEL_KEY16)"));
+        vConnection.zrRun(
+            QStringLiteral("ALTER TABLE T_BELL ADD CONSTRAINT BEL_UK_CHIP_KEY16 UNIQUE (BEL_CHIP, BEL_KEY16)"));
         vConnection.zrRun(QStringLiteral("ALTER TABLE T_DATE_LIST ADD CONSTRAINT CAL_FK_CHIP_KEY16 FOREIGN KEY "
                                          "(CAL_BELL_CHIP, CAL_BELL_KEY16) REFERENCES T_BELL (BEL_CHIP, BEL_KEY16)"));
     }
@@ -108,11 +109,12 @@ void zrBuild(const ZRConnectionParams &aParams, ZRShape aShape)
     const QString vChipValue = vLastShipped ? QStringLiteral(":BEL_ID, :BEL_ID") : QStringLiteral(":BEL_ID");
     for (const ZROldBell &vBell : vBells) {
         vConnection.zrRun(
-            QStringLiteral("INSERT INTO T_BELL (BEL_INDEX, %1, BEL_KEY, BEL_KEY16, BEL_EXKEY, BEL_MANAGER, BEL_SECTION, "
-                           "BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, BEL_CALLCOLOR, "
-                           "BEL_CALLSOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT) VALUES (:BEL_INDEX, %2, :BEL_KEY, "
-                           ":BEL_KEY16, NULL, NULL, :BEL_SECTION, '1', :BEL_SEND, NULL, :BEL_PC_DISPLAY1, '', :BEL_CALLCOLOR, "
-                           ":BEL_CALLSOUND, :BEL_LEFT, NULL, 40, 40)")
+            QStringLiteral(
+                "INSERT INTO T_BELL (BEL_INDEX, %1, BEL_KEY, BEL_KEY16, BEL_EXKEY, BEL_MANAGER, BEL_SECTION, "
+                "BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, BEL_CALLCOLOR, "
+                "BEL_CALLSOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT) VALUES (:BEL_INDEX, %2, :BEL_KEY, "
+                ":BEL_KEY16, NULL, NULL, :BEL_SECTION, '1', :BEL_SEND, NULL, :BEL_PC_DISPLAY1, '', :BEL_CALLCOLOR, "
+                ":BEL_CALLSOUND, :BEL_LEFT, NULL, 40, 40)")
                 .arg(vChip, vChipValue),
             {{QStringLiteral("BEL_INDEX"), vBell.Index},
              {QStringLiteral("BEL_ID"), vBell.Chip},
@@ -141,11 +143,12 @@ void zrBuild(const ZRConnectionParams &aParams, ZRShape aShape)
                                            : QStringLiteral("DAT_BELL_CHIP_ID, DAT_BELL_KEY_CODE");
     for (const ZROldCall &vCall : vCalls) {
         vConnection.zrRun(
-            QStringLiteral("INSERT INTO T_DATE_LIST (DAT_DATE, DAT_INDEX, %1, DAT_STATUS, DAT_SECTION, DAT_CALL_TIME, "
-                           "DAT_RECALL_TIME, DAT_CANCEL_TIME, DAT_DATETIME, DAT_ACTION_TIME, DAT_DISPLAY1, DAT_DISPLAY2, "
-                           "DAT_PART, DAT_DEALING_TIME, DAT_MEMO, CAL_COMPLETE_BELL_KEY16) VALUES (:DAT_DATE, :DAT_INDEX, "
-                           ":CHIP, :KEY16, :DAT_STATUS, NULL, :DAT_CALL_TIME, :DAT_RECALL_TIME, :DAT_CANCEL_TIME, "
-                           ":DAT_DATETIME, :DAT_CANCEL_TIME, :DAT_DISPLAY1, NULL, NULL, 300, :DAT_MEMO, NULL)")
+            QStringLiteral(
+                "INSERT INTO T_DATE_LIST (DAT_DATE, DAT_INDEX, %1, DAT_STATUS, DAT_SECTION, DAT_CALL_TIME, "
+                "DAT_RECALL_TIME, DAT_CANCEL_TIME, DAT_DATETIME, DAT_ACTION_TIME, DAT_DISPLAY1, DAT_DISPLAY2, "
+                "DAT_PART, DAT_DEALING_TIME, DAT_MEMO, CAL_COMPLETE_BELL_KEY16) VALUES (:DAT_DATE, :DAT_INDEX, "
+                ":CHIP, :KEY16, :DAT_STATUS, NULL, :DAT_CALL_TIME, :DAT_RECALL_TIME, :DAT_CANCEL_TIME, "
+                ":DAT_DATETIME, :DAT_CANCEL_TIME, :DAT_DISPLAY1, NULL, NULL, 300, :DAT_MEMO, NULL)")
                 .arg(vCallBell),
             {{QStringLiteral("DAT_DATE"), vCall.DateTime.left(10)},
              {QStringLiteral("DAT_INDEX"), vCall.Index},

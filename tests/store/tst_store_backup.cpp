@@ -30,16 +30,17 @@ const QString cFailed = QStringLiteral("data backup failed.please confirm backup
 
 void zrAddCall(ZRConnection &aConnection, qint64 aId, const QString &aTime)
 {
-    aConnection.zrRun(QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, "
-                                     "CAL_SECTION, CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, "
-                                     "CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, "
-                                     "CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, "
-                                     "CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, "
-                                     "CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, "
-                                     "CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05) VALUES (:ID, 'A00001', '14', '0', "
-                                     "'W1', :T, '', 'Room 1', '', :T, '', '', '', '', '', 'memo', '', '', '', '', '', '', "
-                                     "'', '', '')"),
-                      {{QStringLiteral("ID"), aId}, {QStringLiteral("T"), aTime}});
+    aConnection.zrRun(
+        QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, "
+                       "CAL_SECTION, CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, "
+                       "CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, "
+                       "CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, "
+                       "CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, "
+                       "CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, "
+                       "CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05) VALUES (:ID, 'A00001', '14', '0', "
+                       "'W1', :T, '', 'Room 1', '', :T, '', '', '', '', '', 'memo', '', '', '', '', '', '', "
+                       "'', '', '')"),
+        {{QStringLiteral("ID"), aId}, {QStringLiteral("T"), aTime}});
 }
 
 } // namespace
@@ -128,26 +129,32 @@ void tst_store_backup::backupRestoresWithTheSameRows()
 
     const QString vRestored = QDir(FDatabase->zrFolder()).filePath(QStringLiteral("RESTORED.FDB"));
     QProcess vGbak;
-    vGbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                           QStringLiteral("-password"), ZRTestDatabase::zrPassword(), vFile,
-                           QStringLiteral("127.0.0.1/%1:%2").arg(ZRTestDatabase::zrPort()).arg(vRestored)});
+    vGbak.start(QStringLiteral("gbak"),
+                {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                 ZRTestDatabase::zrPassword(), vFile,
+                 QStringLiteral("127.0.0.1/%1:%2").arg(ZRTestDatabase::zrPort()).arg(vRestored)});
     QVERIFY(vGbak.waitForFinished(120000));
     QVERIFY2(vGbak.exitCode() == 0, vGbak.readAllStandardError().constData());
     ZRConnectionParams vParams = FDatabase->zrParams(QStringLiteral("RESTORED.FDB"));
     ZRConnection vRestoredConnection;
     vRestoredConnection.zrAttach(vParams);
     QCOMPARE(ZRSchemaPrint::zrSchema(vRestoredConnection), ZRSchemaPrint::zrSchema(*FConnection));
-    for (const auto &[vTable, vOrder] : QList<std::pair<QString, QString>>{{QStringLiteral("T_DATE_LIST"), QStringLiteral("CAL_ZRID")},
-                                                                         {QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")},
-                                                                         {QStringLiteral("T_MAP"), QStringLiteral("MAP_ZRID")},
-                                                                         {QStringLiteral("ZR_CONFIG"), QStringLiteral("CNF_ZRID")}})
-        QCOMPARE(ZRSchemaPrint::zrRows(vRestoredConnection, vTable, vOrder), ZRSchemaPrint::zrRows(*FConnection, vTable, vOrder));
-    QCOMPARE(ZRSchemaPrint::zrRows(vRestoredConnection, QStringLiteral("T_DATE_LIST"), QStringLiteral("CAL_ZRID")).size(), 2);
+    for (const auto &[vTable, vOrder] :
+         QList<std::pair<QString, QString>>{{QStringLiteral("T_DATE_LIST"), QStringLiteral("CAL_ZRID")},
+                                            {QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")},
+                                            {QStringLiteral("T_MAP"), QStringLiteral("MAP_ZRID")},
+                                            {QStringLiteral("ZR_CONFIG"), QStringLiteral("CNF_ZRID")}})
+        QCOMPARE(ZRSchemaPrint::zrRows(vRestoredConnection, vTable, vOrder),
+                 ZRSchemaPrint::zrRows(*FConnection, vTable, vOrder));
+    QCOMPARE(
+        ZRSchemaPrint::zrRows(vRestoredConnection, QStringLiteral("T_DATE_LIST"), QStringLiteral("CAL_ZRID")).size(),
+        2);
 }
 
 void tst_store_backup::everyTargetGetsTheBackupAndTheLogs()
 {
-    const QStringList vFixed{zrTarget(QStringLiteral("home/DataBackup/DB")), zrTarget(QStringLiteral("volume/DataBackup/DB"))};
+    const QStringList vFixed{zrTarget(QStringLiteral("home/DataBackup/DB")),
+                             zrTarget(QStringLiteral("volume/DataBackup/DB"))};
     const QString vConfigured = QDir(FFolders->path()).filePath(QStringLiteral("configured")); // no trailing slash
     QVERIFY(!BackupDatabase(*FConnection, vConfigured, {}, vFixed).isEmpty());
     const QString vStamp = zrStamp();
@@ -259,7 +266,8 @@ void tst_store_backup::timerFollowsTheInterval()
     QVERIFY(vBackup.Timer_DataBackup()->isActive());
 
     vBackup.Timer_DataBackupTimer();
-    QCOMPARE(QFileInfo::exists(zrTarget(QStringLiteral("timer")) + QStringLiteral("QUOR_ZAV.FDB.26030415")), minutes != 0);
+    QCOMPARE(QFileInfo::exists(zrTarget(QStringLiteral("timer")) + QStringLiteral("QUOR_ZAV.FDB.26030415")),
+             minutes != 0);
 }
 
 void tst_store_backup::timerIsDroppedOnARemoteStation()

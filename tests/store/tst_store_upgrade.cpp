@@ -53,6 +53,7 @@ private slots:
     void oldestCallsGetTheSmallestIds();
     void secondRunChangesNothing_data();
     void secondRunChangesNothing();
+    void movesAreAuditedOnceTheKeyExists();
     void remoteStationNeverUpgrades();
     void failingStepStopsAndNextRunCarriesOn();
 
@@ -75,16 +76,24 @@ void tst_store_upgrade::upgradeEndsInTheNewSchema_data()
     QTest::addColumn<ZRShape>("shape");
     QTest::addColumn<QStringList>("retired");
     QStringList vOldest{
-        QStringLiteral("T_BELL.UNUSE_BEL_EXKEY|nullable"),         QStringLiteral("T_BELL.UNUSE_BEL_EXKEY16|nullable"),
-        QStringLiteral("T_BELL.UNUSE_BEL_ID|nullable"),            QStringLiteral("T_BELL.UNUSE_BEL_INDEX|nullable"),
+        QStringLiteral("T_BELL.UNUSE_BEL_EXKEY|nullable"),
+        QStringLiteral("T_BELL.UNUSE_BEL_EXKEY16|nullable"),
+        QStringLiteral("T_BELL.UNUSE_BEL_ID|nullable"),
+        QStringLiteral("T_BELL.UNUSE_BEL_INDEX|nullable"),
         QStringLiteral("T_BELL.UNUSE_BEL_MANAGER|nullable"),
         QStringLiteral("T_DATE_LIST.UNUSE_CAL_COMPLETE_BELL_KEY16|nullable"),
-        QStringLiteral("T_DATE_LIST.UNUSE_DAT_ACTION_TIME|nullable"), QStringLiteral("T_DATE_LIST.UNUSE_DAT_CALL_TIME|nullable"),
-        QStringLiteral("T_DATE_LIST.UNUSE_DAT_CANCEL_TIME|nullable"), QStringLiteral("T_DATE_LIST.UNUSE_DAT_DATE|nullable"),
-        QStringLiteral("T_DATE_LIST.UNUSE_DAT_DATETIME|nullable"),   QStringLiteral("T_DATE_LIST.UNUSE_DAT_DEALING_TIME|nullable"),
-        QStringLiteral("T_DATE_LIST.UNUSE_DAT_DISPLAY1|nullable"),   QStringLiteral("T_DATE_LIST.UNUSE_DAT_DISPLAY2|nullable"),
-        QStringLiteral("T_DATE_LIST.UNUSE_DAT_INDEX|nullable"),      QStringLiteral("T_DATE_LIST.UNUSE_DAT_MEMO|nullable"),
-        QStringLiteral("T_DATE_LIST.UNUSE_DAT_PART|nullable"),       QStringLiteral("T_DATE_LIST.UNUSE_DAT_RECALL_TIME|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_ACTION_TIME|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_CALL_TIME|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_CANCEL_TIME|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_DATE|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_DATETIME|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_DEALING_TIME|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_DISPLAY1|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_DISPLAY2|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_INDEX|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_MEMO|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_PART|nullable"),
+        QStringLiteral("T_DATE_LIST.UNUSE_DAT_RECALL_TIME|nullable"),
     };
     vOldest.sort();
     QTest::newRow("oldest layout") << ZRShape::fgOldest << vOldest;
@@ -107,14 +116,15 @@ void tst_store_upgrade::upgradeEndsInTheNewSchema()
     QCOMPARE(ZRSchemaPrint::zrRows(vOld, QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")),
              ZRSchemaPrint::zrRows(vNew, QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")));
     // The station's own writers supply no retired column.
-    vOld.zrRun(QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION, "
-                              "CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, CAL_ACTION_TIME, CAL_RECEIVE_TIME, "
-                              "CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME, CAL_COMPLETE_USER, "
-                              "CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, "
-                              "CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, "
-                              "CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05) VALUES (1, 'D00004', "
-                              "'14', '0', '', '26-12-31 05:00:00', '', '', '', '26-12-31 05:00:00', '', '', '', '', '', '', "
-                              "'', '', '', '', '', '', '', '', '')"));
+    vOld.zrRun(
+        QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION, "
+                       "CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, CAL_ACTION_TIME, CAL_RECEIVE_TIME, "
+                       "CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME, CAL_COMPLETE_USER, "
+                       "CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, "
+                       "CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, "
+                       "CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05) VALUES (1, 'D00004', "
+                       "'14', '0', '', '26-12-31 05:00:00', '', '', '', '26-12-31 05:00:00', '', '', '', '', '', '', "
+                       "'', '', '', '', '', '', '', '', '')"));
 }
 
 void tst_store_upgrade::callTimesAndTextsAreMoved_data()
@@ -125,16 +135,16 @@ void tst_store_upgrade::callTimesAndTextsAreMoved_data()
     QTest::addColumn<QString>("completeTime");
     QTest::addColumn<QString>("display1");
     QTest::addColumn<QString>("memo");
-    QTest::newRow("recalled and cancelled") << 1 << QStringLiteral("21-06-18 16:00:22") << QStringLiteral("21-06-18 16:05:00")
-                                            << QStringLiteral("21-06-18 16:10:30") << QStringLiteral("Room 3")
-                                            << QStringLiteral("done");
+    QTest::newRow("recalled and cancelled")
+        << 1 << QStringLiteral("21-06-18 16:00:22") << QStringLiteral("21-06-18 16:05:00")
+        << QStringLiteral("21-06-18 16:10:30") << QStringLiteral("Room 3") << QStringLiteral("done");
     QTest::newRow("blank recall, no display") << 3 << QStringLiteral("21-06-18 16:00:22") << QString()
                                               << QStringLiteral("21-06-18 16:01:00") << QString() << QString();
     QTest::newRow("open, null times") << 4 << QStringLiteral("22-01-02 03:04:05") << QString() << QString()
                                       << QStringLiteral("Room 4") << QString();
-    QTest::newRow("empty recall, quoted memo") << 2 << QStringLiteral("21-06-17 09:15:00") << QString()
-                                               << QStringLiteral("21-06-17 09:20:00") << QString()
-                                               << QStringLiteral("it's fixed");
+    QTest::newRow("empty recall, quoted memo")
+        << 2 << QStringLiteral("21-06-17 09:15:00") << QString() << QStringLiteral("21-06-17 09:20:00") << QString()
+        << QStringLiteral("it's fixed");
 }
 
 void tst_store_upgrade::callTimesAndTextsAreMoved()
@@ -149,8 +159,9 @@ void tst_store_upgrade::callTimesAndTextsAreMoved()
     ZRConnection vConnection;
     zrUpgraded(vDatabase, vConnection);
     const ZRResultSet vRow = vConnection.zrRun(
-        QStringLiteral("SELECT CAL_CALL_TIME, CAL_RECALL_TIME, CAL_COMPLETE_TIME, CAL_ACTION_TIME, CAL_DISPLAY1, "
-                       "CAL_COMPLETE_MEMO, CAL_CALVETRA_SECTION01, CAL_SECTION FROM T_DATE_LIST WHERE UNUSE_DAT_INDEX=:I"),
+        QStringLiteral(
+            "SELECT CAL_CALL_TIME, CAL_RECALL_TIME, CAL_COMPLETE_TIME, CAL_ACTION_TIME, CAL_DISPLAY1, "
+            "CAL_COMPLETE_MEMO, CAL_CALVETRA_SECTION01, CAL_SECTION FROM T_DATE_LIST WHERE UNUSE_DAT_INDEX=:I"),
         {{QStringLiteral("I"), datIndex}});
     QCOMPARE(vRow.Rows.size(), 1);
     const ZRRecord &vCall = vRow.Rows.at(0);
@@ -171,8 +182,9 @@ void tst_store_upgrade::bellTypesAndPairCodesAreFilled_data()
     QTest::addColumn<QString>("pairCode");
     QTest::addColumn<QString>("send");
     QTest::addColumn<QString>("chip");
-    QTest::newRow("call key keeps its key number") << QStringLiteral("14") << QStringLiteral("1") << QStringLiteral(" 1")
-                                                   << QStringLiteral("O") << QStringLiteral("A00001");
+    QTest::newRow("call key keeps its key number")
+        << QStringLiteral("14") << QStringLiteral("1") << QStringLiteral(" 1") << QStringLiteral("O")
+        << QStringLiteral("A00001");
     QTest::newRow("A4 pair cancel") << QStringLiteral("A4") << QStringLiteral("2") << QStringLiteral("17")
                                     << QStringLiteral("X") << QStringLiteral("A00001");
     QTest::newRow("F4 total cancel") << QStringLiteral("F4") << QStringLiteral("5") << QString() << QStringLiteral("X")
@@ -218,7 +230,8 @@ void tst_store_upgrade::oldestCallsGetTheSmallestIds()
     for (const ZRRecord &vRow :
          vConnection.zrRun(QStringLiteral("SELECT UNUSE_DAT_INDEX FROM T_DATE_LIST ORDER BY CAL_ZRID")).Rows)
         vByTime << vRow.at(0).toString();
-    QCOMPARE(vByTime, (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
+    QCOMPARE(vByTime,
+             (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
     QVERIFY(zrText(vConnection, QStringLiteral("SELECT MIN(CAL_ZRID) FROM T_DATE_LIST")).toLongLong() > 10000000);
     QCOMPARE(zrText(vConnection, QStringLiteral("SELECT LIST(UNUSE_BEL_INDEX) FROM (SELECT UNUSE_BEL_INDEX FROM T_BELL "
                                                 "ORDER BY BEL_ZRID)")),
@@ -241,17 +254,45 @@ void tst_store_upgrade::secondRunChangesNothing()
         zrUpgraded(vDatabase, vConnection);
     } else {
         vConnection.zrConnected(vDatabase.zrCreate());
-        vConnection.zrRun(QStringLiteral("INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, "
-                                         "BEL_PAIRCODE, BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, "
-                                         "BEL_PC_DISPLAY2, BEL_COLOR, BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, "
-                                         "MAP_ZRID, BEL_MANAGER_NAME, DEVICE_NO_POWER, DEVICE_LOW_BATTERY) VALUES (1001, "
-                                         "'A00001', ' 1', '14', 'A00001', '1', ' 1', '', '', 'X', '', 'Room 1', '', '', '', "
-                                         "0, 0, 0, 0, 0, '', '0', '0')"));
+        vConnection.zrRun(
+            QStringLiteral("INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, "
+                           "BEL_PAIRCODE, BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, "
+                           "BEL_PC_DISPLAY2, BEL_COLOR, BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, "
+                           "MAP_ZRID, BEL_MANAGER_NAME, DEVICE_NO_POWER, DEVICE_LOW_BATTERY) VALUES (1001, "
+                           "'A00001', ' 1', '14', 'A00001', '1', ' 1', '', '', 'X', '', 'Room 1', '', '', '', "
+                           "0, 0, 0, 0, 0, '', '0', '0')"));
     }
     FStation.zrWriteText(QStringLiteral("data/LOG_DATA.txt"), QStringLiteral("before\n"));
     const QStringList vBefore = zrState(vConnection, FStation);
     zrDoDataBaseUpdate(vConnection);
     QCOMPARE(zrState(vConnection, FStation), vBefore);
+}
+
+void tst_store_upgrade::movesAreAuditedOnceTheKeyExists()
+{
+    ZRTestDatabase vDatabase;
+    ZRConnection vConnection;
+    vConnection.zrConnected(vDatabase.zrCreate());
+    vConnection.zrRun(QStringLiteral("ALTER TABLE T_DATE_LIST ADD DAT_MEMO VARCHAR(200)"));
+    vConnection.zrRun(
+        QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, "
+                       "CAL_SECTION, CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, "
+                       "CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, "
+                       "CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, "
+                       "CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, "
+                       "CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, "
+                       "CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05, DAT_MEMO) VALUES (10000001, "
+                       "'A00001', '14', '2', '', '21-06-18 16:00:22', '', '', '', '', '', '', '', '', '', "
+                       "'', '', '', '', '', '', '', '', '', '', 'old memo')"));
+    FStation.zrWriteText(QStringLiteral("data/LOG_DATA.txt"), QString());
+    zrDoDataBaseUpdate(vConnection);
+    QCOMPARE(zrText(vConnection, QStringLiteral("SELECT CAL_COMPLETE_MEMO FROM T_DATE_LIST")),
+             QStringLiteral("old memo"));
+    QCOMPARE(ZRSchemaPrint::zrRetiredColumns(vConnection),
+             QStringList{QStringLiteral("T_DATE_LIST.UNUSE_DAT_MEMO|nullable")});
+    const QString vAudit = FStation.zrReadText(QStringLiteral("data/LOG_DATA.txt"));
+    QVERIFY2(vAudit.contains(QLatin1String("usModified$T_DATE_LIST$10000001")), qPrintable(vAudit));
+    QVERIFY(vAudit.contains(QLatin1String("old memo")));
 }
 
 void tst_store_upgrade::remoteStationNeverUpgrades()
@@ -295,7 +336,8 @@ void tst_store_upgrade::failingStepStopsAndNextRunCarriesOn()
     QVERIFY(!vConnection.zrInTransaction());
     // Done before the failing key, and not after it.
     QVERIFY(vConnection.zrTableExists(QStringLiteral("T_MAP")));
-    QCOMPARE(zrText(vConnection, QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST WHERE CAL_ZRID IS NULL")), QStringLiteral("0"));
+    QCOMPARE(zrText(vConnection, QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST WHERE CAL_ZRID IS NULL")),
+             QStringLiteral("0"));
     QCOMPARE(vConnection.zrKeyFields(QStringLiteral("T_BELL")), QStringList{QStringLiteral("BEL_ZRID")});
     QVERIFY(vConnection.zrKeyFields(QStringLiteral("T_DATE_LIST")).isEmpty());
 
