@@ -212,6 +212,10 @@ void ZRConnection::RaiseEvent(const QString &aName)
 
 ZRResultSet ZRConnection::zrRun(const QString &aSQL, const QVariantMap &aParams, bool aParamCreate)
 {
+    static const QStringList vDefinitions{QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("DROP"),
+                                          QStringLiteral("RECREATE")};
+    if (vDefinitions.contains(ZRSqlText::zrKeywordText(aSQL).trimmed().section(QLatin1Char(' '), 0, 0)))
+        FKeyFields.clear();
     QString vText = aSQL;
     QVariantList vValues;
     if (aParamCreate) {
@@ -264,15 +268,20 @@ QStringList ZRConnection::zrTableFields(const QString &aTable)
 
 QStringList ZRConnection::zrKeyFields(const QString &aTable)
 {
+    const QString vTable = ZRSqlText::zrCatalogueName(aTable);
+    const auto vCached = FKeyFields.constFind(vTable);
+    if (vCached != FKeyFields.constEnd())
+        return vCached.value();
     const ZRResultSet vResult =
         zrRun(QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
                              "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME=C.RDB$INDEX_NAME "
                              "WHERE C.RDB$RELATION_NAME=:TABLE_NAME AND C.RDB$CONSTRAINT_TYPE='PRIMARY KEY' "
                              "ORDER BY S.RDB$FIELD_POSITION"),
-              {{QStringLiteral("TABLE_NAME"), ZRSqlText::zrCatalogueName(aTable)}});
+              {{QStringLiteral("TABLE_NAME"), vTable}});
     QStringList vFields;
     for (const ZRRecord &vRow : vResult.Rows)
         vFields << vRow.at(0).toString();
+    FKeyFields.insert(vTable, vFields);
     return vFields;
 }
 

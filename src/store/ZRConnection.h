@@ -3,6 +3,7 @@
 #include "store/ZRConnectionParams.h"
 #include "store/ZRField.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -88,4 +89,6 @@ private:
     Firebird::ITransaction *FTransaction = nullptr;
     int FTransactionCount = 0;
     QJsonArray FChanges;
+    // Key columns by table: read on every audited write, changed only by DDL.
+    QHash<QString, QStringList> FKeyFields;
 };
