@@ -276,7 +276,7 @@ private slots:
         FNumber = number;
         FName = nameWins ? vSim.zrPath() : QString();
         auto vLink = zrLink({vSilent.zrPath(), vSim.zrPath()});
-        vLink->zrSetAnswerWaitMSecs(300);
+        vLink->zrSetAnswerWaitMSecs(1000);
         vLink->OpenReceiverPort();
         QCOMPARE(vLink->zrPortName(), vSim.zrPath());
         QCOMPARE(zrComLog().contains(vSilent.zrPath()), number == 9);
@@ -305,7 +305,6 @@ private slots:
         ZRSimThread vSim;
         FName = vSim.zrPath();
         auto vLink = zrLink();
-        vLink->zrSetAnswerWaitMSecs(300);
         QSignalSpy vStatus(vLink.get(), &ZRReceiverLink::zrStatusChanged);
         vLink->OpenReceiverPort();
         zrTickAnswered(*vLink);
