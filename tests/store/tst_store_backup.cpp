@@ -1,4 +1,5 @@
 #include "ZRSchemaPrint.h"
+#include "ZRTestCall.h"
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
 #include "fixtures/ZRTestClock.h"
@@ -30,17 +31,10 @@ const QString cFailed = QStringLiteral("data backup failed.please confirm backup
 
 void zrAddCall(ZRConnection &aConnection, qint64 aId, const QString &aTime)
 {
-    aConnection.zrRun(
-        QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, "
-                       "CAL_SECTION, CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, "
-                       "CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, "
-                       "CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, "
-                       "CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, "
-                       "CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, "
-                       "CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05) VALUES (:ID, 'A00001', '14', '0', "
-                       "'W1', :T, '', 'Room 1', '', :T, '', '', '', '', '', 'memo', '', '', '', '', '', '', "
-                       "'', '', '')"),
-        {{QStringLiteral("ID"), aId}, {QStringLiteral("T"), aTime}});
+    zrInsertCall(aConnection, aId, aTime,
+                 {{QStringLiteral("CAL_SECTION"), QStringLiteral("W1")},
+                  {QStringLiteral("CAL_DISPLAY1"), QStringLiteral("Room 1")},
+                  {QStringLiteral("CAL_COMPLETE_MEMO"), QStringLiteral("memo")}});
 }
 
 } // namespace

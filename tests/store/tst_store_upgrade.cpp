@@ -1,5 +1,6 @@
 #include "ZRFirstGeneration.h"
 #include "ZRSchemaPrint.h"
+#include "ZRTestCall.h"
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
 #include "fixtures/ZRTestStation.h"
@@ -116,15 +117,8 @@ void tst_store_upgrade::upgradeEndsInTheNewSchema()
     QCOMPARE(ZRSchemaPrint::zrRows(vOld, QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")),
              ZRSchemaPrint::zrRows(vNew, QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")));
     // The station's own writers supply no retired column.
-    vOld.zrRun(
-        QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION, "
-                       "CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, CAL_ACTION_TIME, CAL_RECEIVE_TIME, "
-                       "CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME, CAL_COMPLETE_USER, "
-                       "CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, "
-                       "CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, "
-                       "CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05) VALUES (1, 'D00004', "
-                       "'14', '0', '', '26-12-31 05:00:00', '', '', '', '26-12-31 05:00:00', '', '', '', '', '', '', "
-                       "'', '', '', '', '', '', '', '', '')"));
+    zrInsertCall(vOld, 1, QStringLiteral("26-12-31 05:00:00"),
+                 {{QStringLiteral("CAL_BELL_CHIP"), QStringLiteral("D00004")}});
 }
 
 void tst_store_upgrade::callTimesAndTextsAreMoved_data()
@@ -274,16 +268,9 @@ void tst_store_upgrade::movesAreAuditedOnceTheKeyExists()
     ZRConnection vConnection;
     vConnection.zrConnected(vDatabase.zrCreate());
     vConnection.zrRun(QStringLiteral("ALTER TABLE T_DATE_LIST ADD DAT_MEMO VARCHAR(200)"));
-    vConnection.zrRun(
-        QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, "
-                       "CAL_SECTION, CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, "
-                       "CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, "
-                       "CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, "
-                       "CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, "
-                       "CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, "
-                       "CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05, DAT_MEMO) VALUES (10000001, "
-                       "'A00001', '14', '2', '', '21-06-18 16:00:22', '', '', '', '', '', '', '', '', '', "
-                       "'', '', '', '', '', '', '', '', '', '', 'old memo')"));
+    zrInsertCall(vConnection, 10000001, QStringLiteral("21-06-18 16:00:22"),
+                 {{QStringLiteral("CAL_STATUS"), QStringLiteral("2")},
+                  {QStringLiteral("DAT_MEMO"), QStringLiteral("old memo")}});
     FStation.zrWriteText(QStringLiteral("data/LOG_DATA.txt"), QString());
     zrDoDataBaseUpdate(vConnection);
     QCOMPARE(zrText(vConnection, QStringLiteral("SELECT CAL_COMPLETE_MEMO FROM T_DATE_LIST")),
