@@ -1,19 +1,24 @@
 #include "app/ZRHeadlessStation.h"
 
 #include "app/ZRExceptionReport.h"
-#include "app/ZRSignalWatcher.h"
+#include "app/ZRHeadlessView.h"
+#include "app/ZRQuitHandlers.h"
 #include "app/ZRStationCore.h"
 #include "app/ZRStationLog.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "engine/ZRReceiverLink.h"
+#include "engine/calls/ZRCallEngine.h"
+#include "store/ZRDataModule.h"
 
 #include <QCoreApplication>
 
-#include <csignal>
+#include <memory>
 
 namespace {
 const QString cTitle = QStringLiteral("station");
+// The exit code of a station that lost its database.
+constexpr int cDataBaseLost = 1;
 
 // What the monitoring button does once the view is up: one watchdog tick at once.
 void zrCheckReceiverNow(ZRReceiverLink *aLink)
@@ -26,38 +31,57 @@ void zrCheckReceiverNow(ZRReceiverLink *aLink)
         zrReportException(QStringLiteral("QTimer"), QStringLiteral("Timer_CheckComPortConnected"), vError.message());
     }
 }
+
+// The view in use takes the place of the monitoring window: the engine asks it, call events
+// refresh it.
+std::unique_ptr<ZRHeadlessView> zrOpenView(ZRStationCore &aCore)
+{
+    auto vView = std::make_unique<ZRHeadlessView>(aCore.fdc_Common(), zrCallSettingsSource(aCore.zrSettings()),
+                                                  aCore.zrCallEngine()->zrProgress());
+    ZRRefreshHooks vHooks;
+    vHooks.RefreshCalls = [View = vView.get()] { View->zrRefresh(); };
+    aCore.zrDataModule()->zrSetRefreshHooks(vHooks);
+    aCore.zrSetView(vView.get());
+    vView->zrShow();
+    zrCheckReceiverNow(aCore.zrReceiverLink());
+    return vView;
+}
+
+void zrCloseView(ZRStationCore &aCore)
+{
+    aCore.zrSetView(nullptr);
+    if (aCore.zrDataModule())
+        aCore.zrDataModule()->zrSetRefreshHooks(ZRRefreshHooks());
+}
 }
 
 int zrRunHeadlessStation()
 {
-    // Before the first attach: the client library keeps handlers that are already there.
-    ZRSignalWatcher vSignals;
+    // SIGTERM and SIGINT end the event loop (zrQuitOnSignals, installed at program start).
+    const ZRQuitHandlers vQuitHandlers;
     ZRStationCore vCore;
-    QObject::connect(&vSignals, &ZRSignalWatcher::zrStopRequested, &vCore, [](int aSignal) {
-        zrStationLog(QStringLiteral("Stop requested (%1)")
-                         .arg(aSignal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
-        QCoreApplication::exit(0);
-    });
     QObject::connect(&vCore, &ZRStationCore::zrDataBaseLost, &vCore, [](const QString &aMessage) {
         ZRNotifier::zrInstance().zrShowMessage(cTitle, aMessage);
-        QCoreApplication::exit(1);
+        QCoreApplication::exit(cDataBaseLost);
     });
 
     int vExitCode = 0;
+    std::unique_ptr<ZRHeadlessView> vView;
     try {
         vCore.zrStart();
-        if (vCore.zrSignedIn()) {
-            // Seam, headless view: the view in use of the configured view is created and shown
-            // here, refreshed on call events and advanced once a second.
-            zrCheckReceiverNow(vCore.zrReceiverLink());
-        }
+        vQuitHandlers.zrReinstall();
+        vView = zrOpenView(vCore);
         zrStationLog(QStringLiteral("Station running (%1 database); stop with Ctrl+C or SIGTERM")
                          .arg(vCore.zrIsLocal() ? QStringLiteral("local") : QStringLiteral("remote")));
         vExitCode = QCoreApplication::exec();
+        if (vExitCode == 0)
+            zrStationLog(QStringLiteral("Stop requested"));
     } catch (const ZRError &vError) {
         ZRNotifier::zrInstance().zrShowMessage(cTitle, vError.message());
         vExitCode = 1;
     }
+    zrCloseView(vCore);
+    vView.reset();
     vCore.zrShutdown();
     return vExitCode;
 }

@@ -6,8 +6,14 @@
 #include "common/ZRTextLog.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRReceiverLink.h"
-#include "settings/ZRREG.h"
+#include "engine/calls/ZRCallEngine.h"
+#include "integration/ZRCloudPostThread.h"
+#include "integration/ZRHttpServer.h"
+#include "integration/ZRRestPostThread.h"
+#include "store/ZRBackup.h"
+#include "store/ZRConfigLogoStore.h"
 #include "store/ZRDataModule.h"
+#include "store/ZRSchemaUpgrade.h"
 #include "store/ZRStationConnection.h"
 
 #include <QRegularExpression>
@@ -26,12 +32,12 @@ QString zrPlainStatus(QString aText)
 ZRStationCore::ZRStationCore(QObject *aParent)
     : QObject(aParent)
     , FSettings(FMainForm, FInstallation)
+    , FCloudAccount(FAccount, FSettings, FInstallation)
 {
     FTimer_DataBase = new QTimer(this);
     FTimer_DataBase->setObjectName(QStringLiteral("Timer_DataBase"));
     FTimer_DataBase->setInterval(zrDataBaseWatchdogMSecs);
     connect(FTimer_DataBase, &QTimer::timeout, this, &ZRStationCore::zrCheckDataBase);
-    connect(&FSettings, &ZRSettings::zrDataBackupIntervalChanged, this, &ZRStationCore::zrSetDataBackupTimer);
 }
 
 ZRStationCore::~ZRStationCore()
@@ -57,7 +63,14 @@ bool ZRStationCore::zrIsLocal() const
     return FDataModule && FDataModule->fdc_Common().zrIsConnected() && FDataModule->fdc_Common().IsLocalServer();
 }
 
-void ZRStationCore::zrStart()
+void ZRStationCore::zrSetView(ZRCallView *aView)
+{
+    FView = aView;
+    if (FCallEngine)
+        FCallEngine->zrSetView(aView);
+}
+
+void ZRStationCore::zrStart(ZRLoginPrompt *aPrompt)
 {
     if (FStarted)
         return;
@@ -65,38 +78,36 @@ void ZRStationCore::zrStart()
     zrStationLog(QStringLiteral("Station starting"));
     FInstallation.zrLoad();
     FSettings.SetGS_ActiveLogin(QStringLiteral("1"));
-    zrSignIn();
+    if (!FCloudAccount.zrStartUpSignIn(aPrompt))
+        throw ZRError(QStringLiteral("Sign-in failed: the station ends."));
+    const ZRAccount::ZRValues vAccount = FAccount.zrValues();
+    zrStationLog(vAccount.LocalMode ? QStringLiteral("Signed in: local mode")
+                                    : QStringLiteral("Signed in to the cloud account"));
+
     zrConnectDataBase();
     if (zrIsLocal()) {
-        // Seam, schema upgrade: zrDoDataBaseUpdate(fdc_Common()) goes here once it lands.
+        zrDoDataBaseUpdate(fdc_Common());
+        zrStationLog(QStringLiteral("Database schema is current"));
     }
     FDataModule->zrRegisterEvents();
-    // Seam, headless view: the owner's view in use sets FDataModule's refresh hooks.
     FKeyList = zrBuildKeyList();
+    FLogoStore = std::make_unique<ZRConfigLogoStore>(fdc_Common());
+    FSettings.zrSetLogoStore(FLogoStore.get());
+    // Before the settings load: the interval setter creates the backup timer.
+    FDataBackupTimer = std::make_unique<ZRDataBackupTimer>(fdc_Common(), FSettings);
     FSettings.LoadSettings();
+    FCallEngine = std::make_unique<ZRCallEngine>(fdc_Common(), zrCallSettingsSource(FSettings), FAccount);
+    FCallEngine->zrSetView(FView);
+
     if (zrIsLocal()) {
         zrOpenReceiver();
-        // Seam, HTTP server: StartHttpServer on FSettings.zrHttpServerPort() goes here.
-        // Seam, post threads: the cloud post thread, then the REST post thread, start here.
+        zrStartHttpServer();
+        zrStartPostThreads();
     } else {
         zrStationLog(QStringLiteral("Database on ") + FSettings.GS_DataBaseServerIP() +
-                     QStringLiteral(": this station shows the calls of the hosting station and opens no port"));
+                     QStringLiteral(": this station shows the hosting station's calls and runs no receiver, "
+                                    "HTTP server, delivery or backup"));
     }
-}
-
-void ZRStationCore::zrSignIn()
-{
-    // Seam, cloud account: the sign-in values (account indexes -1, e-mail "N/A") are reset here.
-    FSignedIn = false;
-    const QString vLid = ZRREG::zrGetString(QStringLiteral("lid"), QString(), ZRREG::cVDNRegPath).trimmed();
-    if (!vLid.isEmpty() && vLid != zrLocalAccountId) {
-        // Seam, cloud account: ZRCloudAccount signs in with lid and lpw here.
-        throw ZRError(QStringLiteral("Cloud sign-in is not available in this build for \"") + vLid +
-                      QStringLiteral("\"; set lid to \"quor_local\" for local mode."));
-    }
-    FSettings.zrLoadUserSettings();
-    FSignedIn = true;
-    zrStationLog(QStringLiteral("Signed in: local mode (") + zrLocalAccountId + QLatin1Char(')'));
 }
 
 void ZRStationCore::zrConnectDataBase()
@@ -128,8 +139,8 @@ void ZRStationCore::zrOpenReceiver()
     vReceiverSettings.ComPortName = [this] { return FSettings.GS_ComPortName(); };
     FReceiverLink = std::make_unique<ZRReceiverLink>(vReceiverSettings);
     FReceiverLink->zrSetKeyList(FKeyList);
-    // Seam, call engine: FReceiverLink->zrSetBellSink(the call engine) goes here; until then
-    // every press is written to the log "LOG".
+    FReceiverLink->zrSetBellSink(&FCallEngine->zrLifeCycle());
+    FCallEngine->zrSetRemindWriter([this](const QByteArray &aBytes) { return FReceiverLink->zrWrite(aBytes); });
     connect(FReceiverLink.get(), &ZRReceiverLink::zrErrorRaised, this,
             [](const QString &aSender, const QString &aMessage) {
                 const QString vClass = aSender == QLatin1String("ComPort") ? QStringLiteral("QSerialPort")
@@ -146,6 +157,28 @@ void ZRStationCore::zrOpenReceiver()
     FReceiverLink->zrStart();
 }
 
+void ZRStationCore::zrStartHttpServer()
+{
+    ZRHttpServerConfig vConfig = ZRHttpServerConfig::zrFromInstallation(FInstallation);
+    vConfig.Connection = fdc_Common().zrParams();
+    vConfig.KeyList = FKeyList;
+    vConfig.BellSink = &FCallEngine->zrLifeCycle();
+    vConfig.ViewShown = [this] { return FView && FView->zrIsShown(); };
+    FHttpServer = std::make_unique<ZRHttpServer>();
+    FHttpServer->StartHttpServer(vConfig);
+    zrStationLog(QStringLiteral("HTTP server listening on port %1").arg(FHttpServer->zrPort()));
+}
+
+void ZRStationCore::zrStartPostThreads()
+{
+    const ZRConnectionParams vCommon = fdc_Common().zrParams();
+    FThread_CloudPost = ZRCloudPostThread::StartCloudPostThread(vCommon, FInstallation.CloudRoot(), FAccount.zrValues());
+    FThread_RestPost = ZRRestPostThread::StartRestPostThread(vCommon, [this] { return FSettings.GS_RestPostURL(); });
+    zrStationLog(QStringLiteral("Delivery threads: REST %1, cloud %2")
+                     .arg(FThread_RestPost ? QStringLiteral("on") : QStringLiteral("off"),
+                          FThread_CloudPost ? QStringLiteral("on") : QStringLiteral("off (local mode)")));
+}
+
 void ZRStationCore::zrCheckDataBase()
 {
     if (!FDataModule || FDataModule->fdc_Common().IsAlive())
@@ -154,37 +187,18 @@ void ZRStationCore::zrCheckDataBase()
     emit zrDataBaseLost(zrConnectionMessage(FDataModule->fdc_Common().zrParams().Server));
 }
 
-void ZRStationCore::zrSetDataBackupTimer(qint32 aMinutes)
-{
-    if (!zrIsLocal()) {
-        delete FTimer_DataBackup;
-        FTimer_DataBackup = nullptr;
-        return;
-    }
-    if (!FTimer_DataBackup) {
-        FTimer_DataBackup = new QTimer(this);
-        FTimer_DataBackup->setObjectName(QStringLiteral("Timer_DataBackup"));
-        connect(FTimer_DataBackup, &QTimer::timeout, this, &ZRStationCore::zrDataBackupTick);
-    }
-    FTimer_DataBackup->stop();
-    FTimer_DataBackup->setInterval(int(ZRSettings::zrDataBackupIntervalMSecs(aMinutes)));
-    FTimer_DataBackup->start();
-}
-
-void ZRStationCore::zrDataBackupTick()
-{
-    if (FSettings.GI_DataBackupIntervalMinutes() == 0)
-        return;
-    // Seam, backup: BackupDatabase(fdc_Common(), FSettings.GS_DataBackupPath(), {}) goes here.
-}
-
 void ZRStationCore::zrShutdown()
 {
     if (!FStarted)
         return;
     FStarted = false;
     zrStationLog(QStringLiteral("Station stopping"));
-    // Seam, post threads: stop the cloud post thread, then the REST post thread, here.
+    FTimer_DataBase->stop();
+    if (FThread_CloudPost || FThread_RestPost) {
+        FThread_CloudPost.reset();
+        FThread_RestPost.reset();
+        zrStationLog(QStringLiteral("Delivery threads stopped"));
+    }
     if (FReceiverLink) {
         try {
             FReceiverLink->zrStop();
@@ -196,15 +210,20 @@ void ZRStationCore::zrShutdown()
         zrStationLog(QStringLiteral("Receiver port released"));
     }
     FKeyList = ZRStringList();
-    // Seam, HTTP server: StopHttpServer goes here.
-    FTimer_DataBase->stop();
-    delete FTimer_DataBackup;
-    FTimer_DataBackup = nullptr;
-    if (zrIsLocal()) {
-        // Seam, backup: BackupDatabase(fdc_Common(), FSettings.GS_DataBackupPath(), {"LOG_COMPORT.txt"})
-        // goes here.
+    if (FHttpServer) {
+        FHttpServer->StopHttpServer();
+        FHttpServer.reset();
+        zrStationLog(QStringLiteral("HTTP server stopped"));
     }
+    if (FDataBackupTimer && zrIsLocal()) {
+        const QString vBackup = FDataBackupTimer->zrShutdownBackup();
+        if (!vBackup.isEmpty())
+            zrStationLog(QStringLiteral("Backup written: ") + vBackup);
+    }
+    FCallEngine.reset();
+    FDataBackupTimer.reset();
+    FSettings.zrSetLogoStore(nullptr);
+    FLogoStore.reset();
     FDataModule.reset();
-    FSignedIn = false;
     zrStationLog(QStringLiteral("Station stopped"));
 }

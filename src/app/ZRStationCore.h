@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/ZRStringList.h"
+#include "engine/calls/ZRAccount.h"
+#include "integration/ZRCloudAccount.h"
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
@@ -11,21 +13,29 @@
 #include <memory>
 
 class QTimer;
+class ZRCallEngine;
+class ZRCallView;
+class ZRCloudPostThread;
+class ZRConfigLogoStore;
 class ZRConnection;
+class ZRDataBackupTimer;
 class ZRDataModule;
+class ZRHttpServer;
+class ZRLoginPrompt;
 class ZRReceiverLink;
+class ZRRestPostThread;
 
-// The station without its windows: it owns the settings, the common connection, the key list,
-// the receiver link, the post threads, the HTTP server and the timers, starts them in their
-// fixed order and stops them in theirs. The main window and the headless station each own one
-// and add what is shown. The subsystems keep their own logic; this only creates and wires.
+// The station without its windows: it owns the settings, the cloud account, the common
+// connection, the call engine, the key list, the receiver link, the post threads, the HTTP
+// server and the timers, starts them in their fixed order and stops them in theirs. The main
+// window and the headless station each own one and add the view in use. The subsystems keep
+// their own logic; this only creates and wires them.
 class ZRStationCore : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int zrDataBaseWatchdogMSecs = 10000;
-    static inline const QString zrLocalAccountId = QStringLiteral("quor_local");
 
     explicit ZRStationCore(QObject *aParent = nullptr);
     ~ZRStationCore() override;
@@ -33,8 +43,8 @@ public:
     // Start-up: sign-in, database (with bootstrap and upgrade on the hosting station), change
     // events, key list, every setting, then on the hosting station the receiver port with its
     // watchdog, the HTTP server and the post threads. Raises ZRError with the text to show; the
-    // station then ends, after zrShutdown.
-    void zrStart();
+    // station then ends, after zrShutdown. aPrompt: the login form, none without windows.
+    void zrStart(ZRLoginPrompt *aPrompt = nullptr);
     // Post threads, receiver port, HTTP server, then the last backup on the hosting station.
     // Safe to call more than once and after a failed start.
     void zrShutdown();
@@ -42,20 +52,21 @@ public:
     // The connection message for aServer, as the station shows it before it ends.
     static QString zrConnectionMessage(const QString &aServer);
 
+    // The monitoring view in use (not owned); nullptr while there is none.
+    void zrSetView(ZRCallView *aView);
+
     ZRSettings &zrSettings() { return FSettings; }
-    const ZRInstallationSettings &zrInstallation() const { return FInstallation; }
+    const ZRAccount &zrAccount() const { return FAccount; }
     // Null before the start and after the shutdown.
     ZRDataModule *zrDataModule() const { return FDataModule.get(); }
+    ZRCallEngine *zrCallEngine() const { return FCallEngine.get(); }
     ZRConnection &fdc_Common() const;
     // The hosting station: the database is on this machine.
     bool zrIsLocal() const;
-    bool zrSignedIn() const { return FSignedIn; }
     const ZRStringList &zrKeyList() const { return FKeyList; }
     // Null on a station whose database is elsewhere.
     ZRReceiverLink *zrReceiverLink() const { return FReceiverLink.get(); }
     QTimer *Timer_DataBase() const { return FTimer_DataBase; }
-    // Null unless the hosting station runs it.
-    QTimer *Timer_DataBackup() const { return FTimer_DataBackup; }
 
 signals:
     // The database watchdog lost the database; aMessage is the connection message. The owner
@@ -63,22 +74,28 @@ signals:
     void zrDataBaseLost(const QString &aMessage);
 
 private:
-    void zrSignIn();
     void zrConnectDataBase();
     void zrOpenReceiver();
+    void zrStartHttpServer();
+    void zrStartPostThreads();
     void zrCheckDataBase();
-    void zrSetDataBackupTimer(qint32 aMinutes);
-    void zrDataBackupTick();
 
     ZRInstallationSettings FInstallation;
     ZRMainFormSettings FMainForm;
     ZRSettings FSettings;
+    ZRAccount FAccount;
+    ZRCloudAccount FCloudAccount;
     std::unique_ptr<ZRDataModule> FDataModule;
+    std::unique_ptr<ZRConfigLogoStore> FLogoStore;
+    std::unique_ptr<ZRDataBackupTimer> FDataBackupTimer;
+    std::unique_ptr<ZRCallEngine> FCallEngine;
+    ZRCallView *FView = nullptr;
     ZRStringList FKeyList;
     std::unique_ptr<ZRReceiverLink> FReceiverLink;
     QString FReceiverStatus;
+    std::unique_ptr<ZRHttpServer> FHttpServer;
+    std::unique_ptr<ZRCloudPostThread> FThread_CloudPost;
+    std::unique_ptr<ZRRestPostThread> FThread_RestPost;
     QTimer *FTimer_DataBase = nullptr;
-    QTimer *FTimer_DataBackup = nullptr;
     bool FStarted = false;
-    bool FSignedIn = false;
 };

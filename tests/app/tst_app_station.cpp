@@ -1,6 +1,7 @@
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
 #include "app/ZRStationCore.h"
+#include "store/ZRConnection.h"
 #include "store/ZRSchema.h"
 
 #include <QDir>
@@ -31,6 +32,15 @@ QString zrReadFile(const QString &aPath)
     return vFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(vFile.readAll()) : QString();
 }
 
+// A free loopback port that nothing listens on.
+int zrFreePort()
+{
+    QTcpServer vServer;
+    if (!vServer.listen(QHostAddress::LocalHost))
+        return 0;
+    return vServer.serverPort();
+}
+
 // The folders one test's processes share: the station folder, the temp folder that holds the
 // single-instance lock, the user config folder and the embedded engine's lock folder.
 class ZRTestPlace
@@ -38,11 +48,13 @@ class ZRTestPlace
 public:
     ZRTestPlace()
     {
-        for (const char *vSub : {"home/data", "tmp", "config", "lock"})
+        for (const char *vSub : {"home/data", "tmp", "config", "lock", "user"})
             QDir(FRoot.path()).mkpath(QString::fromLatin1(vSub));
+        zrSetDataBasePort(3050);
     }
     QString zrHome() const { return FRoot.filePath(QStringLiteral("home")); }
     QString zrFile(const QString &aRelative) const { return QDir(zrHome()).filePath(aRelative); }
+    QString zrUserHome() const { return FRoot.filePath(QStringLiteral("user")); }
     QString zrReceiver() const { return FRoot.filePath(QStringLiteral("receiver")); }
     QProcessEnvironment zrEnvironment() const
     {
@@ -50,6 +62,8 @@ public:
         vEnv.insert(QStringLiteral("TMPDIR"), FRoot.filePath(QStringLiteral("tmp")));
         vEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), FRoot.filePath(QStringLiteral("config")));
         vEnv.insert(QStringLiteral("FIREBIRD_LOCK"), FRoot.filePath(QStringLiteral("lock")));
+        // The fixed backup folder lies below the home folder.
+        vEnv.insert(QStringLiteral("HOME"), zrUserHome());
         return vEnv;
     }
     // CONFIG.ini with the database server (empty: the embedded engine) and the receiver.
@@ -58,12 +72,14 @@ public:
         zrWriteFile(zrFile(QStringLiteral("data/CONFIG.ini")),
                     QStringLiteral("[Etc]\nDataBaseServerIP=%1\nComPortName=%2\n").arg(aServerIP, zrReceiver()));
     }
+    // INSTALLATION.ini with the database server's port and an HTTP port of the test's own.
     void zrSetDataBasePort(int aPort) const
     {
         zrWriteFile(zrFile(QStringLiteral("data/INSTALLATION.ini")),
-                    QStringLiteral("[Installation]\nDataBasePassword=%1\nDataBaseServerPort=%2\n")
+                    QStringLiteral("[Installation]\nDataBasePassword=%1\nDataBaseServerPort=%2\nHttpServerPort=%3\n")
                         .arg(ZRTestDatabase::zrPassword())
-                        .arg(aPort));
+                        .arg(aPort)
+                        .arg(zrFreePort()));
     }
     QString zrLog() const { return zrReadFile(zrFile(QStringLiteral("data/LOG.txt"))); }
 
@@ -173,14 +189,6 @@ public:
     }
 };
 
-// A free loopback port that nothing listens on.
-int zrClosedPort()
-{
-    QTcpServer vServer;
-    if (!vServer.listen(QHostAddress::LocalHost))
-        return 0;
-    return vServer.serverPort();
-}
 
 // "127.1" reaches this machine's private server, but it is none of the spellings that make a
 // connection local: the station takes the server for another machine's.
@@ -197,6 +205,15 @@ void zrUseRemoteDataBase(const ZRTestPlace &aPlace)
     aPlace.zrSetDataBasePort(ZRTestDatabase::zrPort());
 }
 
+// The first column of every row of aSQL, as texts.
+QStringList zrColumn(ZRConnection &aConnection, const QString &aSQL)
+{
+    QStringList vValues;
+    for (const ZRRecord &vRow : aConnection.zrRun(aSQL).Rows)
+        vValues.append(vRow.value(0).toString().trimmed());
+    return vValues;
+}
+
 } // namespace
 
 class tst_app_station : public QObject
@@ -210,20 +227,19 @@ private slots:
     void unreachableDataBaseEndsStation();
     void remoteDataBaseOpensNoPort();
     void lostDataBaseEndsStation();
+    void bellPressesBecomeCalls();
 };
 
 void tst_app_station::startsAndStopsOnSignal_data()
 {
     QTest::addColumn<int>("aSignal");
-    QTest::addColumn<QString>("aName");
-    QTest::newRow("SIGTERM") << int(SIGTERM) << QStringLiteral("SIGTERM");
-    QTest::newRow("SIGINT") << int(SIGINT) << QStringLiteral("SIGINT");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
 }
 
 void tst_app_station::startsAndStopsOnSignal()
 {
     QFETCH(int, aSignal);
-    QFETCH(QString, aName);
     ZRTestPlace vPlace;
     vPlace.zrConfigure(QString());
     ZRTestReceiver vReceiver(vPlace);
@@ -242,10 +258,15 @@ void tst_app_station::startsAndStopsOnSignal()
     QCOMPARE(vStation.zrExitStatus(), QProcess::NormalExit);
     QCOMPARE(vStation.zrExitCode(), 0);
     const QString vLog = vPlace.zrLog();
-    const qsizetype vRequested = vLog.indexOf(QStringLiteral("Stop requested (") + aName + QLatin1Char(')'));
+    const qsizetype vRequested = vLog.indexOf(QStringLiteral("Stop requested"));
     const qsizetype vReleased = vLog.indexOf(QStringLiteral("Receiver port released"));
     const qsizetype vStopped = vLog.indexOf(QStringLiteral("Station stopped"));
-    QVERIFY2(vRequested >= 0 && vRequested < vReleased && vReleased < vStopped, qPrintable(vLog));
+    const qsizetype vBackup = vLog.indexOf(QStringLiteral("Backup written"));
+    QVERIFY2(vRequested >= 0 && vRequested < vReleased && vReleased < vBackup && vBackup < vStopped, qPrintable(vLog));
+    // The last backup of the hosting station: the fixed folder, then the configured one.
+    const QStringList vNames{QStringLiteral("QUOR_ZAV.FDB.*")};
+    QCOMPARE(QDir(vPlace.zrUserHome() + QStringLiteral("/DataBackup/DB")).entryList(vNames, QDir::Files).size(), 1);
+    QCOMPARE(QDir(vPlace.zrFile(QStringLiteral("data"))).entryList(vNames, QDir::Files).size(), 1);
 }
 
 void tst_app_station::refusesSecondInstance()
@@ -278,7 +299,7 @@ void tst_app_station::unreachableDataBaseEndsStation()
 {
     ZRTestPlace vPlace;
     vPlace.zrConfigure(QStringLiteral("127.0.0.1"));
-    const int vPort = zrClosedPort();
+    const int vPort = zrFreePort();
     QVERIFY(vPort > 0);
     vPlace.zrSetDataBasePort(vPort);
 
@@ -335,6 +356,58 @@ void tst_app_station::lostDataBaseEndsStation()
     const QString vMessage = ZRStationCore::zrConnectionMessage(QStringLiteral("127.0.0.1"));
     QVERIFY2(vStation.zrOutput().contains(vMessage), qPrintable(vStation.zrOutput()));
     QVERIFY(vPlace.zrLog().contains(QStringLiteral("Station stopped")));
+}
+
+void tst_app_station::bellPressesBecomeCalls()
+{
+    ZRTestPlace vPlace;
+    vPlace.zrConfigure(QString());
+    ZRConnectionParams vParams;
+    vParams.Server.clear();
+    vParams.Database = vPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));
+    ZRSchema::zrCreateDatabase(vParams);
+    {
+        // A call key and the cancel key beside it, as the device screen registers them.
+        ZRConnection vConnection;
+        vConnection.zrAttach(vParams);
+        const QString vInsert = QStringLiteral(
+            "INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, BEL_PAIRCODE, "
+            "BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, BEL_COLOR, "
+            "BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, MAP_ZRID, BEL_MANAGER_NAME) VALUES (:BEL_ZRID, "
+            "'1A2B3C', :BEL_KEY, :BEL_KEY16, '1A2B3C', :BEL_TYPE, '1', '', 'O', 'X', 'R101', 'Room 101', '', "
+            "'clRed', 'call.wav', 0, 0, 0, 0, 0, '')");
+        vConnection.zrRun(vInsert, {{QStringLiteral("BEL_ZRID"), 1}, {QStringLiteral("BEL_KEY"), QStringLiteral("1")},
+                                    {QStringLiteral("BEL_KEY16"), QStringLiteral("14")},
+                                    {QStringLiteral("BEL_TYPE"), QStringLiteral("1")}});
+        vConnection.zrRun(vInsert, {{QStringLiteral("BEL_ZRID"), 2}, {QStringLiteral("BEL_KEY"), QStringLiteral("2")},
+                                    {QStringLiteral("BEL_KEY16"), QStringLiteral("24")},
+                                    {QStringLiteral("BEL_TYPE"), QStringLiteral("2")}});
+        vConnection.zrDisconnect();
+    }
+    ZRTestReceiver vReceiver(vPlace);
+    QVERIFY(vReceiver.zrReady());
+    ZRTestStationProcess vStation(vPlace);
+    QVERIFY2(vStation.zrWaitForOutput(cRunning), qPrintable(vStation.zrOutput()));
+
+    // Each press is one console line of the station.
+    const QList<std::pair<QString, QString>> vPresses{{QStringLiteral("14"), QStringLiteral("NewCall Room 101")},
+                                                      {QStringLiteral("14"), QStringLiteral("ReCall Room 101")},
+                                                      {QStringLiteral("24"), QStringLiteral("Pair Complete Room 101")}};
+    for (const auto &[vKey, vLine] : vPresses) {
+        vReceiver.zrWrite(QStringLiteral("press 1A2B3C ") + vKey);
+        QVERIFY2(vStation.zrWaitForOutput(vLine), qPrintable(vStation.zrOutput()));
+    }
+    vStation.zrSignal(SIGTERM);
+    QVERIFY(vStation.zrWaitForFinished());
+    QCOMPARE(vStation.zrExitCode(), 0);
+
+    ZRConnection vConnection;
+    vConnection.zrAttach(vParams);
+    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CAL_STATUS FROM T_DATE_LIST")), QStringList{QStringLiteral("3")});
+    const QStringList vActions{QStringLiteral("D-NewCall"), QStringLiteral("D-ReCall"), QStringLiteral("D-PairComplete")};
+    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT RTP_ACTION FROM T_RESTPOST ORDER BY RTP_ZRID")), vActions);
+    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CDP_ACTION FROM T_CLOUDPOST ORDER BY CDP_ZRID")), vActions);
+    vConnection.zrDisconnect();
 }
 
 QTEST_GUILESS_MAIN(tst_app_station)
