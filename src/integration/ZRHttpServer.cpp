@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -205,7 +206,15 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
         throw ZRException(QStringLiteral("HTTP server cannot listen on %1:%2").arg(aConfig.BindAddress).arg(aConfig.Port));
     httplib::Server *vListening = vServer.get();
     vState->Server = std::move(vServer);
-    vState->Listener = std::thread([vListening] { vListening->listen_after_bind(); });
+    auto vEnded = std::make_shared<std::atomic_bool>(false);
+    vState->Listener = std::thread([vListening, vEnded] {
+        vListening->listen_after_bind();
+        *vEnded = true;
+    });
+    // The library ignores a stop until its loop runs: wait for it, so a stop right after the
+    // start is never lost.
+    while (!vListening->is_running() && !*vEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     F = std::move(vState);
 
     if (!F->Setup.zrMirrors())

@@ -1,0 +1,815 @@
+#include "ZRTestDatabase.h"
+#include "fixtures/ZRTestClock.h"
+#include "fixtures/ZRTestCloudPeer.h"
+#include "fixtures/ZRTestStation.h"
+
+#include "common/ZRException.h"
+#include "common/ZRNotifier.h"
+#include "engine/BellKeys.h"
+#include "engine/ZRBellSink.h"
+#include "integration/ZRBcrypt.h"
+#include "integration/ZRHttpServer.h"
+#include "integration/ZRWebModuleCommon.h"
+#include "store/ZRConnection.h"
+#include "store/ZREventListener.h"
+#include "store/ZRQuery.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QThread>
+#include <QtTest>
+
+#include <httplib.h>
+
+#include <future>
+#include <optional>
+
+namespace {
+
+const QString cAccessKey = QStringLiteral("ward-access-key");
+const QByteArray cBadRequest = QByteArrayLiteral("{\"result\":\"ZR _ Bad Request\"}");
+const QByteArray cOK = QByteArrayLiteral("{\"result\": \"OK\"}");
+const QByteArray cJsonType = QByteArrayLiteral("application/json; charset=utf-8");
+const QStringList cReceiveMask{QStringLiteral("CAL_RECEIVE_TIME"), QStringLiteral("CAL_RECEIVE_USER"),
+                               QStringLiteral("CAL_USRID"), QStringLiteral("CAL_STATUS")};
+const QStringList cCompleteMask{QStringLiteral("CAL_COMPLETE_TIME"), QStringLiteral("CAL_COMPLETE_USER"),
+                                QStringLiteral("CAL_USRID"), QStringLiteral("CAL_COMPLETE_MEMO"),
+                                QStringLiteral("CAL_STATUS")};
+
+struct ZRAnswer
+{
+    int Status = 0; // 0: no answer
+    QByteArray ContentType;
+    QByteArray Body;
+};
+
+// The presses the call engine would get, with the thread each arrived on.
+class ZRTestBellSink : public ZRBellSink
+{
+public:
+    void oroutine_DoBell(const ZRBellPress &aPress) override
+    {
+        QMutexLocker vLock(&FLock);
+        FPresses.append(aPress);
+        FOnMainThread.append(QThread::currentThread() == qApp->thread());
+        if (!FRefusal.isEmpty())
+            throw ZRException(FRefusal);
+    }
+    QList<ZRBellPress> zrPresses() const
+    {
+        QMutexLocker vLock(&FLock);
+        return FPresses;
+    }
+    QList<bool> zrOnMainThread() const
+    {
+        QMutexLocker vLock(&FLock);
+        return FOnMainThread;
+    }
+    void zrRefuse(const QString &aMessage) { FRefusal = aMessage; }
+
+private:
+    mutable QMutex FLock;
+    QList<ZRBellPress> FPresses;
+    QList<bool> FOnMainThread;
+    QString FRefusal;
+};
+
+QByteArray zrCallBody(qint64 aCAL_ID, const QString &aNickname = QStringLiteral("Nurse Kim"),
+                      const QString &aMemo = QString())
+{
+    QJsonObject vBody{{QStringLiteral("CAL_ID"), QString::number(aCAL_ID)},
+                      {QStringLiteral("USR_ID"), 42},
+                      {QStringLiteral("USR_NICKNAME"), aNickname}};
+    if (!aMemo.isNull())
+        vBody.insert(QStringLiteral("CAL_COMPLETE_MEMO"), aMemo);
+    return QJsonDocument(vBody).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class tst_IntegrationHttpServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void unauthorizedChangesNothing_data();
+    void unauthorizedChangesNothing();
+    void noAccessKeyRefusesEveryCallAction_data();
+    void noAccessKeyRefusesEveryCallAction();
+    void receiveThenCancelRestoresTheStatus_data();
+    void receiveThenCancelRestoresTheStatus();
+    void completeSetsStatusSeven_data();
+    void completeSetsStatusSeven();
+    void unknownCallChangesNothingButMirrors_data();
+    void unknownCallChangesNothingButMirrors();
+    void otherMethodsFail_data();
+    void otherMethodsFail();
+    void hostileBodiesChangeNothing_data();
+    void hostileBodiesChangeNothing();
+    void hostileTextIsStoredAsText_data();
+    void hostileTextIsStoredAsText();
+    void failedMirrorLeavesTheCall_data();
+    void failedMirrorLeavesTheCall();
+    void withoutDocumentStoreTheMirrorIsSkipped();
+    void callActionRaisesTheChangeEvent();
+    void bellPressReachesTheMainThread_data();
+    void bellPressReachesTheMainThread();
+    void failedBellPressAnswers400_data();
+    void failedBellPressAnswers400();
+    void otherRequestsGetTheTestPage_data();
+    void otherRequestsGetTheTestPage();
+    void startAndStop();
+    void busyPortIsAnError();
+
+private:
+    ZRHttpServerConfig zrConfig() const;
+    void zrRestart(const ZRHttpServerConfig &aConfig);
+    ZRAnswer zrSend(const QByteArray &aMethod, const QString &aPath, const QByteArray &aBody = QByteArray(),
+                    const std::optional<QByteArray> &aKey = std::nullopt) const;
+    // Sent from another thread while this one keeps handling events, as the main thread does.
+    ZRAnswer zrSendAside(const QByteArray &aMethod, const QString &aPath, const QByteArray &aBody);
+    qint64 zrInsertCall(const QString &aStatus, const QString &aBeforeReceive = QString());
+    QVariantMap zrCall(qint64 aCAL_ID) const;
+    qint64 zrCallCount() const;
+    QString zrTrace() const;
+
+    ZRTestDatabase FDatabase;
+    ZRConnectionParams FParams;
+    std::unique_ptr<ZRConnection> FConnection;
+    QByteArray FKeyHash;
+    std::unique_ptr<ZRTestStation> FStation;
+    std::unique_ptr<ZRTestClock> FClock;
+    std::unique_ptr<ZRHeadlessNotifier> FNotifier;
+    std::unique_ptr<ZRTestCloudPeer> FCloud;
+    std::unique_ptr<ZRTestBellSink> FSink;
+    bool FViewShown = true;
+    std::unique_ptr<ZRHttpServer> FServer;
+};
+
+void tst_IntegrationHttpServer::initTestCase()
+{
+    ZR_REQUIRE_SERVER();
+    FParams = FDatabase.zrCreate();
+    FConnection = std::make_unique<ZRConnection>();
+    FConnection->zrAttach(FParams);
+    // The lowest cost keeps the tests quick; the check does not depend on it.
+    FKeyHash = ZRBcrypt::zrHash(cAccessKey.toUtf8(), 4);
+}
+
+void tst_IntegrationHttpServer::init()
+{
+    FStation = std::make_unique<ZRTestStation>();
+    FClock = std::make_unique<ZRTestClock>();
+    FNotifier = std::make_unique<ZRHeadlessNotifier>();
+    ZRNotifier::zrSetInstance(FNotifier.get());
+    FCloud = std::make_unique<ZRTestCloudPeer>();
+    FSink = std::make_unique<ZRTestBellSink>();
+    FViewShown = true;
+    FServer = std::make_unique<ZRHttpServer>();
+    FServer->StartHttpServer(zrConfig());
+}
+
+void tst_IntegrationHttpServer::cleanup()
+{
+    FServer.reset();
+    FSink.reset();
+    FCloud.reset();
+    ZRNotifier::zrSetInstance(nullptr);
+    FNotifier.reset();
+    FClock.reset();
+    FStation.reset();
+}
+
+void tst_IntegrationHttpServer::cleanupTestCase()
+{
+    if (FConnection)
+        FConnection->zrDisconnect();
+}
+
+ZRHttpServerConfig tst_IntegrationHttpServer::zrConfig() const
+{
+    ZRHttpServerConfig vConfig;
+    vConfig.BindAddress = QStringLiteral("127.0.0.1");
+    vConfig.Port = 0;
+    vConfig.Threads = 4;
+    vConfig.HttpAccessKey = cAccessKey;
+    vConfig.DocumentStoreRoot = FCloud->zrStoreRoot();
+    vConfig.DocumentStoreProject = FCloud->zrProjectId();
+    vConfig.Connection = FParams;
+    vConfig.KeyList = zrBuildKeyList();
+    vConfig.BellSink = FSink.get();
+    vConfig.ViewShown = [this] { return FViewShown; };
+    return vConfig;
+}
+
+void tst_IntegrationHttpServer::zrRestart(const ZRHttpServerConfig &aConfig)
+{
+    FServer->StopHttpServer();
+    FServer->StartHttpServer(aConfig);
+}
+
+ZRAnswer tst_IntegrationHttpServer::zrSend(const QByteArray &aMethod, const QString &aPath, const QByteArray &aBody,
+                                           const std::optional<QByteArray> &aKey) const
+{
+    httplib::Client vClient("127.0.0.1", FServer->zrPort());
+    vClient.set_connection_timeout(std::chrono::seconds(10));
+    vClient.set_read_timeout(std::chrono::seconds(60));
+    httplib::Request vRequest;
+    vRequest.method = aMethod.toStdString();
+    vRequest.path = aPath.toStdString();
+    if (aKey)
+        vRequest.headers.emplace("AuthorizationKey", aKey->toStdString());
+    if (!aBody.isNull()) {
+        vRequest.headers.emplace("Content-Type", "application/json");
+        vRequest.body = aBody.toStdString();
+    }
+    const httplib::Result vResult = vClient.send(vRequest);
+    if (!vResult)
+        return {};
+    return {vResult->status, QByteArray::fromStdString(vResult->get_header_value("Content-Type")),
+            QByteArray::fromStdString(vResult->body)};
+}
+
+ZRAnswer tst_IntegrationHttpServer::zrSendAside(const QByteArray &aMethod, const QString &aPath,
+                                                const QByteArray &aBody)
+{
+    std::future<ZRAnswer> vAnswer =
+        std::async(std::launch::async, [&] { return zrSend(aMethod, aPath, aBody); });
+    QDeadlineTimer vDeadline(60000);
+    while (vAnswer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && !vDeadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return vAnswer.get();
+}
+
+qint64 tst_IntegrationHttpServer::zrInsertCall(const QString &aStatus, const QString &aBeforeReceive)
+{
+    const qint64 vId = FConnection->NextId(QStringLiteral("GEN_COMMON8"));
+    FConnection->zrRun(
+        QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION, "
+                       "CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, CAL_ACTION_TIME, CAL_RECEIVE_TIME, "
+                       "CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME, CAL_COMPLETE_USER, "
+                       "CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, "
+                       "CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, "
+                       "CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05) VALUES (:ID, "
+                       "'1A2B3C', '14', :STATUS, 'Ward 3', '24-05-06 06:00:00', '', 'Bed', '3', "
+                       "'24-05-06 06:00:00', '', '', :BEFORE, '', '', '', '', '', '', '', '', '', '', '', '')"),
+        {{QStringLiteral("ID"), vId},
+         {QStringLiteral("STATUS"), aStatus},
+         {QStringLiteral("BEFORE"), aBeforeReceive.isNull() ? aStatus : aBeforeReceive}});
+    return vId;
+}
+
+QVariantMap tst_IntegrationHttpServer::zrCall(qint64 aCAL_ID) const
+{
+    const ZRResultSet vRows = FConnection->zrRun(QStringLiteral("SELECT * FROM T_DATE_LIST WHERE CAL_ZRID=:ID"),
+                                                 {{QStringLiteral("ID"), aCAL_ID}});
+    QVariantMap vRow;
+    if (vRows.Rows.size() == 1)
+        for (int i = 0; i < vRows.Fields.size(); ++i)
+            vRow.insert(vRows.Fields.at(i).Name, vRows.Rows.first().at(i));
+    return vRow;
+}
+
+qint64 tst_IntegrationHttpServer::zrCallCount() const
+{
+    return FConnection->zrRun(QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST")).Rows.at(0).at(0).toLongLong();
+}
+
+QString tst_IntegrationHttpServer::zrTrace() const
+{
+    return FStation->zrReadText(QStringLiteral("data/LOG.txt"));
+}
+
+void tst_IntegrationHttpServer::unauthorizedChangesNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<std::optional<QByteArray>>("key");
+    const QList<std::pair<const char *, std::optional<QByteArray>>> vKeys{
+        {"no header", std::nullopt},
+        {"empty header", QByteArray()},
+        {"hash of another key", ZRBcrypt::zrHash("another-key", 4)},
+        {"the key in clear", cAccessKey.toUtf8()},
+        {"hash cut short", FKeyHash.left(FKeyHash.size() - 1)},
+        {"hash with a changed character", FKeyHash.left(FKeyHash.size() - 1) + (FKeyHash.endsWith('a') ? 'b' : 'a')},
+    };
+    for (const char *vPath : {"/receive", "/receive_cancel", "/complete"})
+        for (const auto &[vName, vKey] : vKeys)
+            QTest::addRow("%s %s", vPath, vName) << QString::fromLatin1(vPath) << vKey;
+}
+
+void tst_IntegrationHttpServer::unauthorizedChangesNothing()
+{
+    QFETCH(QString, path);
+    QFETCH(std::optional<QByteArray>, key);
+    const qint64 vId = zrInsertCall(QStringLiteral("8"), QStringLiteral("0"));
+    const QVariantMap vBefore = zrCall(vId);
+
+    const ZRAnswer vAnswer = zrSend("PATCH", path, zrCallBody(vId, QStringLiteral("Nurse Kim"), QStringLiteral("m")), key);
+    QCOMPARE(vAnswer.Status, 400);
+    QCOMPARE(vAnswer.ContentType, cJsonType);
+    QCOMPARE(vAnswer.Body, cBadRequest);
+    QCOMPARE(zrCall(vId), vBefore);
+    QCOMPARE(FCloud->zrDocumentPatches().size(), 0);
+}
+
+void tst_IntegrationHttpServer::noAccessKeyRefusesEveryCallAction_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::newRow("hash of the empty key") << ZRBcrypt::zrHash("", 4);
+    QTest::newRow("hash of a key") << FKeyHash;
+}
+
+void tst_IntegrationHttpServer::noAccessKeyRefusesEveryCallAction()
+{
+    QFETCH(QByteArray, key);
+    ZRHttpServerConfig vConfig = zrConfig();
+    vConfig.HttpAccessKey.clear();
+    zrRestart(vConfig);
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+    const QVariantMap vBefore = zrCall(vId);
+
+    for (const char *vPath : {"/receive", "/receive_cancel", "/complete"}) {
+        const ZRAnswer vAnswer = zrSend("PATCH", QString::fromLatin1(vPath), zrCallBody(vId, "Kim", "m"), key);
+        QCOMPARE(vAnswer.Status, 400);
+        QCOMPARE(vAnswer.Body, cBadRequest);
+    }
+    QCOMPARE(zrCall(vId), vBefore);
+    QCOMPARE(FCloud->zrDocumentPatches().size(), 0);
+}
+
+void tst_IntegrationHttpServer::receiveThenCancelRestoresTheStatus_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("receipts");
+    QTest::newRow("new call") << "0" << 1;
+    QTest::newRow("recall") << "1" << 1;
+    QTest::newRow("new call received twice") << "0" << 2;
+    QTest::newRow("recall received twice") << "1" << 2;
+}
+
+void tst_IntegrationHttpServer::receiveThenCancelRestoresTheStatus()
+{
+    QFETCH(QString, status);
+    QFETCH(int, receipts);
+    const qint64 vId = zrInsertCall(status);
+    const QString vNow = QStringLiteral("24-05-06 07:08:09");
+
+    for (int i = 0; i < receipts; ++i) {
+        const ZRAnswer vAnswer = zrSend("PATCH", "/receive", zrCallBody(vId), FKeyHash);
+        QCOMPARE(vAnswer.Status, 200);
+        QCOMPARE(vAnswer.ContentType, cJsonType);
+        QCOMPARE(vAnswer.Body, cOK);
+    }
+    QVariantMap vRow = zrCall(vId);
+    QCOMPARE(vRow.value("CAL_STATUS").toString(), QStringLiteral("8"));
+    QCOMPARE(vRow.value("CAL_STATE_BEFORERECEIVE").toString(), status);
+    QCOMPARE(vRow.value("CAL_RECEIVE_USER").toString(), QStringLiteral("Nurse Kim"));
+    QCOMPARE(vRow.value("CAL_RECEIVE_TIME").toString(), vNow);
+    QCOMPARE(vRow.value("CAL_ACTION_TIME").toString(), vNow);
+
+    FClock->zrAdvanceSeconds(5);
+    const ZRAnswer vCancel = zrSend("PATCH", "/receive_cancel", zrCallBody(vId), FKeyHash);
+    QCOMPARE(vCancel.Status, 200);
+    QCOMPARE(vCancel.Body, cOK);
+    vRow = zrCall(vId);
+    QCOMPARE(vRow.value("CAL_STATUS").toString(), status);
+    QCOMPARE(vRow.value("CAL_STATE_BEFORERECEIVE").toString(), QString());
+    QCOMPARE(vRow.value("CAL_RECEIVE_USER").toString(), QString());
+    QCOMPARE(vRow.value("CAL_RECEIVE_TIME").toString(), QString());
+    QCOMPARE(vRow.value("CAL_ACTION_TIME").toString(), vNow);
+
+    const QList<ZRTestCloudPeer::ZRDocumentPatch> vPatches = FCloud->zrDocumentPatches();
+    QCOMPARE(vPatches.size(), receipts + 1);
+    const QString vDocument = QStringLiteral("/ZAV/COM_ID:-1/T_CALL/CAL_ID:%1").arg(vId);
+    for (const ZRTestCloudPeer::ZRDocumentPatch &vPatch : vPatches) {
+        QCOMPARE(vPatch.Document, vDocument);
+        QCOMPARE(vPatch.Mask, cReceiveMask);
+    }
+    const QList<ZRPeerRequest> vRequests = FCloud->zrPeer().zrRequests();
+    QCOMPARE(vRequests.first().Body,
+             QByteArrayLiteral("{\"fields\":{\"CAL_RECEIVE_TIME\":{\"stringValue\":\"24-05-06 07:08:09\"},"
+                               "\"CAL_RECEIVE_USER\":{\"stringValue\":\"Nurse Kim \"},"
+                               "\"CAL_USRID\":{\"doubleValue\":42},\"CAL_STATUS\":{\"stringValue\":\"8\"}}}"));
+    QCOMPARE(vRequests.last().Body,
+             QByteArrayLiteral("{\"fields\":{\"CAL_RECEIVE_TIME\":{\"stringValue\":\" \"},"
+                               "\"CAL_RECEIVE_USER\":{\"stringValue\":\" \"},"
+                               "\"CAL_USRID\":{\"doubleValue\":42},\"CAL_STATUS\":{\"stringValue\":\"0\"}}}"));
+}
+
+void tst_IntegrationHttpServer::completeSetsStatusSeven_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("completes");
+    QTest::newRow("new call") << "0" << true;
+    QTest::newRow("recall") << "1" << true;
+    QTest::newRow("received") << "8" << true;
+    QTest::newRow("completed by a key, still shown") << "3" << false;
+    QTest::newRow("completed on a device, still shown") << "7" << false;
+    QTest::newRow("final") << "2" << false;
+}
+
+void tst_IntegrationHttpServer::completeSetsStatusSeven()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, completes);
+    const qint64 vId = zrInsertCall(status, QStringLiteral("0"));
+    const QVariantMap vBefore = zrCall(vId);
+
+    const ZRAnswer vAnswer =
+        zrSend("PATCH", "/complete", zrCallBody(vId, QStringLiteral("Nurse Kim"), QStringLiteral("Water brought")),
+               FKeyHash);
+    QCOMPARE(vAnswer.Status, 200);
+    QCOMPARE(vAnswer.Body, cOK);
+    const QVariantMap vRow = zrCall(vId);
+    if (completes) {
+        QCOMPARE(vRow.value("CAL_STATUS").toString(), QStringLiteral("7"));
+        QCOMPARE(vRow.value("CAL_COMPLETE_USER").toString(), QStringLiteral("Nurse Kim"));
+        QCOMPARE(vRow.value("CAL_COMPLETE_MEMO").toString(), QStringLiteral("Water brought"));
+        QCOMPARE(vRow.value("CAL_COMPLETE_TIME").toString(), QStringLiteral("24-05-06 07:08:09"));
+        QCOMPARE(vRow.value("CAL_ACTION_TIME").toString(), QStringLiteral("24-05-06 07:08:09"));
+        QCOMPARE(vRow.value("CAL_RECEIVE_USER"), vBefore.value("CAL_RECEIVE_USER"));
+    } else {
+        QCOMPARE(vRow, vBefore);
+    }
+    const QList<ZRTestCloudPeer::ZRDocumentPatch> vPatches = FCloud->zrDocumentPatches();
+    QCOMPARE(vPatches.size(), 1);
+    QCOMPARE(vPatches.first().Mask, cCompleteMask);
+    QCOMPARE(FCloud->zrPeer().zrLastRequest().Body,
+             QByteArrayLiteral("{\"fields\":{\"CAL_COMPLETE_TIME\":{\"stringValue\":\"24-05-06 07:08:09\"},"
+                               "\"CAL_COMPLETE_USER\":{\"stringValue\":\"Nurse Kim \"},"
+                               "\"CAL_USRID\":{\"doubleValue\":42},"
+                               "\"CAL_COMPLETE_MEMO\":{\"stringValue\":\"Water brought\"},"
+                               "\"CAL_STATUS\":{\"stringValue\":\"2\"}}}"));
+}
+
+void tst_IntegrationHttpServer::unknownCallChangesNothingButMirrors_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("mask");
+    QTest::newRow("receive") << "/receive" << cReceiveMask;
+    QTest::newRow("receive cancel") << "/receive_cancel" << cReceiveMask;
+    QTest::newRow("complete") << "/complete" << cCompleteMask;
+}
+
+void tst_IntegrationHttpServer::unknownCallChangesNothingButMirrors()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, mask);
+    const qint64 vKnown = zrInsertCall(QStringLiteral("0"));
+    const QVariantMap vBefore = zrCall(vKnown);
+    const qint64 vCount = zrCallCount();
+    const qint64 vUnknown = vKnown + 1000000;
+
+    const ZRAnswer vAnswer = zrSend("PATCH", path, zrCallBody(vUnknown, "Kim", "memo"), FKeyHash);
+    QCOMPARE(vAnswer.Status, 200);
+    QCOMPARE(vAnswer.Body, cOK);
+    QCOMPARE(zrCallCount(), vCount);
+    QCOMPARE(zrCall(vKnown), vBefore);
+    const QList<ZRTestCloudPeer::ZRDocumentPatch> vPatches = FCloud->zrDocumentPatches();
+    QCOMPARE(vPatches.size(), 1);
+    QCOMPARE(vPatches.first().Document, QStringLiteral("/ZAV/COM_ID:-1/T_CALL/CAL_ID:%1").arg(vUnknown));
+    QCOMPARE(vPatches.first().Mask, mask);
+    QCOMPARE(vPatches.first().Fields.keys().size(), mask.size());
+    QCOMPARE(vPatches.first().Fields.value("CAL_USRID").toObject().value("doubleValue").toDouble(), 42.0);
+}
+
+void tst_IntegrationHttpServer::otherMethodsFail_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    for (const char *vMethod : {"GET", "POST", "PUT", "DELETE"})
+        for (const char *vPath : {"/receive", "/receive_cancel", "/complete"})
+            QTest::addRow("%s %s", vMethod, vPath) << QByteArray(vMethod) << QString::fromLatin1(vPath);
+}
+
+void tst_IntegrationHttpServer::otherMethodsFail()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+    const QVariantMap vBefore = zrCall(vId);
+    const QByteArray vBody = method == "GET" ? QByteArray() : zrCallBody(vId, "Kim", "m");
+
+    const ZRAnswer vWithoutKey = zrSend(method, path, vBody);
+    QCOMPARE(vWithoutKey.Status, 400);
+    QCOMPARE(vWithoutKey.Body, cBadRequest);
+    const ZRAnswer vWithKey = zrSend(method, path, vBody, FKeyHash);
+    QCOMPARE(vWithKey.Status, 400);
+    QCOMPARE(vWithKey.ContentType, cJsonType);
+    QCOMPARE(QJsonDocument::fromJson(vWithKey.Body).object().value("result").toString(),
+             QStringLiteral("ZRException\rMethod not allowed: ") + QString::fromLatin1(method));
+    QCOMPARE(zrCall(vId), vBefore);
+    QCOMPARE(FCloud->zrDocumentPatches().size(), 0);
+}
+
+void tst_IntegrationHttpServer::hostileBodiesChangeNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body"); // %ID% stands for the call's id
+    QTest::addColumn<QString>("message"); // a part of the answer
+    const QByteArray vPadding(100 * 1024, 'x');
+    QTest::newRow("broken JSON") << "/receive" << QByteArray("{\"CAL_ID\": \"%ID%\", \"USR_ID\": 4")
+                                 << "ZRException\rInvalid JSON: ";
+    QTest::newRow("not an object") << "/complete" << QByteArray("[\"%ID%\"]")
+                                   << "ZRException\rInvalid JSON: an object is expected";
+    QTest::newRow("empty body") << "/receive" << QByteArray("") << "ZRException\rInvalid JSON: ";
+    QTest::newRow("no CAL_ID") << "/receive" << QByteArray("{\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\"}")
+                               << "ZRException\rJSON Key Not Found: CAL_ID";
+    QTest::newRow("CAL_ID not a number")
+        << "/complete" << QByteArray("{\"CAL_ID\":\"abc\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\",\"CAL_COMPLETE_MEMO\":\"\"}")
+        << "ZRException\r'abc' is not a valid integer";
+    QTest::newRow("SQL in CAL_ID")
+        << "/receive" << QByteArray("{\"CAL_ID\":\"%ID% OR 1=1\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\"}")
+        << "ZRException\r'%ID% OR 1=1' is not a valid integer";
+    QTest::newRow("statement in CAL_ID")
+        << "/complete"
+        << QByteArray("{\"CAL_ID\":\"%ID%; DELETE FROM T_DATE_LIST\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\","
+                      "\"CAL_COMPLETE_MEMO\":\"\"}")
+        << "ZRException\r'%ID%; DELETE FROM T_DATE_LIST' is not a valid integer";
+    QTest::newRow("CAL_ID twice") << "/receive"
+                                  << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\","
+                                                "\"more\":{\"cal_id\":\"1\"}}")
+                                  << "ZRException\rDuplicate JSON Key";
+    QTest::newRow("USR_ID not a number") << "/receive"
+                                         << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":\"four\",\"USR_NICKNAME\":\"Kim\"}")
+                                         << "ZRException\r'four' is not a valid number";
+    QTest::newRow("no memo") << "/complete" << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\"}")
+                             << "ZRException\rJSON Key Not Found: CAL_COMPLETE_MEMO";
+    QTest::newRow("100 KiB body") << "/receive"
+                                  << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\",\"pad\":\"") +
+                                         vPadding + "\"}"
+                                  << "ZRException\rRequest body over 65536 bytes";
+    QTest::newRow("nickname longer than the column")
+        << "/receive" << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim'; DROP TABLE T_BELL; --\"}")
+        << "string right truncation";
+}
+
+void tst_IntegrationHttpServer::hostileBodiesChangeNothing()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    const qint64 vId = zrInsertCall(QStringLiteral("8"), QStringLiteral("1"));
+    const QVariantMap vBefore = zrCall(vId);
+    const qint64 vCount = zrCallCount();
+    const QByteArray vId8 = QByteArray::number(vId);
+    message.replace(QStringLiteral("%ID%"), QString::fromLatin1(vId8));
+
+    const ZRAnswer vAnswer = zrSend("PATCH", path, QByteArray(body).replace("%ID%", vId8), FKeyHash);
+    QCOMPARE(vAnswer.Status, 400);
+    QCOMPARE(vAnswer.ContentType, cJsonType);
+    const QString vResult = QJsonDocument::fromJson(vAnswer.Body).object().value("result").toString();
+    QVERIFY2(vResult.contains(message), qPrintable(vResult));
+    QCOMPARE(zrCall(vId), vBefore);
+    QCOMPARE(zrCallCount(), vCount);
+    QCOMPARE(FCloud->zrDocumentPatches().size(), 0);
+}
+
+void tst_IntegrationHttpServer::hostileTextIsStoredAsText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("nickname");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored"); // quotes are dropped by the field reader
+    QTest::newRow("quote and statement in the name")
+        << "/receive" << "';DROP TABLE T_BELL;" << QString() << "CAL_RECEIVE_USER" << ";DROP TABLE T_BELL;";
+    QTest::newRow("condition in the name") << "/receive" << "x OR 1=1 --" << QString() << "CAL_RECEIVE_USER"
+                                           << "x OR 1=1 --";
+    QTest::newRow("statement in the memo")
+        << "/complete" << "Kim" << "'); DELETE FROM T_DATE_LIST; --" << "CAL_COMPLETE_MEMO"
+        << "); DELETE FROM T_DATE_LIST; --";
+    QTest::newRow("parameter marker in the memo") << "/complete" << "Kim" << ":CAL_ID :NOW ?" << "CAL_COMPLETE_MEMO"
+                                                  << ":CAL_ID :NOW ?";
+}
+
+void tst_IntegrationHttpServer::hostileTextIsStoredAsText()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, nickname);
+    QFETCH(QString, memo);
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+    const qint64 vCount = zrCallCount();
+
+    const ZRAnswer vAnswer = zrSend("PATCH", path, zrCallBody(vId, nickname, memo), FKeyHash);
+    QCOMPARE(vAnswer.Status, 200);
+    QCOMPARE(zrCall(vId).value(column).toString(), stored);
+    QCOMPARE(zrCallCount(), vCount);
+    QVERIFY(FConnection->zrTableExists(QStringLiteral("T_BELL")));
+}
+
+void tst_IntegrationHttpServer::failedMirrorLeavesTheCall_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("404") << 404 << QByteArray("{\"error\":\"no such project\"}")
+                         << "ZRException\r{\"error\":\"no such project\"}";
+    QTest::newRow("403") << 403 << QByteArray("denied") << "ZRException\rdenied";
+    QTest::newRow("500") << 500 << QByteArray("{\"error\":\"down\"}") << "ZRException\r{\"error\":\"down\"}";
+}
+
+void tst_IntegrationHttpServer::failedMirrorLeavesTheCall()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    ZRPeerAnswer vRefusal;
+    vRefusal.Status = status;
+    vRefusal.Body = content;
+    FCloud->zrSetStoreAnswer(vRefusal);
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+    const QVariantMap vBefore = zrCall(vId);
+
+    const ZRAnswer vAnswer = zrSend("PATCH", "/receive", zrCallBody(vId), FKeyHash);
+    QCOMPARE(vAnswer.Status, 400);
+    QCOMPARE(QJsonDocument::fromJson(vAnswer.Body).object().value("result").toString(), message);
+    QCOMPARE(zrCall(vId), vBefore);
+    QCOMPARE(FCloud->zrDocumentPatches().size(), 1);
+    QVERIFY(zrTrace().contains(QStringLiteral("TWebModuleCommon.WebModuleException: \r") + message));
+}
+
+void tst_IntegrationHttpServer::withoutDocumentStoreTheMirrorIsSkipped()
+{
+    ZRHttpServerConfig vConfig = zrConfig();
+    vConfig.DocumentStoreRoot.clear();
+    zrRestart(vConfig);
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+
+    QCOMPARE(zrSend("PATCH", "/receive", zrCallBody(vId), FKeyHash).Status, 200);
+    QCOMPARE(zrCall(vId).value("CAL_STATUS").toString(), QStringLiteral("8"));
+    QCOMPARE(zrSend("PATCH", "/complete", zrCallBody(vId, "Kim", "done"), FKeyHash).Status, 200);
+    QCOMPARE(zrCall(vId).value("CAL_STATUS").toString(), QStringLiteral("7"));
+    QCOMPARE(FCloud->zrPeer().zrRequestCount(), 0);
+    QCOMPARE(zrTrace().count(QStringLiteral("no document store configured")), 1);
+}
+
+void tst_IntegrationHttpServer::callActionRaisesTheChangeEvent()
+{
+    ZREventListener vListener;
+    vListener.zrStart(*FConnection, {QStringLiteral("ZRFB_T_DATE_LIST_AIUD")});
+    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), 20000);
+    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+
+    QCOMPARE(zrSend("PATCH", "/receive", zrCallBody(vId), FKeyHash).Status, 200);
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, 20000);
+    vListener.zrStop();
+}
+
+void tst_IntegrationHttpServer::bellPressReachesTheMainThread_data()
+{
+    QTest::addColumn<QString>("keyNumber");
+    QTest::addColumn<QString>("keyCode");
+    QTest::newRow("key 1") << "1" << "14";
+    QTest::newRow("key 15") << "15" << "E4";
+    QTest::newRow("key 3-1") << "3-1" << "20";
+}
+
+void tst_IntegrationHttpServer::bellPressReachesTheMainThread()
+{
+    QFETCH(QString, keyNumber);
+    QFETCH(QString, keyCode);
+    const QJsonObject vBody{{"asset_code", "A-17"},
+                            {"device", "gateway"},
+                            {"version", "2.1"},
+                            {"name", "Ward 3"},
+                            {"values", QJsonObject{{"Keycode", keyNumber},
+                                                   {"Bell chip ID", "1A2B3C"},
+                                                   {"Display ID", "301"}}}};
+
+    const ZRAnswer vAnswer = zrSendAside("POST", "/", QJsonDocument(vBody).toJson(QJsonDocument::Compact));
+    QCOMPARE(vAnswer.Status, 200);
+    QCOMPARE(vAnswer.Body, QByteArray());
+    const QList<ZRBellPress> vPresses = FSink->zrPresses();
+    QCOMPARE(vPresses.size(), 1);
+    QCOMPARE(vPresses.first().BellChip, QStringLiteral("1A2B3C"));
+    QCOMPARE(vPresses.first().BellKey16, keyCode);
+    QCOMPARE(vPresses.first().NoPower, QStringLiteral("0"));
+    QCOMPARE(vPresses.first().LowBattery, QStringLiteral("0"));
+    QCOMPARE(FSink->zrOnMainThread(), QList<bool>{true});
+    QVERIFY(zrTrace().contains(QStringLiteral("asset_code: A-17\rdevice: gateway\rversion: 2.1\rname: Ward 3\r"
+                                              "Keycode: %1\rBell chip ID: 1A2B3C\rDisplay ID: 301\r")
+                                   .arg(keyNumber)));
+
+    // With the view closed or hidden the press goes nowhere, as a receiver frame would.
+    FViewShown = false;
+    QCOMPARE(zrSendAside("POST", "/bell", QJsonDocument(vBody).toJson(QJsonDocument::Compact)).Status, 200);
+    QCOMPARE(FSink->zrPresses().size(), 1);
+}
+
+void tst_IntegrationHttpServer::failedBellPressAnswers400_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown key number") << QByteArray("{\"values\":{\"Keycode\":\"99\",\"Bell chip ID\":\"1A2B3C\"}}")
+                                        << QString() << "GetZRValue: Not Found Key";
+    QTest::newRow("no chip") << QByteArray("{\"values\":{\"Keycode\":\"1\"}}") << QString()
+                             << "ZRException\rJSON Key Not Found: Bell chip ID";
+    QTest::newRow("broken JSON") << QByteArray("{\"values\":") << QString() << "ZRException\rInvalid JSON: ";
+    QTest::newRow("engine refuses") << QByteArray("{\"values\":{\"Keycode\":\"1\",\"Bell chip ID\":\"1A2B3C\"}}")
+                                    << "Duplicate Bell?!" << "ZRException\rDuplicate Bell?!";
+}
+
+void tst_IntegrationHttpServer::failedBellPressAnswers400()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, refusal);
+    QFETCH(QString, message);
+    FSink->zrRefuse(refusal);
+
+    const ZRAnswer vAnswer = zrSendAside("POST", "/", body);
+    QCOMPARE(vAnswer.Status, 400);
+    const QString vResult = QJsonDocument::fromJson(vAnswer.Body).object().value("result").toString();
+    QVERIFY2(vResult.startsWith(message), qPrintable(vResult));
+    QCOMPARE(FSink->zrPresses().size(), refusal.isEmpty() ? 0 : 1);
+}
+
+void tst_IntegrationHttpServer::otherRequestsGetTheTestPage_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("GET root") << QByteArray("GET") << "/";
+    QTest::newRow("GET any path") << QByteArray("GET") << "/status?x=1";
+    QTest::newRow("PUT any path") << QByteArray("PUT") << "/bell";
+    QTest::newRow("PATCH any path") << QByteArray("PATCH") << "/receive/";
+}
+
+void tst_IntegrationHttpServer::otherRequestsGetTheTestPage()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    const ZRAnswer vAnswer = zrSend(method, path, method == "GET" ? QByteArray() : QByteArray("{}"));
+    QCOMPARE(vAnswer.Status, 200);
+    QCOMPARE(vAnswer.ContentType, QByteArray("text/html; charset=utf-8"));
+    QVERIFY(vAnswer.Body.contains("<html>"));
+    QCOMPARE(FSink->zrPresses().size(), 0);
+}
+
+void tst_IntegrationHttpServer::startAndStop()
+{
+    ZRHttpServer vServer;
+    QSignalSpy vTexts(&vServer, &ZRHttpServer::zrStatusTextChanged);
+    QCOMPARE(vServer.zrStatusText(), QString());
+    vServer.StartHttpServer(zrConfig());
+    QVERIFY(vServer.zrIsActive());
+    const int vPort = vServer.zrPort();
+    QVERIFY(vPort > 0);
+    const QString vText = QStringLiteral("<b>HTTP") + QString::number(vPort) + QStringLiteral("</b>");
+    QCOMPARE(vServer.zrStatusText(), vText);
+    QCOMPARE(vTexts.size(), 1);
+    QCOMPARE(vTexts.first().first().toString(), vText);
+
+    // Already active: nothing changes, not even for another configuration.
+    ZRHttpServerConfig vOther = zrConfig();
+    vOther.Port = 1;
+    vServer.StartHttpServer(vOther);
+    QCOMPARE(vServer.zrPort(), vPort);
+    QCOMPARE(vTexts.size(), 1);
+
+    vServer.StopHttpServer();
+    QVERIFY(!vServer.zrIsActive());
+    QCOMPARE(vServer.zrStatusText(), QString());
+    httplib::Client vClient("127.0.0.1", vPort);
+    vClient.set_connection_timeout(std::chrono::seconds(5));
+    QVERIFY(!vClient.Get("/"));
+    vServer.StopHttpServer();
+
+    vServer.StartHttpServer(zrConfig());
+    QVERIFY(vServer.zrIsActive());
+    httplib::Client vAgain("127.0.0.1", vServer.zrPort());
+    const httplib::Result vPage = vAgain.Get("/");
+    QVERIFY(vPage);
+    QCOMPARE(vPage->status, 200);
+}
+
+void tst_IntegrationHttpServer::busyPortIsAnError()
+{
+    QTcpServer vBusy;
+    QVERIFY(vBusy.listen(QHostAddress::LocalHost));
+    ZRHttpServerConfig vConfig = zrConfig();
+    vConfig.Port = vBusy.serverPort();
+    ZRHttpServer vServer;
+    try {
+        vServer.StartHttpServer(vConfig);
+        QFAIL("started on a busy port");
+    } catch (const ZRException &e) {
+        QCOMPARE(e.message(), QStringLiteral("ZRException\rHTTP server cannot listen on 127.0.0.1:%1").arg(vConfig.Port));
+    }
+    QVERIFY(!vServer.zrIsActive());
+    QCOMPARE(vServer.zrStatusText(), QString());
+}
+
+QTEST_GUILESS_MAIN(tst_IntegrationHttpServer)
+#include "tst_integration_httpserver.moc"
