@@ -15,6 +15,7 @@
 #include "settings/ZRSettings.h"
 #include "store/ZRBackup.h"
 #include "store/ZRConnection.h"
+#include "store/ZRSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,6 +53,7 @@ private slots:
     void everyTargetGetsTheBackupAndTheLogs();
     void secondBackupInTheHourOverwrites();
     void emptyPathBacksUpIntoTheDataFolder();
+    void embeddedEngineBacksUpToo();
     void unwritableTargetStopsTheRun();
     void remoteStationNeverBacksUp();
     void timerFollowsTheInterval_data();
@@ -184,6 +186,18 @@ void tst_store_backup::emptyPathBacksUpIntoTheDataFolder()
 {
     const QString vFile = BackupDatabase(*FConnection, QString(), {}, {});
     QCOMPARE(vFile, ZRStationFolder::zrDataPath() + QStringLiteral("/QUOR_ZAV.FDB.26030415"));
+    QVERIFY(QFileInfo(vFile).size() > 0);
+}
+
+void tst_store_backup::embeddedEngineBacksUpToo()
+{
+    const ZRConnectionParams vParams = FDatabase->zrEmbeddedParams(QStringLiteral("EMBEDDED.FDB"));
+    ZRSchema::zrCreateDatabase(vParams);
+    ZRConnection vEmbedded;
+    vEmbedded.zrConnected(vParams);
+    zrAddCall(vEmbedded, 10000001, QStringLiteral("26-03-04 15:00:00"));
+    const QString vFile = BackupDatabase(vEmbedded, zrTarget(QStringLiteral("embedded")), {}, {});
+    QVERIFY2(!vFile.isEmpty(), qPrintable(zrMessages().join(QLatin1Char('\n'))));
     QVERIFY(QFileInfo(vFile).size() > 0);
 }
 
