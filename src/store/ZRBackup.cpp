@@ -155,7 +155,7 @@ QString BackupDatabase(ZRConnection &aConnection, const QString &aBackupPath, co
     }
 }
 
-ZRDataBackupTimer::ZRDataBackupTimer(ZRConnection &aConnection, ZRSettings &aSettings, QStringList aFixedTargets,
+ZRDataBackupTimer::ZRDataBackupTimer(ZRConnection &aConnection, ZRSettings &aSettings, ZRFixedTargets aFixedTargets,
                                      QObject *aParent)
     : QObject(aParent)
     , FConnection(aConnection)
@@ -186,11 +186,11 @@ void ZRDataBackupTimer::zrSetInterval(qint32 aMinutes)
 void ZRDataBackupTimer::Timer_DataBackupTimer()
 {
     if (FMinutes != 0)
-        BackupDatabase(FConnection, FSettings.GS_DataBackupPath(), QStringList(), FFixedTargets);
+        BackupDatabase(FConnection, FSettings.GS_DataBackupPath(), QStringList(), FFixedTargets());
 }
 
 QString ZRDataBackupTimer::zrShutdownBackup()
 {
     return BackupDatabase(FConnection, FSettings.GS_DataBackupPath(), {QStringLiteral("LOG_COMPORT.txt")},
-                          FFixedTargets);
+                          FFixedTargets());
 }

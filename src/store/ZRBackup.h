@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -39,8 +40,11 @@ class ZRDataBackupTimer : public QObject
     Q_OBJECT
 
 public:
+    // Asked on every backup: a data volume may come or go while the station runs.
+    using ZRFixedTargets = std::function<QStringList()>;
+
     ZRDataBackupTimer(ZRConnection &aConnection, ZRSettings &aSettings,
-                      QStringList aFixedTargets = ZRBackupRoots::zrFixedTargets(), QObject *aParent = nullptr);
+                      ZRFixedTargets aFixedTargets = &ZRBackupRoots::zrFixedTargets, QObject *aParent = nullptr);
     ~ZRDataBackupTimer() override;
 
     // Creates, re-times or frees the timer for aMinutes (already clamped by the setter).
@@ -56,7 +60,7 @@ public:
 private:
     ZRConnection &FConnection;
     ZRSettings &FSettings;
-    QStringList FFixedTargets;
+    ZRFixedTargets FFixedTargets;
     std::unique_ptr<QTimer> FTimer;
     qint32 FMinutes = 0;
 };

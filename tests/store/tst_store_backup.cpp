@@ -264,7 +264,7 @@ void tst_store_backup::timerFollowsTheInterval()
     ZRInstallationSettings vInstallation;
     ZRSettings vSettings(vMainForm, vInstallation);
     vSettings.SetGS_DataBackupPath(zrTarget(QStringLiteral("timer")));
-    ZRDataBackupTimer vBackup(*FConnection, vSettings, {});
+    ZRDataBackupTimer vBackup(*FConnection, vSettings, [] { return QStringList(); });
     QVERIFY(!vBackup.Timer_DataBackup());
     vSettings.SetGI_DataBackupIntervalMinutes(minutes == 180 ? 120 : 180);
     vSettings.SetGI_DataBackupIntervalMinutes(minutes);
@@ -286,7 +286,7 @@ void tst_store_backup::timerIsDroppedOnARemoteStation()
     ZRMainFormSettings vMainForm;
     ZRInstallationSettings vInstallation;
     ZRSettings vSettings(vMainForm, vInstallation);
-    ZRDataBackupTimer vBackup(*FConnection, vSettings, {});
+    ZRDataBackupTimer vBackup(*FConnection, vSettings, [] { return QStringList(); });
     vSettings.SetGI_DataBackupIntervalMinutes(120);
     QVERIFY(vBackup.Timer_DataBackup());
 
@@ -309,7 +309,7 @@ void tst_store_backup::shutdownBackupTakesThePortLog()
     ZRInstallationSettings vInstallation;
     ZRSettings vSettings(vMainForm, vInstallation);
     vSettings.SetGS_DataBackupPath(zrTarget(QStringLiteral("closing")));
-    ZRDataBackupTimer vBackup(*FConnection, vSettings, {});
+    ZRDataBackupTimer vBackup(*FConnection, vSettings, [] { return QStringList(); });
     QCOMPARE(vBackup.zrShutdownBackup(), zrTarget(QStringLiteral("closing")) + QStringLiteral("QUOR_ZAV.FDB.26030415"));
     QFile vCopy(zrTarget(QStringLiteral("closing")) + QStringLiteral("LOG_COMPORT.txt.26030415"));
     QVERIFY(vCopy.open(QIODevice::ReadOnly));
