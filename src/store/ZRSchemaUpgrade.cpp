@@ -5,6 +5,8 @@
 #include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace {
@@ -307,9 +309,7 @@ private:
     {
         if (!zrHasColumn(QStringLiteral("T_BELL"), QStringLiteral("BEL_INDEX")))
             return;
-        zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY FROM T_BELL WHERE "
-                              "BEL_ZRID IS NULL OR BEL_ZRID=0 "
-                              "ORDER BY BEL_INDEX"));
+        zrWalk(QString(), QStringLiteral("T_BELL WHERE BEL_ZRID IS NULL OR BEL_ZRID=0 ORDER BY BEL_INDEX"));
         for (FWalk->first(); !FWalk->eof(); FWalk->next())
             zrUpdateRow(QStringLiteral("T_BELL"), QStringLiteral("BEL_ZRID"),
                         FConnection.NextId(QStringLiteral("GEN_COMMON4")));
@@ -317,17 +317,14 @@ private:
 
     void zrBellTypes()
     {
-        zrWalk(QStringLiteral(
-            "SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY, BEL_KEY16 FROM T_BELL "
-            "WHERE BEL_TYPE IS NULL OR BEL_TYPE=''"));
+        zrWalk(QStringLiteral("BEL_KEY16"), QStringLiteral("T_BELL WHERE BEL_TYPE IS NULL OR BEL_TYPE=''"));
         for (FWalk->first(); !FWalk->eof(); FWalk->next())
             zrUpdateRow(QStringLiteral("T_BELL"), QStringLiteral("BEL_TYPE"), zrBellType(zrWalkText("BEL_KEY16")));
     }
 
     void zrPairCodes()
     {
-        zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY, BEL_KEY16, "
-                              "BEL_KEY FROM T_BELL WHERE BEL_PAIRCODE IS NULL"));
+        zrWalk(QStringLiteral("BEL_KEY16, BEL_KEY"), QStringLiteral("T_BELL WHERE BEL_PAIRCODE IS NULL"));
         for (FWalk->first(); !FWalk->eof(); FWalk->next())
             zrUpdateRow(QStringLiteral("T_BELL"), QStringLiteral("BEL_PAIRCODE"),
                         zrPairCode(zrWalkText("BEL_KEY16"), FWalk->fieldByName(QStringLiteral("BEL_KEY")).toString()));
@@ -338,9 +335,8 @@ private:
     {
         if (!zrHasColumn(QStringLiteral("T_DATE_LIST"), QStringLiteral("DAT_INDEX")))
             return;
-        zrWalk(QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY FROM T_DATE_LIST "
-                              "WHERE CAL_ZRID IS NULL OR CAL_ZRID=0 "
-                              "ORDER BY DAT_DATETIME, DAT_INDEX"));
+        zrWalk(QString(),
+               QStringLiteral("T_DATE_LIST WHERE CAL_ZRID IS NULL OR CAL_ZRID=0 ORDER BY DAT_DATETIME, DAT_INDEX"));
         for (FWalk->first(); !FWalk->eof(); FWalk->next())
             zrUpdateRow(QStringLiteral("T_DATE_LIST"), QStringLiteral("CAL_ZRID"),
                         FConnection.NextId(QStringLiteral("GEN_COMMON8")));
@@ -477,9 +473,14 @@ private:
         return vStates;
     }
 
-    void zrWalk(const QString &aSQL)
+    // The rows of aFrom with their record key (as VARCHAR: a CHAR value is read without its
+    // trailing blanks, and the key is bytes) and aColumns.
+    void zrWalk(const QString &aColumns, const QString &aFrom)
     {
-        FWalk->setSQL(aSQL);
+        QString vSQL = QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY");
+        if (!aColumns.isEmpty())
+            vSQL += QStringLiteral(", ") + aColumns;
+        FWalk->setSQL(vSQL + QStringLiteral(" FROM ") + aFrom);
         FWalk->open();
     }
 
