@@ -7,6 +7,7 @@
 
 #include "common/ZRException.h"
 #include "store/ZRConnection.h"
+#include "store/ZRQuery.h"
 #include "store/ZRSchemaUpgrade.h"
 
 #include <QTest>
@@ -116,9 +117,15 @@ void tst_store_upgrade::upgradeEndsInTheNewSchema()
              ZRSchemaPrint::zrRows(vNew, QStringLiteral("T_MAP"), QStringLiteral("MAP_ZRID")));
     QCOMPARE(ZRSchemaPrint::zrRows(vOld, QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")),
              ZRSchemaPrint::zrRows(vNew, QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")));
-    // The station's own writers supply no retired column.
+    // The station's own writers supply no retired column, and their audited writes find the new
+    // keys on the connection that upgraded.
     zrInsertCall(vOld, 1, QStringLiteral("26-12-31 05:00:00"),
                  {{QStringLiteral("CAL_BELL_CHIP"), QStringLiteral("D00004")}});
+    const std::unique_ptr<ZRQuery> vQuery = vOld.NewQuery();
+    vQuery->setSQL(QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='4' WHERE CAL_ZRID=1"));
+    vQuery->zrExecSQL();
+    QVERIFY(
+        FStation.zrReadText(QStringLiteral("data/LOG_DATA.txt")).contains(QLatin1String("usModified$T_DATE_LIST$1\"")));
 }
 
 void tst_store_upgrade::callTimesAndTextsAreMoved_data()
