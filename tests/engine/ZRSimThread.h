@@ -53,6 +53,12 @@ public:
     {
         return zrRun([&] { return FSimulator->zrCommand(aLine); });
     }
+    // Without waiting: for output larger than the line holds, which needs the link reading.
+    void zrCommandLater(const QString &aLine)
+    {
+        QMetaObject::invokeMethod(
+            &FContext, [this, aLine] { FSimulator->zrCommand(aLine); }, Qt::QueuedConnection);
+    }
     void zrSend(const QByteArray &aData)
     {
         zrRun([&] { FLine->zrWrite(aData); });

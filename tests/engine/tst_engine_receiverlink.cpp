@@ -186,6 +186,25 @@ private slots:
         QVERIFY(zrComLog().contains(QStringLiteral("FrameDropped: <02>140DEAD00<03> Duplicate Bell?!")));
     }
 
+    void floodOfGarbageOverThePort()
+    {
+        ZRSimThread vSim;
+        FName = vSim.zrPath();
+        auto vLink = zrLink();
+        ZRTestBellSink vSink;
+        vLink->zrSetBellSink(&vSink);
+        vLink->OpenReceiverPort();
+        QVERIFY(vLink->zrIsConnected());
+        // Noise, then STX after STX with no ETX: nothing can make a frame of either.
+        vSim.zrCommandLater(QStringLiteral("garbage 100000"));
+        vSim.zrCommandLater(QStringLiteral("raw ") + QString(QStringLiteral("02")).repeated(20000));
+        vSim.zrCommandLater(QStringLiteral("press 1A2B3C 14"));
+        QTRY_COMPARE_WITH_TIMEOUT(vSink.Presses.size(), 1, cWait);
+        // Thrown away, not kept (a read of exactly "|" would count as an answer instead).
+        QVERIFY(vLink->zrFrames().zrDiscardedBytes() >= 119990);
+        QVERIFY(vLink->zrFrames().zrReceiveBuffer().isEmpty());
+    }
+
     void learningFramesBecomeBellRows()
     {
         ZRSimThread vSim;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -95,10 +96,16 @@ void ZRSimPty::zrWrite(const QByteArray &aData)
     qsizetype vDone = 0;
     while (FMaster >= 0 && vDone < aData.size()) {
         const ssize_t vWritten = ::write(FMaster, aData.constData() + vDone, static_cast<size_t>(aData.size() - vDone));
-        // A full line (the station is not reading) loses what does not fit, as a real one would.
-        if (vWritten <= 0)
-            break;
-        vDone += vWritten;
+        if (vWritten > 0) {
+            vDone += vWritten;
+            continue;
+        }
+        // A full line waits for the station to read, as a real one would; a station that reads
+        // nothing for a second loses the rest.
+        pollfd vPoll{FMaster, POLLOUT, 0};
+        if (vWritten < 0 && errno == EAGAIN && ::poll(&vPoll, 1, 1000) > 0)
+            continue;
+        break;
     }
 }
 
