@@ -276,6 +276,9 @@ httplib::Client &ZRRESTBase::zrClientFor(const QString &aOrigin)
         FClientOrigin = aOrigin;
         FClient->enable_server_certificate_verification(true);
         FClient->set_keep_alive(true);
+        // Headers and body go out as separate writes; without this each request on a kept
+        // connection waits for the peer's delayed acknowledgement (about 40 ms).
+        FClient->set_tcp_nodelay(true);
     }
     return *FClient;
 }
