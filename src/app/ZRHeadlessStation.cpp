@@ -41,7 +41,7 @@ std::unique_ptr<ZRHeadlessView> zrOpenView(ZRStationCore &aCore)
     ZRRefreshHooks vHooks;
     vHooks.RefreshCalls = [View = vView.get()] { View->zrRefresh(); };
     aCore.zrDataModule()->zrSetRefreshHooks(vHooks);
-    aCore.zrSetView(vView.get());
+    aCore.zrSetView(vView.get(), [View = vView.get()] { View->zrRefresh(); });
     vView->zrShow();
     zrCheckReceiverNow(aCore.zrReceiverLink());
     return vView;

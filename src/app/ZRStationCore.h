@@ -10,9 +10,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTimer;
+class ZRBellRelay;
 class ZRCallEngine;
 class ZRCallView;
 class ZRCloudPostThread;
@@ -52,8 +54,9 @@ public:
     // The connection message for aServer, as the station shows it before it ends.
     static QString zrConnectionMessage(const QString &aServer);
 
-    // The monitoring view in use (not owned); nullptr while there is none.
-    void zrSetView(ZRCallView *aView);
+    // The monitoring view in use (not owned) and how it reads its calls again; nullptr while
+    // there is none.
+    void zrSetView(ZRCallView *aView, std::function<void()> aRefresh = {});
 
     ZRSettings &zrSettings() { return FSettings; }
     const ZRAccount &zrAccount() const { return FAccount; }
@@ -90,6 +93,9 @@ private:
     std::unique_ptr<ZRDataBackupTimer> FDataBackupTimer;
     std::unique_ptr<ZRCallEngine> FCallEngine;
     ZRCallView *FView = nullptr;
+    std::function<void()> FViewRefresh;
+    // Between the call engine and whoever presses: the receiver link and the HTTP server.
+    std::unique_ptr<ZRBellRelay> FBellRelay;
     ZRStringList FKeyList;
     std::unique_ptr<ZRReceiverLink> FReceiverLink;
     QString FReceiverStatus;

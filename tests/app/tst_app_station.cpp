@@ -257,12 +257,15 @@ void tst_app_station::startsAndStopsOnSignal()
     QVERIFY(vStation.zrWaitForFinished());
     QCOMPARE(vStation.zrExitStatus(), QProcess::NormalExit);
     QCOMPARE(vStation.zrExitCode(), 0);
+    // Shutdown in its order: delivery threads, receiver port, HTTP server, the last backup.
     const QString vLog = vPlace.zrLog();
-    const qsizetype vRequested = vLog.indexOf(QStringLiteral("Stop requested"));
-    const qsizetype vReleased = vLog.indexOf(QStringLiteral("Receiver port released"));
-    const qsizetype vStopped = vLog.indexOf(QStringLiteral("Station stopped"));
-    const qsizetype vBackup = vLog.indexOf(QStringLiteral("Backup written"));
-    QVERIFY2(vRequested >= 0 && vRequested < vReleased && vReleased < vBackup && vBackup < vStopped, qPrintable(vLog));
+    qsizetype vAt = 0;
+    for (const char *vStep : {"Stop requested", "Delivery threads stopped", "Receiver port released", "HTTP server stopped",
+                              "Backup written", "Station stopped"}) {
+        const qsizetype vFound = vLog.indexOf(QString::fromLatin1(vStep), vAt);
+        QVERIFY2(vFound >= 0, qPrintable(QStringLiteral("%1 missing or out of order in:\n%2").arg(vStep, vLog)));
+        vAt = vFound;
+    }
     // The last backup of the hosting station: the fixed folder, then the configured one.
     const QStringList vNames{QStringLiteral("QUOR_ZAV.FDB.*")};
     QCOMPARE(QDir(vPlace.zrUserHome() + QStringLiteral("/DataBackup/DB")).entryList(vNames, QDir::Files).size(), 1);
@@ -330,7 +333,8 @@ void tst_app_station::remoteDataBaseOpensNoPort()
     vStation.zrSignal(SIGTERM);
     QVERIFY(vStation.zrWaitForFinished());
     QCOMPARE(vStation.zrExitCode(), 0);
-    QVERIFY(!vPlace.zrLog().contains(QStringLiteral("Receiver port released")));
+    for (const char *vNever : {"Receiver port released", "HTTP server listening", "Delivery threads:", "Backup written"})
+        QVERIFY2(!vPlace.zrLog().contains(QString::fromLatin1(vNever)), vNever);
     QVERIFY(!QFile::exists(vPlace.zrFile(QStringLiteral("data/LOG_COMPORT.txt"))));
     const QStringList vBackups = QDir(vPlace.zrFile(QStringLiteral("data")))
                                      .entryList({QStringLiteral("QUOR_ZAV.FDB.*")}, QDir::Files);
@@ -389,14 +393,12 @@ void tst_app_station::bellPressesBecomeCalls()
     ZRTestStationProcess vStation(vPlace);
     QVERIFY2(vStation.zrWaitForOutput(cRunning), qPrintable(vStation.zrOutput()));
 
-    // Each press is one console line of the station.
-    const QList<std::pair<QString, QString>> vPresses{{QStringLiteral("14"), QStringLiteral("NewCall Room 101")},
-                                                      {QStringLiteral("14"), QStringLiteral("ReCall Room 101")},
-                                                      {QStringLiteral("24"), QStringLiteral("Pair Complete Room 101")}};
-    for (const auto &[vKey, vLine] : vPresses) {
-        vReceiver.zrWrite(QStringLiteral("press 1A2B3C ") + vKey);
-        QVERIFY2(vStation.zrWaitForOutput(vLine), qPrintable(vStation.zrOutput()));
-    }
+    // Two presses in one breath: the second one must find the call the first one opened.
+    vReceiver.zrWrite(QStringLiteral("press 1A2B3C 14\npress 1A2B3C 14"));
+    QVERIFY2(vStation.zrWaitForOutput(QStringLiteral("ReCall Room 101")), qPrintable(vStation.zrOutput()));
+    vReceiver.zrWrite(QStringLiteral("press 1A2B3C 24"));
+    QVERIFY2(vStation.zrWaitForOutput(QStringLiteral("Pair Complete Room 101")), qPrintable(vStation.zrOutput()));
+    QCOMPARE(vStation.zrOutput().count(QStringLiteral("NewCall Room 101")), 1);
     vStation.zrSignal(SIGTERM);
     QVERIFY(vStation.zrWaitForFinished());
     QCOMPARE(vStation.zrExitCode(), 0);
