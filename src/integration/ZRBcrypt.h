@@ -33,7 +33,7 @@ public:
     bool zrAccepts(const QByteArray &aAuthorizationKey) const;
 
 private:
-    static constexpr int cKept = 32;
+    static constexpr int cKept = 256;
 
     bool zrKnown(const QByteArray &aHash) const;
 

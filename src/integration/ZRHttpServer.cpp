@@ -176,6 +176,9 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
     auto vServer = std::make_unique<httplib::Server>();
     const int vThreads = aConfig.Threads;
     vServer->new_task_queue = [&vSetup, vThreads] { return new ZRHttpWorkers(vThreads, vSetup); };
+    // Headers and body leave in separate writes; held back until the device acknowledges the
+    // first, every answer would wait for its delayed acknowledgement.
+    vServer->set_tcp_nodelay(true);
     vServer->set_payload_max_length(ZRWebModuleCommon::cMaxBody);
     const httplib::Server::HandlerWithResponse vOversized = [](const httplib::Request &,
                                                                httplib::Response &aResponse) {

@@ -19,7 +19,7 @@ struct ZRHttpServerConfig
     QString BindAddress = QStringLiteral("0.0.0.0");
     int Port = 8080; // 0: a free port the system picks
     // Request threads, each with its own database attachment once it served a call action.
-    int Threads = 16;
+    int Threads = 32;
     int BellWaitMSecs = 10000; // how long a bell press waits for the call engine
 
     QString HttpAccessKey;
