@@ -48,6 +48,15 @@ void zrFinish(ITransaction *&aTransaction, bool aCommit)
 
 } // namespace
 
+void zrShutdownDatabaseClient()
+{
+    try {
+        ZRFirebird::zrCall([](ThrowStatusWrapper *aStatus) { ZRFirebird::zrProvider()->shutdown(aStatus, 5000, fb_shutrsn_app_stopped); });
+    } catch (const ZRError &) {
+        // Ending anyway.
+    }
+}
+
 ZRConnection::ZRConnection() = default;
 
 ZRConnection::~ZRConnection()

@@ -19,6 +19,10 @@ class ITransaction;
 
 class ZRQuery;
 
+// Stops the client library's own threads before the program ends; no connection may be used
+// afterwards. Ends the process without races between those threads and its exit.
+void zrShutdownDatabaseClient();
+
 // One attachment to the station's database with the access layer attached to it.
 //
 // Statements outside zrStartTransaction run in a transaction of their own that is committed at

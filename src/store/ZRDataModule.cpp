@@ -16,6 +16,9 @@ ZRDataModule::ZRDataModule(QObject *aParent)
     if (gDataModuleExists.exchange(true))
         throw ZRError(QStringLiteral("Tf_Main.FormCreate: Assigned(f_DataModule)"));
     connect(&FFDEventAlerter, &ZREventListener::zrAlert, this, &ZRDataModule::zrOnAlert);
+    connect(&FFDEventAlerter, &ZREventListener::zrFailed, this, [](const QString &aMessage) {
+        AppendTextLog(QStringLiteral("LOG"), QStringLiteral("The change events stopped: ") + aMessage);
+    });
 }
 
 ZRDataModule::~ZRDataModule()

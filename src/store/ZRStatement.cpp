@@ -128,15 +128,6 @@ ISC_TIME zrEncodeTime(const QTime &aTime)
                                             unsigned(aTime.second()), unsigned(aTime.msec()) * 10);
 }
 
-qint64 zrScaled(qint64 aValue, int aScale, double *aFloat)
-{
-    double vValue = double(aValue);
-    for (int i = 0; i < -aScale; ++i)
-        vValue /= 10.0;
-    *aFloat = vValue;
-    return aValue;
-}
-
 // The input message: each parameter typed after its value, the server converts.
 class ZRInput
 {
@@ -355,9 +346,11 @@ private:
     {
         if (aScale >= 0)
             return QVariant::fromValue<qint64>(aValue);
-        double vFloat = 0;
-        zrScaled(aValue, aScale, &vFloat);
-        return vFloat;
+        // A scaled numeric: the stored integer times ten to the (negative) scale.
+        double vValue = double(aValue);
+        for (int i = 0; i < -aScale; ++i)
+            vValue /= 10.0;
+        return vValue;
     }
 
     QVariant zrDecodeColumn(IAttachment *aAttachment, ITransaction *aTransaction, unsigned i) const
