@@ -1,4 +1,6 @@
 // Commits one change event from a process of its own: server port database password name.
+#include "ZRProbeArgs.h"
+
 #include "store/ZRConnection.h"
 
 #include <QCoreApplication>
@@ -15,13 +17,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     try {
-        ZRConnectionParams vParams;
-        vParams.Server = vArgs.at(1);
-        vParams.Port = vArgs.at(2).toInt();
-        vParams.Database = vArgs.at(3);
-        vParams.Password = vArgs.at(4);
         ZRConnection vConnection;
-        vConnection.zrAttach(vParams);
+        vConnection.zrAttach(zrProbeParams(vArgs));
         vConnection.zrStartTransaction();
         vConnection.zrCommit(vArgs.at(5));
     } catch (const std::exception &vError) {

@@ -19,6 +19,28 @@ void zrCommitEvent(ZRConnection &aConnection, const QString &aName)
     aConnection.zrStartTransaction();
     aConnection.zrCommit(aName);
 }
+
+// A listening connection with the station's three events and a writing one.
+struct ZRListeningPair
+{
+    explicit ZRListeningPair(const ZRConnectionParams &aParams)
+    {
+        Listening.zrConnected(aParams);
+        Writing.zrConnected(aParams);
+    }
+    // Started once the test has posted what should come before.
+    bool zrListen()
+    {
+        Listener.zrStart(Listening, ZRDataModule::zrEventNames());
+        return QTest::qWaitFor([this] { return Listener.zrIsReady(); }, zrWait);
+    }
+    QString zrAlert(int aIndex) const { return Alerts.at(aIndex).at(0).toString(); }
+
+    ZRConnection Listening;
+    ZRConnection Writing;
+    ZREventListener Listener;
+    QSignalSpy Alerts{&Listener, &ZREventListener::zrAlert};
+};
 }
 
 class tst_store_events : public QObject
@@ -63,109 +85,84 @@ void tst_store_events::cleanup()
 
 void tst_store_events::committedEventReachesAnotherConnection()
 {
-    ZRConnection vListening, vWriting;
-    vListening.zrConnected(FParams);
-    vWriting.zrConnected(FParams);
-    ZREventListener vListener;
-    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
-    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
-    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
-    QVERIFY(vListener.zrIsActive());
-    auto vQuery = vWriting.NewQuery();
+    ZRListeningPair vPair(FParams);
+    QVERIFY(vPair.zrListen());
+    QVERIFY(vPair.Listener.zrIsActive());
+    auto vQuery = vPair.Writing.NewQuery();
     vQuery->setSQL(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME) VALUES (5, 'Ward')"));
-    vWriting.zrStartTransaction();
+    vPair.Writing.zrStartTransaction();
     vQuery->zrExecSQL();
-    vWriting.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
-    QCOMPARE(vAlerts.at(0).at(0).toString(), QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
+    vPair.Writing.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vPair.Alerts.size(), 1, zrWait);
+    QCOMPARE(vPair.zrAlert(0), QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
     // Queued again: the next one arrives as well.
-    zrCommitEvent(vWriting, QStringLiteral("DEVICE_STATUS_AIUD"));
-    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 2, zrWait);
-    QCOMPARE(vAlerts.at(1).at(0).toString(), QStringLiteral("ZRFB_DEVICE_STATUS_AIUD"));
+    zrCommitEvent(vPair.Writing, QStringLiteral("DEVICE_STATUS_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vPair.Alerts.size(), 2, zrWait);
+    QCOMPARE(vPair.zrAlert(1), QStringLiteral("ZRFB_DEVICE_STATUS_AIUD"));
 }
 
 void tst_store_events::eventsBeforeTheStartAreNotReported()
 {
-    ZRConnection vListening, vWriting;
-    vListening.zrConnected(FParams);
-    vWriting.zrConnected(FParams);
-    zrCommitEvent(vWriting, QStringLiteral("T_DATE_LIST_AIUD"));
-    zrCommitEvent(vWriting, QStringLiteral("T_DATE_LIST_AIUD"));
-    ZREventListener vListener;
-    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
-    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
-    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
+    ZRListeningPair vPair(FParams);
+    zrCommitEvent(vPair.Writing, QStringLiteral("T_DATE_LIST_AIUD"));
+    zrCommitEvent(vPair.Writing, QStringLiteral("T_DATE_LIST_AIUD"));
     // The server's first answer (the counts so far) comes before the next post counts.
-    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
-    zrCommitEvent(vWriting, QStringLiteral("T_BELL_AIUD"));
-    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
-    QCOMPARE(vAlerts.at(0).at(0).toString(), QStringLiteral("ZRFB_T_BELL_AIUD"));
+    QVERIFY(vPair.zrListen());
+    zrCommitEvent(vPair.Writing, QStringLiteral("T_BELL_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vPair.Alerts.size(), 1, zrWait);
+    QCOMPARE(vPair.zrAlert(0), QStringLiteral("ZRFB_T_BELL_AIUD"));
 }
 
 void tst_store_events::onlyTheOutermostCommitDelivers()
 {
-    ZRConnection vListening, vWriting;
-    vListening.zrConnected(FParams);
-    vWriting.zrConnected(FParams);
-    ZREventListener vListener;
-    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
-    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
-    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
-    vWriting.zrStartTransaction();
-    vWriting.zrStartTransaction();
-    vWriting.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    vWriting.zrStartTransaction();
-    vWriting.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    QVERIFY(vWriting.zrInTransaction());
-    vWriting.zrCommit(QStringLiteral("T_BELL_AIUD"));
-    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 2, zrWait);
-    QCOMPARE(vAlerts.at(0).at(0).toString(), QStringLiteral("ZRFB_T_BELL_AIUD"));
-    QCOMPARE(vAlerts.at(1).at(0).toString(), QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
+    ZRListeningPair vPair(FParams);
+    QVERIFY(vPair.zrListen());
+    vPair.Writing.zrStartTransaction();
+    vPair.Writing.zrStartTransaction();
+    vPair.Writing.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    vPair.Writing.zrStartTransaction();
+    vPair.Writing.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    QVERIFY(vPair.Writing.zrInTransaction());
+    vPair.Writing.zrCommit(QStringLiteral("T_BELL_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vPair.Alerts.size(), 2, zrWait);
+    QCOMPARE(vPair.zrAlert(0), QStringLiteral("ZRFB_T_BELL_AIUD"));
+    QCOMPARE(vPair.zrAlert(1), QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
     // A rolled-back transaction posts nothing.
-    vWriting.zrStartTransaction();
-    vWriting.zrStartTransaction();
-    vWriting.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    vWriting.zrRollBack();
-    zrCommitEvent(vWriting, QStringLiteral("DEVICE_STATUS_AIUD"));
-    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 3, zrWait);
-    QCOMPARE(vAlerts.at(2).at(0).toString(), QStringLiteral("ZRFB_DEVICE_STATUS_AIUD"));
+    vPair.Writing.zrStartTransaction();
+    vPair.Writing.zrStartTransaction();
+    vPair.Writing.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    vPair.Writing.zrRollBack();
+    zrCommitEvent(vPair.Writing, QStringLiteral("DEVICE_STATUS_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vPair.Alerts.size(), 3, zrWait);
+    QCOMPARE(vPair.zrAlert(2), QStringLiteral("ZRFB_DEVICE_STATUS_AIUD"));
 }
 
 void tst_store_events::updateChangingNothingStillRaisesItsEvent()
 {
-    ZRConnection vListening, vWriting;
-    vListening.zrConnected(FParams);
-    vWriting.zrConnected(FParams);
-    ZREventListener vListener;
-    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
-    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
-    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
-    auto vQuery = vWriting.NewQuery();
+    ZRListeningPair vPair(FParams);
+    QVERIFY(vPair.zrListen());
+    auto vQuery = vPair.Writing.NewQuery();
     vQuery->setSQL(QStringLiteral("UPDATE T_MAP SET MAP_NAME='' WHERE MAP_ZRID=0"));
-    vWriting.zrStartTransaction();
+    vPair.Writing.zrStartTransaction();
     vQuery->zrExecSQL();
-    vWriting.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
+    vPair.Writing.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vPair.Alerts.size(), 1, zrWait);
     QVERIFY(FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).isEmpty());
-    QVERIFY(!vWriting.zrInTransaction());
+    QVERIFY(!vPair.Writing.zrInTransaction());
 }
 
 void tst_store_events::eventFromAnotherProcess()
 {
-    ZRConnection vListening;
-    vListening.zrConnected(FParams);
-    ZREventListener vListener;
-    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
-    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
-    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
+    ZRListeningPair vPair(FParams);
+    QVERIFY(vPair.zrListen());
     QProcess vPoster;
     vPoster.start(QStringLiteral(STORE_EVENT_POSTER),
                   {FParams.Server, QString::number(FParams.Port), FParams.Database, FParams.Password,
                    QStringLiteral("T_DATE_LIST_AIUD")});
     QVERIFY(vPoster.waitForFinished(zrWait));
     QCOMPARE(vPoster.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
-    QCOMPARE(vAlerts.at(0).at(0).toString(), QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vPair.Alerts.size(), 1, zrWait);
+    QCOMPARE(vPair.zrAlert(0), QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
 }
 
 void tst_store_events::embeddedConnectionsShareEvents()
@@ -175,15 +172,10 @@ void tst_store_events::embeddedConnectionsShareEvents()
         ZRConnection vCreate;
         vCreate.zrCreate(vParams);
     }
-    ZRConnection vListening, vWriting;
-    vListening.zrConnected(vParams);
-    vWriting.zrConnected(vParams);
-    ZREventListener vListener;
-    QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
-    vListener.zrStart(vListening, ZRDataModule::zrEventNames());
-    QTRY_VERIFY_WITH_TIMEOUT(vListener.zrIsReady(), zrWait);
-    zrCommitEvent(vWriting, QStringLiteral("T_BELL_AIUD"));
-    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
+    ZRListeningPair vPair(vParams);
+    QVERIFY(vPair.zrListen());
+    zrCommitEvent(vPair.Writing, QStringLiteral("T_BELL_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vPair.Alerts.size(), 1, zrWait);
 }
 
 void tst_store_events::dispatchRefreshesInsideATransaction_data()

@@ -21,6 +21,20 @@ QByteArray zrRead(const QString &aPath)
     QFile vFile(aPath);
     return vFile.open(QIODevice::ReadOnly) ? vFile.readAll() : QByteArray();
 }
+
+// The settings catalogue loaded with its logo in the test's database.
+struct ZRLoadedSettings
+{
+    explicit ZRLoadedSettings(ZRLogoStore &aStore)
+    {
+        Installation.zrLoad();
+        Settings.zrSetLogoStore(&aStore);
+        Settings.LoadSettings();
+    }
+    ZRInstallationSettings Installation;
+    ZRMainFormSettings MainForm;
+    ZRSettings Settings{MainForm, Installation};
+};
 }
 
 class tst_store_logo : public QObject
@@ -98,12 +112,8 @@ void tst_store_logo::loaderReadsTheLogoFromTheDatabase()
     ZRConfigLogoStore vStore(*FConnection);
     if (!bytes.isEmpty())
         vStore.zrWriteLogo(bytes);
-    ZRInstallationSettings vInstallation;
-    vInstallation.zrLoad();
-    ZRMainFormSettings vMainForm;
-    ZRSettings vSettings(vMainForm, vInstallation);
-    vSettings.zrSetLogoStore(&vStore);
-    vSettings.LoadSettings();
+    ZRLoadedSettings vLoaded(vStore);
+    ZRSettings &vSettings = vLoaded.Settings;
     QCOMPARE(vSettings.GO_LOGO().Bytes, shown ? bytes : QByteArray());
     QCOMPARE(vSettings.GO_LOGO().Extension, extension);
     // Loading went on past the logo.
@@ -116,12 +126,8 @@ void tst_store_logo::setterWritesDatabaseAndFilesOnce()
 {
     ZRTestClock vClock(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
     ZRConfigLogoStore vStore(*FConnection);
-    ZRInstallationSettings vInstallation;
-    vInstallation.zrLoad();
-    ZRMainFormSettings vMainForm;
-    ZRSettings vSettings(vMainForm, vInstallation);
-    vSettings.zrSetLogoStore(&vStore);
-    vSettings.LoadSettings();
+    ZRLoadedSettings vLoaded(vStore);
+    ZRSettings &vSettings = vLoaded.Settings;
     vSettings.SetGO_LOGO(ZRLogo::zrFromBytes(cGif));
     QCOMPARE(vStore.zrReadLogo(), cGif);
     QCOMPARE(zrRead(FStation->zrFile(QStringLiteral("image/logo.gif"))), cGif);

@@ -37,8 +37,9 @@ void tst_store_signals::signalEndsAnAttachedStation()
     QVERIFY2(vStation.state() == QProcess::Running, vStation.readAllStandardError().constData());
     ::kill(pid_t(vStation.processId()), signal);
     QVERIFY2(vStation.waitForFinished(20000), "the signal did not end the station");
-    QCOMPARE(vStation.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(vStation.exitCode(), 0);
+    const QByteArray vWhy = "exit status " + QByteArray::number(int(vStation.exitStatus())) + ", code " +
+                            QByteArray::number(vStation.exitCode()) + ": " + vStation.readAllStandardError();
+    QVERIFY2(vStation.exitStatus() == QProcess::NormalExit && vStation.exitCode() == 0, vWhy.constData());
     QVERIFY((vOutput + vStation.readAllStandardOutput()).contains("ended"));
 }
 
