@@ -76,6 +76,18 @@ ZRWebResponse ZRWebModuleCommon::zrFailure(const QString &aText)
             QJsonDocument(QJsonObject{{QStringLiteral("result"), aText}}).toJson(QJsonDocument::Compact)};
 }
 
+namespace {
+
+// The answer to a failed action, its message in the trace.
+ZRWebResponse zrTracedFailure(const std::exception &aError)
+{
+    const QString vMessage = QString::fromUtf8(aError.what());
+    AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.WebModuleException: \r") + vMessage);
+    return ZRWebModuleCommon::zrFailure(vMessage);
+}
+
+} // namespace
+
 ZRWebResponse ZRWebModuleCommon::zrHandle(const ZRWebRequest &aRequest)
 {
     for (const ZRCallAction &vAction : zrCallActions())
@@ -110,10 +122,8 @@ ZRWebResponse ZRWebModuleCommon::zrCallAction(const ZRCallAction &aAction, const
         }
         return {200, cJsonType, cOK};
     } catch (const std::exception &e) {
-        const QString vMessage = QString::fromUtf8(e.what());
-        AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.WebModuleException: \r") + vMessage);
         zrForgetLostConnection();
-        return zrFailure(vMessage);
+        return zrTracedFailure(e);
     }
 }
 
@@ -224,9 +234,7 @@ ZRWebResponse ZRWebModuleCommon::waRoot(const ZRWebRequest &aRequest)
             FSetup.DoBell(vPress);
         return {200, QByteArray(), QByteArray()};
     } catch (const std::exception &e) {
-        const QString vMessage = QString::fromUtf8(e.what());
-        AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.WebModuleException: \r") + vMessage);
-        return zrFailure(vMessage);
+        return zrTracedFailure(e);
     }
 }
 

@@ -119,6 +119,9 @@ private slots:
     void failedMirrorLeavesTheCall_data();
     void failedMirrorLeavesTheCall();
     void withoutDocumentStoreTheMirrorIsSkipped();
+    void unreachableDatabaseAnswers400();
+    void bodyLimitWithoutSockets_data();
+    void bodyLimitWithoutSockets();
     void callActionRaisesTheChangeEvent();
     void bellPressReachesTheMainThread_data();
     void bellPressReachesTheMainThread();
@@ -652,6 +655,51 @@ void tst_IntegrationHttpServer::withoutDocumentStoreTheMirrorIsSkipped()
     QCOMPARE(zrCall(vId).value("CAL_STATUS").toString(), QStringLiteral("7"));
     QCOMPARE(FCloud->zrPeer().zrRequestCount(), 0);
     QCOMPARE(zrTrace().count(QStringLiteral("no document store configured")), 1);
+}
+
+void tst_IntegrationHttpServer::unreachableDatabaseAnswers400()
+{
+    ZRHttpServerConfig vConfig = zrConfig();
+    vConfig.Connection.Database = FDatabase.zrFolder() + QStringLiteral("/MISSING.FDB");
+    zrRestart(vConfig);
+
+    const ZRAnswer vAnswer = zrSend("PATCH", "/receive", zrCallBody(1), FKeyHash);
+    QCOMPARE(vAnswer.Status, 400);
+    QCOMPARE(vAnswer.ContentType, cJsonType);
+    QVERIFY(!QJsonDocument::fromJson(vAnswer.Body).object().value("result").toString().isEmpty());
+    QCOMPARE(FCloud->zrDocumentPatches().size(), 0);
+    // The server stays up for the next request.
+    QCOMPARE(zrSend("GET", "/").Status, 200);
+}
+
+void tst_IntegrationHttpServer::bodyLimitWithoutSockets_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("status");
+    QTest::newRow("64 KiB") << int(ZRWebModuleCommon::cMaxBody) << 200;
+    QTest::newRow("one byte more") << int(ZRWebModuleCommon::cMaxBody) + 1 << 400;
+}
+
+void tst_IntegrationHttpServer::bodyLimitWithoutSockets()
+{
+    QFETCH(int, size);
+    QFETCH(int, status);
+    ZRWebModuleSetup vSetup;
+    vSetup.AccessKey = std::make_unique<ZRAccessKey>(cAccessKey);
+    vSetup.Connection = FParams;
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+    QByteArray vBody = zrCallBody(vId);
+    vBody.chop(1);
+    vBody += ",\"pad\":\"";
+    vBody += QByteArray(size - vBody.size() - 2, 'x') + "\"}";
+    QCOMPARE(vBody.size(), size);
+
+    ZRWebModuleCommon vModule(vSetup);
+    const ZRWebResponse vAnswer = vModule.zrHandle({"PATCH", QStringLiteral("/receive"), FKeyHash, vBody});
+    QCOMPARE(vAnswer.Status, status);
+    QCOMPARE(zrCall(vId).value("CAL_STATUS").toString(), status == 200 ? QStringLiteral("8") : QStringLiteral("0"));
+    if (status == 400)
+        QCOMPARE(vAnswer.Body, ZRWebModuleCommon::zrFailure(ZRWebModuleCommon::zrBodyTooLarge()).Body);
 }
 
 void tst_IntegrationHttpServer::callActionRaisesTheChangeEvent()
