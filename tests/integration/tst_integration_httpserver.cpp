@@ -127,6 +127,7 @@ private slots:
     void bellPressReachesTheMainThread();
     void failedBellPressAnswers400_data();
     void failedBellPressAnswers400();
+    void stopReleasesAWaitingBellPress();
     void otherRequestsGetTheTestPage_data();
     void otherRequestsGetTheTestPage();
     void startAndStop();
@@ -782,6 +783,27 @@ void tst_IntegrationHttpServer::failedBellPressAnswers400()
     const QString vResult = QJsonDocument::fromJson(vAnswer.Body).object().value("result").toString();
     QVERIFY2(vResult.startsWith(message), qPrintable(vResult));
     QCOMPARE(FSink->zrPresses().size(), refusal.isEmpty() ? 0 : 1);
+}
+
+void tst_IntegrationHttpServer::stopReleasesAWaitingBellPress()
+{
+    // The main thread is busy stopping the server while a press waits for it.
+    const QByteArray vBody("{\"values\":{\"Keycode\":\"1\",\"Bell chip ID\":\"1A2B3C\"}}");
+    std::future<ZRAnswer> vAnswer = std::async(std::launch::async, [&] { return zrSend("POST", "/", vBody); });
+    QDeadlineTimer vDeadline(30000);
+    while (!zrTrace().contains(QStringLiteral("Bell chip ID: 1A2B3C")) && !vDeadline.hasExpired())
+        QThread::msleep(10);
+    QVERIFY(!vDeadline.hasExpired());
+
+    FServer->StopHttpServer();
+    QVERIFY(vAnswer.wait_for(std::chrono::seconds(30)) == std::future_status::ready);
+    const ZRAnswer vRefused = vAnswer.get();
+    QCOMPARE(vRefused.Status, 400);
+    QCOMPARE(QJsonDocument::fromJson(vRefused.Body).object().value("result").toString(),
+             QStringLiteral("ZRException\rThe HTTP server is stopping"));
+    // Given up on, the press is not delivered late.
+    QCoreApplication::processEvents();
+    QCOMPARE(FSink->zrPresses().size(), 0);
 }
 
 void tst_IntegrationHttpServer::otherRequestsGetTheTestPage_data()
