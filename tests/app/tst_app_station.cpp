@@ -1,5 +1,6 @@
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
+#include "fixtures/ZRTestHttpPeer.h"
 #include "app/ZRStationCore.h"
 #include "store/ZRConnection.h"
 #include "store/ZRSchema.h"
@@ -66,11 +67,12 @@ public:
         vEnv.insert(QStringLiteral("HOME"), zrUserHome());
         return vEnv;
     }
-    // CONFIG.ini with the database server (empty: the embedded engine) and the receiver.
-    void zrConfigure(const QString &aServerIP) const
+    // CONFIG.ini with the database server (empty: the embedded engine), the receiver and
+    // aMoreEtc, more lines of the section.
+    void zrConfigure(const QString &aServerIP, const QString &aMoreEtc = QString()) const
     {
         zrWriteFile(zrFile(QStringLiteral("data/CONFIG.ini")),
-                    QStringLiteral("[Etc]\nDataBaseServerIP=%1\nComPortName=%2\n").arg(aServerIP, zrReceiver()));
+                    QStringLiteral("[Etc]\nDataBaseServerIP=%1\nComPortName=%2\n%3").arg(aServerIP, zrReceiver(), aMoreEtc));
     }
     // INSTALLATION.ini with the database server's port and an HTTP port of the test's own.
     void zrSetDataBasePort(int aPort) const
@@ -365,7 +367,8 @@ void tst_app_station::lostDataBaseEndsStation()
 void tst_app_station::bellPressesBecomeCalls()
 {
     ZRTestPlace vPlace;
-    vPlace.zrConfigure(QString());
+    ZRTestHttpPeer vEndpoint;
+    vPlace.zrConfigure(QString(), QStringLiteral("RestPostURL=%1\n").arg(vEndpoint.zrURL(QStringLiteral("/calls"))));
     ZRConnectionParams vParams;
     vParams.Server.clear();
     vParams.Database = vPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));
@@ -399,6 +402,13 @@ void tst_app_station::bellPressesBecomeCalls()
     vReceiver.zrWrite(QStringLiteral("press 1A2B3C 24"));
     QVERIFY2(vStation.zrWaitForOutput(QStringLiteral("Pair Complete Room 101")), qPrintable(vStation.zrOutput()));
     QCOMPARE(vStation.zrOutput().count(QStringLiteral("NewCall Room 101")), 1);
+    // Every call event reaches the site's endpoint, in order.
+    const QStringList vActions{QStringLiteral("D-NewCall"), QStringLiteral("D-ReCall"), QStringLiteral("D-PairComplete")};
+    QVERIFY(vEndpoint.zrWaitForRequests(int(vActions.size()), cWait));
+    const QList<ZRPeerRequest> vRequests = vEndpoint.zrRequests();
+    QCOMPARE(vRequests.size(), vActions.size());
+    for (int i = 0; i < vActions.size(); ++i)
+        QVERIFY2(vRequests.at(i).Body.contains(vActions.at(i).toUtf8()), vRequests.at(i).Body.constData());
     vStation.zrSignal(SIGTERM);
     QVERIFY(vStation.zrWaitForFinished());
     QCOMPARE(vStation.zrExitCode(), 0);
@@ -406,9 +416,11 @@ void tst_app_station::bellPressesBecomeCalls()
     ZRConnection vConnection;
     vConnection.zrAttach(vParams);
     QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CAL_STATUS FROM T_DATE_LIST")), QStringList{QStringLiteral("3")});
-    const QStringList vActions{QStringLiteral("D-NewCall"), QStringLiteral("D-ReCall"), QStringLiteral("D-PairComplete")};
     QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT RTP_ACTION FROM T_RESTPOST ORDER BY RTP_ZRID")), vActions);
+    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT RTP_POSTED FROM T_RESTPOST")), QStringList(3, QStringLiteral("O")));
+    // Local mode: queued for the cloud, never uploaded.
     QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CDP_ACTION FROM T_CLOUDPOST ORDER BY CDP_ZRID")), vActions);
+    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CDP_POSTED FROM T_CLOUDPOST")), QStringList(3, QStringLiteral("X")));
     vConnection.zrDisconnect();
 }
 
