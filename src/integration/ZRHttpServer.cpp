@@ -10,6 +10,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -199,6 +201,11 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
     vServer->Delete(vAnyPath, zrServe);
     vServer->Options(vAnyPath, zrServe);
 
+    socket_t vListenSocket = INVALID_SOCKET;
+    vServer->set_socket_options([&vListenSocket](socket_t aSocket) {
+        httplib::default_socket_options(aSocket);
+        vListenSocket = aSocket;
+    });
     const std::string vAddress = aConfig.BindAddress.toStdString();
     if (aConfig.Port == 0) {
         vState->Port = vServer->bind_to_any_port(vAddress);
@@ -207,6 +214,9 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
     }
     if (vState->Port <= 0)
         throw ZRException(QStringLiteral("HTTP server cannot listen on %1:%2").arg(aConfig.BindAddress).arg(aConfig.Port));
+    // The library listens with a backlog of 5: devices arriving together beyond that would wait
+    // for retransmissions or be reset. Listening again only widens the queue.
+    ::listen(vListenSocket, SOMAXCONN);
     httplib::Server *vListening = vServer.get();
     vState->Server = std::move(vServer);
     auto vEnded = std::make_shared<std::atomic_bool>(false);
