@@ -116,12 +116,23 @@ ZRClientResult zrRunClient(int aClient, int aPort, const QByteArray &aKeyHash, q
             const httplib::Result vAnswer = vClient.Patch(zrPath(vStep), vHeaders, vBody, "application/json");
             vResult.LatenciesMs.push_back(std::chrono::duration<double, std::milli>(ZRSteady::now() - vStart).count());
             if (!vAnswer) {
-                ++vResult.Errors;
+                if (++vResult.Errors <= 3)
+                    zrPrint(QStringLiteral("client %1: %2 of call %3 got no answer: %4")
+                                .arg(aClient)
+                                .arg(QString::fromLatin1(zrPath(vStep)))
+                                .arg(vCall)
+                                .arg(QString::fromStdString(httplib::to_string(vAnswer.error()))));
                 vExpected.Uncertain = true;
                 continue;
             }
             if (vAnswer->status != 200 || vAnswer->body != "{\"result\": \"OK\"}") {
-                ++vResult.Errors;
+                if (++vResult.Errors <= 3)
+                    zrPrint(QStringLiteral("client %1: %2 of call %3 answered %4 %5")
+                                .arg(aClient)
+                                .arg(QString::fromLatin1(zrPath(vStep)))
+                                .arg(vCall)
+                                .arg(vAnswer->status)
+                                .arg(QString::fromStdString(vAnswer->body)));
                 continue;
             }
             switch (vStep) {
