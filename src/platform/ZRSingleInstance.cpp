@@ -32,7 +32,8 @@ bool ZRSingleInstance::zrAcquire()
     if (FHandle >= 0)
         return true;
     const QByteArray vPath = QFile::encodeName(zrLockPath(FProgramFileName));
-    const int vHandle = ::open(vPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Read access is enough for flock, so a file another user left behind still takes part.
+    const int vHandle = ::open(vPath.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (vHandle < 0)
         throw ZRError(QStringLiteral("Cannot open the lock file %1: %2")
                           .arg(QFile::decodeName(vPath), QString::fromLocal8Bit(std::strerror(errno))));
