@@ -2,7 +2,6 @@
 
 #include "app/ZRExceptionReport.h"
 #include "app/ZRHeadlessView.h"
-#include "app/ZRQuitHandlers.h"
 #include "app/ZRStationCore.h"
 #include "app/ZRStationLog.h"
 #include "common/ZRException.h"
@@ -58,7 +57,6 @@ void zrCloseView(ZRStationCore &aCore)
 int zrRunHeadlessStation()
 {
     // SIGTERM and SIGINT end the event loop (zrQuitOnSignals, installed at program start).
-    const ZRQuitHandlers vQuitHandlers;
     ZRStationCore vCore;
     QObject::connect(&vCore, &ZRStationCore::zrDataBaseLost, &vCore, [](const QString &aMessage) {
         ZRNotifier::zrInstance().zrShowMessage(cTitle, aMessage);
@@ -69,7 +67,6 @@ int zrRunHeadlessStation()
     std::unique_ptr<ZRHeadlessView> vView;
     try {
         vCore.zrStart();
-        vQuitHandlers.zrReinstall();
         vView = zrOpenView(vCore);
         zrStationLog(QStringLiteral("Station running (%1 database); stop with Ctrl+C or SIGTERM")
                          .arg(vCore.zrIsLocal() ? QStringLiteral("local") : QStringLiteral("remote")));

@@ -127,9 +127,11 @@ void ZRStationCore::zrConnectDataBase()
     try {
         FDataModule->zrConnect(vParams);
     } catch (const ZRError &vError) {
+        FQuitHandlers.zrReinstall();
         AppendTextLog(cLog, QStringLiteral("Database connection failed: ") + vError.message());
         throw ZRError(zrConnectionMessage(vParams.Server));
     }
+    FQuitHandlers.zrReinstall();
     FTimer_DataBase->start();
     const QString vWhere = vParams.Server.isEmpty()
                                ? QStringLiteral("the embedded engine")

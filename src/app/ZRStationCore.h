@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ZRQuitHandlers.h"
 #include "common/ZRStringList.h"
 #include "engine/calls/ZRAccount.h"
 #include "integration/ZRCloudAccount.h"
@@ -83,6 +84,8 @@ private:
     void zrStartPostThreads();
     void zrCheckDataBase();
 
+    // The program's quit handlers as they were when the core was made.
+    const ZRQuitHandlers FQuitHandlers;
     ZRInstallationSettings FInstallation;
     ZRMainFormSettings FMainForm;
     ZRSettings FSettings;
