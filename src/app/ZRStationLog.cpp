@@ -8,11 +8,6 @@
 void zrStationLog(const QString &aText)
 {
     AppendTextLog(QStringLiteral("LOG"), aText);
-    zrConsoleLine(aText);
-}
-
-void zrConsoleLine(const QString &aText)
-{
     const QByteArray vLine = (ZRTimeText::zrNowText() + QLatin1Char(' ') + aText + QLatin1Char('\n')).toUtf8();
     std::fputs(vLine.constData(), stdout);
     std::fflush(stdout);
