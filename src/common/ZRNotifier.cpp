@@ -4,6 +4,8 @@
 #include "common/ZRTextLog.h"
 #include "common/ZRTimeText.h"
 
+#include <QRegularExpression>
+
 #include <atomic>
 #include <cstdio>
 
@@ -23,11 +25,16 @@ void ZRNotifier::zrSetInstance(ZRNotifier *aNotifier)
     gNotifier.store(aNotifier ? aNotifier : &gHeadless);
 }
 
-void ZRHeadlessNotifier::zrReport(const QString &aLine)
+// Messages carry carriage returns between their lines: the log keeps one line per entry, the
+// console shows each line indented under the first.
+void ZRHeadlessNotifier::zrReport(const QString &aKind, const QString &aTitle, const QString &aText)
 {
-    AppendTextLog(QStringLiteral("LOG"), aLine);
-    const QByteArray vLine = (ZRTimeText::zrNowText() + QLatin1Char(' ') + aLine + QLatin1Char('\n')).toUtf8();
-    std::fputs(vLine.constData(), stderr);
+    static const QRegularExpression cLineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QString vHead = aTitle.isEmpty() ? aKind : QStringLiteral("%1 [%2]").arg(aKind, aTitle);
+    AppendTextLog(QStringLiteral("LOG"), vHead + QStringLiteral(": ") + QString(aText).replace(cLineBreak, QStringLiteral(" | ")));
+    const QString vConsole = ZRTimeText::zrNowText() + QLatin1Char(' ') + vHead + QStringLiteral(": ")
+        + QString(aText).replace(cLineBreak, QStringLiteral("\n    ")) + QLatin1Char('\n');
+    std::fputs(vConsole.toUtf8().constData(), stderr);
 }
 
 void ZRHeadlessNotifier::zrShowMessage(const QString &aTitle, const QString &aText)
@@ -36,7 +43,7 @@ void ZRHeadlessNotifier::zrShowMessage(const QString &aTitle, const QString &aTe
         QMutexLocker vLock(&FLock);
         FShowing.append(aText);
     }
-    zrReport(QStringLiteral("Message [%1]: %2").arg(aTitle, aText));
+    zrReport(QStringLiteral("Message"), aTitle, aText);
 }
 
 ZRConfirmAnswer ZRHeadlessNotifier::zrConfirm(const QString &aTitle, const QString &aText,
@@ -49,8 +56,8 @@ ZRConfirmAnswer ZRHeadlessNotifier::zrConfirm(const QString &aTitle, const QStri
         if (!FAnswers.isEmpty())
             vAnswer = FAnswers.takeFirst();
     }
-    zrReport(QStringLiteral("Confirm [%1]: %2 -> %3")
-                 .arg(aTitle, aText, vAnswer.Yes ? QStringLiteral("yes") : QStringLiteral("no")));
+    zrReport(QStringLiteral("Confirm"), aTitle,
+             aText + (vAnswer.Yes ? QStringLiteral(" -> yes") : QStringLiteral(" -> no")));
     return vAnswer;
 }
 
@@ -62,7 +69,7 @@ void ZRHeadlessNotifier::zrNotify(const QString &aTitle, const QString &aContent
         if (FNotifications.size() > cKeptNotifications)
             FNotifications.removeFirst();
     }
-    zrReport(QStringLiteral("Notification [%1]: %2").arg(aTitle, aContent));
+    zrReport(QStringLiteral("Notification"), aTitle, aContent);
 }
 
 void ZRHeadlessNotifier::zrWithdrawMessage(const QString &aText)
@@ -72,7 +79,7 @@ void ZRHeadlessNotifier::zrWithdrawMessage(const QString &aText)
         if (FShowing.removeAll(aText) == 0)
             return;
     }
-    zrReport(QStringLiteral("Message withdrawn: %1").arg(aText));
+    zrReport(QStringLiteral("Message withdrawn"), QString(), aText);
 }
 
 void ZRHeadlessNotifier::zrQueueAnswer(const ZRConfirmAnswer &aAnswer)

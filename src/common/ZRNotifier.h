@@ -57,7 +57,7 @@ public:
     QList<ZRNotification> zrNotifications() const;
 
 private:
-    void zrReport(const QString &aLine);
+    void zrReport(const QString &aKind, const QString &aTitle, const QString &aText);
 
     mutable QMutex FLock;
     QStringList FShowing;

@@ -16,6 +16,17 @@
 #include <csignal>
 
 namespace {
+// A multi-line message as the headless station shows it: indented lines on the console, one
+// line in the log.
+QString zrConsoleForm(QString aMessage)
+{
+    return aMessage.replace(QLatin1Char('\r'), QStringLiteral("\n    "));
+}
+
+QString zrLogForm(QString aMessage)
+{
+    return aMessage.replace(QLatin1Char('\r'), QStringLiteral(" | "));
+}
 
 constexpr int cWait = 60000;
 
@@ -312,8 +323,8 @@ void tst_app_station::unreachableDataBaseEndsStation()
     QVERIFY(vStation.zrWaitForFinished());
     QCOMPARE(vStation.zrExitCode(), 1);
     const QString vMessage = ZRStationCore::zrConnectionMessage(QStringLiteral("127.0.0.1"));
-    QVERIFY2(vStation.zrOutput().contains(vMessage), qPrintable(vStation.zrOutput()));
-    QVERIFY(vPlace.zrLog().contains(vMessage));
+    QVERIFY2(vStation.zrOutput().contains(zrConsoleForm(vMessage)), qPrintable(vStation.zrOutput()));
+    QVERIFY(vPlace.zrLog().contains(zrLogForm(vMessage)));
     QVERIFY(!vStation.zrOutput().contains(cRunning));
 }
 
@@ -360,7 +371,7 @@ void tst_app_station::lostDataBaseEndsStation()
     QVERIFY(vStation.zrWaitForFinished());
     QCOMPARE(vStation.zrExitCode(), 1);
     const QString vMessage = ZRStationCore::zrConnectionMessage(QStringLiteral("127.0.0.1"));
-    QVERIFY2(vStation.zrOutput().contains(vMessage), qPrintable(vStation.zrOutput()));
+    QVERIFY2(vStation.zrOutput().contains(zrConsoleForm(vMessage)), qPrintable(vStation.zrOutput()));
     QVERIFY(vPlace.zrLog().contains(QStringLiteral("Station stopped")));
 }
 

@@ -73,6 +73,17 @@ private slots:
         QVERIFY(vLog.contains(QStringLiteral("Message withdrawn: Connect ComPort Failed")));
         QVERIFY(vLog.contains(QStringLiteral("404")));
     }
+
+    void headlessMessagesKeepOneLogLinePerEntry()
+    {
+        ZRTestStation vStation;
+        ZRHeadlessNotifier vNotifier;
+        vNotifier.zrShowMessage(QString(), QStringLiteral("Failed to establish a connection to\rHost: \"10.0.0.9\".\rApplication Terminate."));
+        const QString vLog = vStation.zrReadText(QStringLiteral("data/LOG.txt"));
+        QCOMPARE(vLog.count(QLatin1Char('\n')), 1);
+        QVERIFY(!vLog.contains(QLatin1Char('\r')));
+        QVERIFY(vLog.contains(QStringLiteral(" Message: Failed to establish a connection to | Host: \"10.0.0.9\". | Application Terminate.")));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Exceptions)
