@@ -6,6 +6,7 @@
 #include "common/ZRException.h"
 #include "common/ZRTextLog.h"
 #include "engine/BellKeys.h"
+#include "engine/ZRLinkStatusLog.h"
 #include "engine/ZRReceiverLink.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "integration/ZRCloudPostThread.h"
@@ -155,13 +156,8 @@ void ZRStationCore::zrOpenReceiver()
                                                                             : QStringLiteral("QTimer");
                 zrReportException(vClass, aSender, aMessage);
             });
-    // The watchdog sets the status on every tick; the console shows only its changes.
-    connect(FReceiverLink.get(), &ZRReceiverLink::zrStatusChanged, this, [this](const QString &aText) {
-        if (aText == FReceiverStatus)
-            return;
-        FReceiverStatus = aText;
-        zrStationLog(QStringLiteral("Receiver: ") + zrPlainStatus(aText));
-    });
+    new ZRLinkStatusLog(FReceiverLink.get(),
+                        [](const QString &aText) { zrStationLog(QStringLiteral("Receiver: ") + zrPlainStatus(aText)); });
     FReceiverLink->zrStart();
 }
 
@@ -214,7 +210,6 @@ void ZRStationCore::zrShutdown()
             // the port may be gone with its device; releasing it is all that is left
         }
         FReceiverLink.reset();
-        FReceiverStatus.clear();
         zrStationLog(QStringLiteral("Receiver port released"));
     }
     FKeyList = ZRStringList();

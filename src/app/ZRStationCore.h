@@ -101,7 +101,6 @@ private:
     std::unique_ptr<ZRBellRelay> FBellRelay;
     ZRStringList FKeyList;
     std::unique_ptr<ZRReceiverLink> FReceiverLink;
-    QString FReceiverStatus;
     std::unique_ptr<ZRHttpServer> FHttpServer;
     std::unique_ptr<ZRCloudPostThread> FThread_CloudPost;
     std::unique_ptr<ZRRestPostThread> FThread_RestPost;

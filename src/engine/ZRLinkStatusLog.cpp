@@ -3,8 +3,11 @@
 #include "common/ZRTextLog.h"
 #include "engine/ZRReceiverLink.h"
 
-ZRLinkStatusLog::ZRLinkStatusLog(ZRReceiverLink *aLink)
+#include <utility>
+
+ZRLinkStatusLog::ZRLinkStatusLog(ZRReceiverLink *aLink, ZRWriter aWriter)
     : QObject(aLink)
+    , FWriter(std::move(aWriter))
 {
     connect(aLink, &ZRReceiverLink::zrStatusChanged, this, &ZRLinkStatusLog::zrStatusChanged);
 }
@@ -14,5 +17,8 @@ void ZRLinkStatusLog::zrStatusChanged(const QString &aText)
     if (aText == FLastText)
         return;
     FLastText = aText;
-    AppendTextLog(QStringLiteral("LOG"), QStringLiteral("ReceiverStatus: ") + aText);
+    if (FWriter)
+        FWriter(aText);
+    else
+        AppendTextLog(QStringLiteral("LOG"), QStringLiteral("ReceiverStatus: ") + aText);
 }
