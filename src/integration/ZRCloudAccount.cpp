@@ -154,7 +154,13 @@ bool ZRCloudAccount::zrStartUpSignIn(ZRLoginPrompt *aPrompt)
         return true;
     }
     zrShow(cLoginTitle, vMessage);
-    return aPrompt && aPrompt->zrShowLogin(vId, vPassword);
+    if (aPrompt)
+        return aPrompt->zrShowLogin(vId, vPassword);
+    // Nobody is there to sign in again: a headless hosting station keeps taking calls in local
+    // mode rather than ending; its queued cloud rows go out after the next signed-in start.
+    AppendTextLog(QStringLiteral("LOG"), QStringLiteral("Cloud sign-in failed: local mode until the next start"));
+    zrEnterLocalMode(QString::fromLatin1(cLocalId));
+    return true;
 }
 
 ZRLoginOutcome ZRCloudAccount::zrLoginFromForm(const QString &aId, const QString &aPassword)

@@ -211,8 +211,11 @@ private slots:
         QCOMPARE(S->zrLastMessage(), message);
         QCOMPARE(vPrompt.FShown, (QList<QPair<QString, QString>>{{QStringLiteral("nurse@ward"), QStringLiteral("old-password")}}));
         QVERIFY(!S->FAccount.zrSignedIn());
-        // Headless: no form to offer, the start ends.
-        QVERIFY(!S->FCloud.zrStartUpSignIn(nullptr));
+        // Headless: no form to offer; the station goes on taking calls in local mode.
+        QVERIFY(S->FCloud.zrStartUpSignIn(nullptr));
+        QVERIFY(S->FAccount.zrValues().LocalMode);
+        QCOMPARE(S->FAccount.zrValues().APP_IDX, -1);
+        QCOMPARE(zrReg(QStringLiteral("lid")), QStringLiteral("nurse@ward"));
     }
 
     void loginFormChecksThenStores_data()
