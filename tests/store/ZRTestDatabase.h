@@ -33,10 +33,14 @@ private:
     QTemporaryDir FDir;
 };
 
-// Skips the test when the private server is not there.
+// Skips the test when the private server is not there; under CI, where scripts/test starts it,
+// a missing server fails instead of letting every database test pass unrun.
 #define ZR_REQUIRE_SERVER()                                                                        \
     do {                                                                                           \
         QString vReason;                                                                           \
-        if (!ZRTestDatabase::zrServerAvailable(&vReason))                                          \
+        if (!ZRTestDatabase::zrServerAvailable(&vReason)) {                                        \
+            if (qEnvironmentVariableIsSet("CI"))                                                   \
+                QFAIL(qPrintable(vReason));                                                        \
             QSKIP(qPrintable(vReason));                                                            \
+        }                                                                                          \
     } while (false)
