@@ -4,8 +4,6 @@
 
 namespace ZRSchemaPrint {
 
-namespace {
-
 QStringList zrLines(ZRConnection &aConnection, const QString &aSQL)
 {
     QStringList vLines;
@@ -17,8 +15,6 @@ QStringList zrLines(ZRConnection &aConnection, const QString &aSQL)
     }
     return vLines;
 }
-
-} // namespace
 
 QStringList zrSchema(ZRConnection &aConnection)
 {

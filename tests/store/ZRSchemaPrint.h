@@ -8,6 +8,9 @@ class ZRConnection;
 // A database's schema and rows as sorted text lines, so two databases compare with one QCOMPARE.
 namespace ZRSchemaPrint {
 
+// Every row aSQL reads, its values joined by "|"; NULL shows as <null>.
+QStringList zrLines(ZRConnection &aConnection, const QString &aSQL);
+
 // One line per column of every user table (type, sub-type, length, scale, character set,
 // nullability), per constraint with its columns and the key it refers to, and per index with
 // its columns. Columns retired under UNUSE_ names are left out; zrRetiredColumns lists them.

@@ -1,3 +1,4 @@
+#include "ZRSchemaPrint.h"
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
 #include "fixtures/ZRTestStation.h"
@@ -14,31 +15,19 @@
 
 namespace {
 
-QStringList zrColumn(ZRConnection &aConnection, const QString &aSQL)
-{
-    QStringList vValues;
-    for (const ZRRecord &vRow : aConnection.zrRun(aSQL).Rows) {
-        QStringList vFields;
-        for (const QVariant &vValue : vRow)
-            vFields << (vValue.isNull() ? QStringLiteral("<null>") : vValue.toString());
-        vValues << vFields.join(QLatin1Char('|'));
-    }
-    return vValues;
-}
-
 // Everything the bootstrap may touch, as text.
 QStringList zrFingerprint(ZRConnection &aConnection)
 {
     QStringList vPrint;
-    vPrint << zrColumn(aConnection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$FORMAT FROM RDB$RELATIONS "
+    vPrint << ZRSchemaPrint::zrLines(aConnection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$FORMAT FROM RDB$RELATIONS "
                                                    "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1"));
-    vPrint << zrColumn(aConnection, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+    vPrint << ZRSchemaPrint::zrLines(aConnection, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
                                                    "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1"));
-    vPrint << zrColumn(aConnection, QStringLiteral("SELECT TRIM(RDB$CONSTRAINT_NAME), TRIM(RDB$CONSTRAINT_TYPE) "
+    vPrint << ZRSchemaPrint::zrLines(aConnection, QStringLiteral("SELECT TRIM(RDB$CONSTRAINT_NAME), TRIM(RDB$CONSTRAINT_TYPE) "
                                                    "FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME NOT STARTING 'INTEG_' ORDER BY 1"));
-    vPrint << zrColumn(aConnection, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+    vPrint << ZRSchemaPrint::zrLines(aConnection, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
                                                    "WHERE RDB$SYSTEM_FLAG=0"));
-    vPrint << zrColumn(aConnection, QStringLiteral("SELECT CNF_ZRID FROM ZR_CONFIG"));
+    vPrint << ZRSchemaPrint::zrLines(aConnection, QStringLiteral("SELECT CNF_ZRID FROM ZR_CONFIG"));
     return vPrint;
 }
 
@@ -83,14 +72,14 @@ void tst_store_schema::newDatabaseHoldsEveryTable()
     QVERIFY(vReport.contains(QStringLiteral("generator GEN_COMMON8 at 10000000")));
     ZRConnection vConnection;
     vConnection.zrAttach(vDatabase.zrParams());
-    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                                   "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1")),
              (QStringList{QStringLiteral("T_BELL"), QStringLiteral("T_BELLALIAS"), QStringLiteral("T_CLOUDPOST"),
                           QStringLiteral("T_DATE_LIST"), QStringLiteral("T_MAP"), QStringLiteral("T_RESTPOST"),
                           QStringLiteral("ZR_CONFIG"), QStringLiteral("ZR_LOG")}));
-    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")),
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")),
              QStringList{QStringLiteral("UTF8")});
-    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")), QStringList{QStringLiteral("3")});
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")), QStringList{QStringLiteral("3")});
     QCOMPARE(vConnection.zrTableFields(QStringLiteral("T_DATE_LIST")).size(), 25);
     QCOMPARE(vConnection.zrTableFields(QStringLiteral("T_BELL")).size(), 23);
 }
@@ -129,7 +118,7 @@ void tst_store_schema::newDatabaseHoldsKeysGeneratorsAndRows()
     ZRTestDatabase vDatabase;
     ZRConnection vConnection;
     vConnection.zrConnected(vDatabase.zrCreate());
-    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT TRIM(C.RDB$CONSTRAINT_NAME), TRIM(C.RDB$CONSTRAINT_TYPE), "
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT TRIM(C.RDB$CONSTRAINT_NAME), TRIM(C.RDB$CONSTRAINT_TYPE), "
                                                   "TRIM(C.RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS C "
                                                   "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME=C.RDB$RELATION_NAME "
                                                   "WHERE C.RDB$CONSTRAINT_TYPE<>'NOT NULL' AND R.RDB$SYSTEM_FLAG=0 ORDER BY 1")),
@@ -139,14 +128,14 @@ void tst_store_schema::newDatabaseHoldsKeysGeneratorsAndRows()
                           QStringLiteral("CDP_PK_ID|PRIMARY KEY|T_CLOUDPOST"), QStringLiteral("CNF_PK_ID|PRIMARY KEY|ZR_CONFIG"),
                           QStringLiteral("LOG_PK_ID|PRIMARY KEY|ZR_LOG"), QStringLiteral("MAP_PK_ID|PRIMARY KEY|T_MAP"),
                           QStringLiteral("MAP_UK_NAME|UNIQUE|T_MAP"), QStringLiteral("RTP_PK_ID|PRIMARY KEY|T_RESTPOST")}));
-    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT GEN_ID(GEN_COMMON4,0), GEN_ID(GEN_COMMON6,0), "
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT GEN_ID(GEN_COMMON4,0), GEN_ID(GEN_COMMON6,0), "
                                                   "GEN_ID(GEN_COMMON8,0), GEN_ID(GEN_LOG,0) FROM RDB$DATABASE")),
              QStringList{QStringLiteral("1000|100000|10000000|1000000000")});
-    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT MAP_ZRID, '[' || MAP_NAME || ']', MAP_IMAGE FROM T_MAP")),
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT MAP_ZRID, '[' || MAP_NAME || ']', MAP_IMAGE FROM T_MAP")),
              QStringList{QStringLiteral("0|[]|<null>")});
-    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CNF_ZRID, CNF_LOGO FROM ZR_CONFIG")), QStringList{QStringLiteral("0|<null>")});
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT CNF_ZRID, CNF_LOGO FROM ZR_CONFIG")), QStringList{QStringLiteral("0|<null>")});
     const QStringList vAliases =
-        zrColumn(vConnection, QStringLiteral("SELECT '[' || BAS_KEY || ']', BAS_ALIAS FROM T_BELLALIAS ORDER BY BAS_KEY"));
+        ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT '[' || BAS_KEY || ']', BAS_ALIAS FROM T_BELLALIAS ORDER BY BAS_KEY"));
     QCOMPARE(vAliases.size(), 24);
     for (const QString &vAlias : {QStringLiteral("[ 1]|Call"), QStringLiteral("[ 2]|Cancel"), QStringLiteral("[12]|Cancel"),
                                   QStringLiteral("[13]|Call"), QStringLiteral("[14]|ManagerCancel"),
