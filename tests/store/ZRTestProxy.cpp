@@ -49,8 +49,10 @@ void ZRTestProxy::run()
             vClient->setParent(&vServer);
             auto *vUpstream = new QTcpSocket(&vServer);
             vUpstream->connectToHost(QHostAddress::LocalHost, FTargetPort);
-            QPointer<QTcpSocket> vClientRef(vClient), vUpstreamRef(vUpstream);
-            auto vRelay = [](QTcpSocket *aFrom, QPointer<QTcpSocket> aTo) {
+            // As QAbstractSocket: a socket being destroyed is no QTcpSocket any more when its
+            // last disconnected signal reaches the other side.
+            QPointer<QAbstractSocket> vClientRef(vClient), vUpstreamRef(vUpstream);
+            auto vRelay = [](QAbstractSocket *aFrom, QPointer<QAbstractSocket> aTo) {
                 if (aTo && aTo->state() == QAbstractSocket::ConnectedState)
                     aTo->write(aFrom->readAll());
             };
