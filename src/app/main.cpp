@@ -30,8 +30,18 @@ int zrCreateDatabase()
     ZRSettings vSettings(vMainForm, vInstallation);
     vSettings.zrLoadDataBaseServerIP();
     const ZRConnectionParams vParams = zrStationConnectionParams(vInstallation, vSettings.GS_DataBaseServerIP());
-    for (const QString &vCreated : ZRSchema::zrCreateStationDatabase(vParams))
-        std::printf("created %s\n", qPrintable(vCreated));
+    try {
+        for (const QString &vCreated : ZRSchema::zrCreateStationDatabase(vParams))
+            std::printf("created %s\n", qPrintable(vCreated));
+    } catch (const ZRError &vError) {
+        // The usual first stumble: no server where CONFIG.ini points.
+        const QString vWhere = vParams.Server.isEmpty() ? QStringLiteral("the embedded engine")
+                                                        : vParams.Server + QLatin1Char(':') + QString::number(vParams.Port);
+        throw ZRError(QStringLiteral("Cannot create the database through %1 (DataBaseServerIP in data/CONFIG.ini, "
+                                     "section Etc; empty for the embedded engine):\n")
+                          .arg(vWhere) +
+                      vError.message());
+    }
     return 0;
 }
 }
