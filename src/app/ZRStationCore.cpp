@@ -169,7 +169,14 @@ void ZRStationCore::zrStartHttpServer()
     vConfig.BellSink = FBellRelay.get();
     vConfig.ViewShown = [this] { return FView && FView->zrIsShown(); };
     FHttpServer = std::make_unique<ZRHttpServer>();
-    FHttpServer->StartHttpServer(vConfig);
+    try {
+        FHttpServer->StartHttpServer(vConfig);
+    } catch (const ZRError &vError) {
+        // Mobile devices are a convenience; a busy port must not take the bells' station down.
+        zrReportException(QStringLiteral("ZRHttpServer"), QStringLiteral("StartHttpServer"), vError.message());
+        zrStationLog(QStringLiteral("HTTP server not started; calls are taken from the receiver only"));
+        return;
+    }
     zrStationLog(QStringLiteral("HTTP server listening on port %1").arg(FHttpServer->zrPort()));
 }
 

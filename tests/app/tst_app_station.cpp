@@ -84,6 +84,8 @@ public:
     {
         zrWriteFile(zrFile(QStringLiteral("data/CONFIG.ini")),
                     QStringLiteral("[Etc]\nDataBaseServerIP=%1\nComPortName=%2\n%3").arg(aServerIP, zrReceiver(), aMoreEtc));
+        // Never the installation's default port: tests run side by side.
+        zrSetHttpPort(zrFreePort());
     }
     // INSTALLATION.ini with the database server's port and an HTTP port of the test's own.
     void zrSetDataBasePort(int aPort) const
@@ -93,6 +95,12 @@ public:
                         .arg(ZRTestDatabase::zrPassword())
                         .arg(aPort)
                         .arg(zrFreePort()));
+    }
+    // INSTALLATION.ini with only the HTTP port set.
+    void zrSetHttpPort(int aPort) const
+    {
+        zrWriteFile(zrFile(QStringLiteral("data/INSTALLATION.ini")),
+                    QStringLiteral("[Installation]\nHttpServerPort=%1\n").arg(aPort));
     }
     QString zrLog() const { return zrReadFile(zrFile(QStringLiteral("data/LOG.txt"))); }
 
@@ -237,6 +245,7 @@ private slots:
     void startsAndStopsOnSignal_data();
     void startsAndStopsOnSignal();
     void refusesSecondInstance();
+    void busyHttpPortKeepsTheStation();
     void unreachableDataBaseEndsStation();
     void remoteDataBaseOpensNoPort();
     void lostDataBaseEndsStation();
@@ -283,6 +292,26 @@ void tst_app_station::startsAndStopsOnSignal()
     const QStringList vNames{QStringLiteral("QUOR_ZAV.FDB.*")};
     QCOMPARE(QDir(vPlace.zrUserHome() + QStringLiteral("/DataBackup/DB")).entryList(vNames, QDir::Files).size(), 1);
     QCOMPARE(QDir(vPlace.zrFile(QStringLiteral("data"))).entryList(vNames, QDir::Files).size(), 1);
+}
+
+void tst_app_station::busyHttpPortKeepsTheStation()
+{
+    QTcpServer vSquatter;
+    QVERIFY(vSquatter.listen(QHostAddress::Any));
+    ZRTestPlace vPlace;
+    vPlace.zrConfigure(QString());
+    vPlace.zrSetHttpPort(vSquatter.serverPort());
+    ZRTestReceiver vReceiver(vPlace);
+    QVERIFY(vReceiver.zrReady());
+
+    ZRTestStationProcess vStation(vPlace);
+    QVERIFY2(vStation.zrWaitForOutput(cRunning), qPrintable(vStation.zrOutput()));
+    QVERIFY(vPlace.zrLog().contains(QStringLiteral("HTTP server cannot listen")));
+    QVERIFY(vPlace.zrLog().contains(QStringLiteral("HTTP server not started")));
+    QTRY_VERIFY_WITH_TIMEOUT(vReceiver.zrPollsAnswered() >= 2, cWait);
+    vStation.zrSignal(SIGTERM);
+    QVERIFY(vStation.zrWaitForFinished());
+    QCOMPARE(vStation.zrExitCode(), 0);
 }
 
 void tst_app_station::refusesSecondInstance()
