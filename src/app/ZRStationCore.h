@@ -60,14 +60,12 @@ public:
     void zrSetView(ZRCallView *aView, std::function<void()> aRefresh = {});
 
     ZRSettings &zrSettings() { return FSettings; }
-    const ZRAccount &zrAccount() const { return FAccount; }
     // Null before the start and after the shutdown.
     ZRDataModule *zrDataModule() const { return FDataModule.get(); }
     ZRCallEngine *zrCallEngine() const { return FCallEngine.get(); }
     ZRConnection &fdc_Common() const;
     // The hosting station: the database is on this machine.
     bool zrIsLocal() const;
-    const ZRStringList &zrKeyList() const { return FKeyList; }
     // Null on a station whose database is elsewhere.
     ZRReceiverLink *zrReceiverLink() const { return FReceiverLink.get(); }
     QTimer *Timer_DataBase() const { return FTimer_DataBase; }

@@ -17,11 +17,6 @@ QDateTime ZRClock::zrNow()
     return gClock.load()->now();
 }
 
-qint64 ZRClock::zrNowMSecs()
-{
-    return zrNow().toMSecsSinceEpoch();
-}
-
 void ZRClock::zrSetInstance(ZRClock *aClock)
 {
     gClock.store(aClock ? aClock : &gSystemClock);

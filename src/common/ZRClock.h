@@ -9,7 +9,6 @@ public:
     virtual ~ZRClock() = default;
 
     static QDateTime zrNow();
-    static qint64 zrNowMSecs();
 
     // Installs aClock (not owned); nullptr restores the system clock.
     static void zrSetInstance(ZRClock *aClock);

@@ -29,7 +29,6 @@ public:
     ZRAccessKey(const ZRAccessKey &) = delete;
     ZRAccessKey &operator=(const ZRAccessKey &) = delete;
 
-    bool zrIsSet() const { return !FKey.isEmpty(); }
     bool zrAccepts(const QByteArray &aAuthorizationKey) const;
 
 private:

@@ -80,7 +80,6 @@ public:
 
     // The last answer: status 0 and no content when no answer came.
     int zrStatusCode() const { return FStatusCode; }
-    QByteArray zrResponseBytes() const { return FResponse; }
     QString zrResponseContent() const { return QString::fromUtf8(FResponse); }
 
     // The trimmed text of the pair "result" of the answer.

@@ -16,7 +16,6 @@ public:
     // True when this process now holds the lock; false when another process holds it.
     // Raises ZRError when the lock file cannot be opened at all.
     bool zrAcquire();
-    bool zrHeld() const { return FHandle >= 0; }
 
     // "program is already running: " + the file name.
     QString zrRunningMessage() const;

@@ -20,7 +20,6 @@ public:
     ZRINI(const ZRINI &) = delete;
     ZRINI &operator=(const ZRINI &) = delete;
 
-    const QString &zrFileName() const { return FPath; }
     const ZRIniDocument &zrDocument() const { return FDocument; }
 
     QString zrReadString(const QString &aSection, const QString &aIdent, const QString &aDefault) const;

@@ -31,7 +31,6 @@ public:
     bool zrIsActive() const { return FEvents != nullptr; }
     // The server has answered with the counts so far: every later post is reported.
     bool zrIsReady() const { return FBaseline; }
-    const QStringList &zrNames() const { return FNames; }
     ZRConnection *zrConnection() const { return FConnection; }
 
 signals:

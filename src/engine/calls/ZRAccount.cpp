@@ -12,12 +12,6 @@ void ZRAccount::zrSetValues(const ZRValues &aValues)
     FValues = aValues;
 }
 
-bool ZRAccount::zrLocalMode() const
-{
-    QReadLocker vLock(&FLock);
-    return FValues.LocalMode;
-}
-
 bool ZRAccount::zrSignedIn() const
 {
     QReadLocker vLock(&FLock);

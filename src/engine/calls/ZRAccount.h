@@ -23,7 +23,6 @@ public:
     ZRValues zrValues() const;
     void zrSetValues(const ZRValues &aValues);
 
-    bool zrLocalMode() const;
     bool zrSignedIn() const;
     // The indices a queue row carries: -1 in local mode.
     qint64 zrOwnerUserIndex() const;
