@@ -2,9 +2,6 @@
 
 #include "common/ZRClock.h"
 #include "common/ZRTextLog.h"
-#include "common/ZRTimeText.h"
-
-#include <QRegularExpression>
 
 #include <atomic>
 #include <cstdio>
@@ -25,16 +22,10 @@ void ZRNotifier::zrSetInstance(ZRNotifier *aNotifier)
     gNotifier.store(aNotifier ? aNotifier : &gHeadless);
 }
 
-// Messages carry carriage returns between their lines: the log keeps one line per entry, the
-// console shows each line indented under the first.
 void ZRHeadlessNotifier::zrReport(const QString &aKind, const QString &aTitle, const QString &aText)
 {
-    static const QRegularExpression cLineBreak(QStringLiteral("\r\n|\r|\n"));
     const QString vHead = aTitle.isEmpty() ? aKind : QStringLiteral("%1 [%2]").arg(aKind, aTitle);
-    AppendTextLog(QStringLiteral("LOG"), vHead + QStringLiteral(": ") + QString(aText).replace(cLineBreak, QStringLiteral(" | ")));
-    const QString vConsole = ZRTimeText::zrNowText() + QLatin1Char(' ') + vHead + QStringLiteral(": ")
-        + QString(aText).replace(cLineBreak, QStringLiteral("\n    ")) + QLatin1Char('\n');
-    std::fputs(vConsole.toUtf8().constData(), stderr);
+    zrLogAndPrint(vHead + QStringLiteral(": ") + aText, stderr);
 }
 
 void ZRHeadlessNotifier::zrShowMessage(const QString &aTitle, const QString &aText)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 
 namespace {
 QMutex gLogLock;
@@ -26,4 +27,14 @@ void AppendTextLog(const QString &aLogName, const QString &aText)
     if (!vFile.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     vFile.write(vLine);
+}
+
+void zrLogAndPrint(const QString &aText, std::FILE *aConsole)
+{
+    static const QRegularExpression cLineBreak(QStringLiteral("\r\n|\r|\n"));
+    AppendTextLog(QStringLiteral("LOG"), QString(aText).replace(cLineBreak, QStringLiteral(" | ")));
+    const QString vLine =
+        ZRTimeText::zrNowText() + QLatin1Char(' ') + QString(aText).replace(cLineBreak, QStringLiteral("\n    ")) + QLatin1Char('\n');
+    std::fputs(vLine.toUtf8().constData(), aConsole);
+    std::fflush(aConsole);
 }
