@@ -2,6 +2,7 @@
 // an empty and a long call history, a total cancel of 50 open calls, the read of the calls on
 // screen, and next to them the bare insert-and-commit round trip of the same database.
 // Needs the private server (STATION_FB_PORT, STATION_FB_PASSWORD of scripts/firebird-server env).
+#include "ZRTestBell.h"
 #include "common/ZRStationFolder.h"
 #include "engine/calls/ZRAccount.h"
 #include "engine/calls/ZRCallEngine.h"
@@ -89,18 +90,13 @@ private:
     void zrAddBells()
     {
         for (int i = 0; i < cOpenCalls; ++i) {
-            auto vQuery = FConnection.NewQuery();
-            vQuery->setSQL(QStringLiteral(
-                "INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, BEL_PAIRCODE,\n"
-                "  BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, BEL_COLOR,\n"
-                "  BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, MAP_ZRID, BEL_MANAGER_NAME)\n"
-                "VALUES (:ID, :CHIP, '1', :KEY16, :CHIP, '1', '1', '', 'O', 'X', '', :D1, '', 'clRed', 'call.wav',\n"
-                "  0, 0, 0, 0, 0, '')"));
-            vQuery->setParam(QStringLiteral("ID"), FConnection.NextId());
-            vQuery->setParam(QStringLiteral("CHIP"), zrChip(i));
-            vQuery->setParam(QStringLiteral("KEY16"), zrKey16(i));
-            vQuery->setParam(QStringLiteral("D1"), QStringLiteral("Room %1").arg(i));
-            vQuery->zrExecSQL();
+            ZRTestBellRow vRow;
+            vRow.BEL_CHIP = zrChip(i);
+            vRow.BEL_KEY16 = zrKey16(i);
+            vRow.BEL_RECEIVE = QStringLiteral("O");
+            vRow.BEL_PC_DISPLAY1 = QStringLiteral("Room %1").arg(i);
+            vRow.BEL_SOUND = QStringLiteral("call.wav");
+            zrInsertTestBell(FConnection, vRow);
         }
     }
     // Final calls of a chip the bells do not have, in blocks the server runs on its own.

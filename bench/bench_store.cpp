@@ -2,6 +2,7 @@
 // next to the same update done plainly, and drawing an identifier; over loopback TCP to the
 // private server (STATION_FB_PORT, STATION_FB_PASSWORD, STATION_FB_DIR from
 // scripts/firebird-server env) and through the embedded engine. Prints median and p99.
+#include "ZRTestBell.h"
 #include "common/ZRStationFolder.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
@@ -64,14 +65,13 @@ private:
         }
         ZRSchema::zrCreateDatabase(vParams);
         FConnection.zrConnected(vParams);
-        FBellId = FConnection.NextId();
-        FConnection.zrRun(QStringLiteral(
-            "INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, BEL_PAIRCODE, BEL_SECTION, "
-            "BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, BEL_COLOR, BEL_SOUND, BEL_LEFT, "
-            "BEL_TOP, BEL_WIDTH, BEL_HEIGHT, MAP_ZRID, BEL_MANAGER_NAME, DEVICE_NO_POWER, DEVICE_LOW_BATTERY) "
-            "VALUES (:ID, 'A1B2C3', ' 1', '14', 'A1B2C3', '1', ' 1', '', '', 'X', '', 'Room 1', '', 'clRed', '', 0, 0, 0, 0, "
-            "0, '', '0', '0')"),
-            {{QStringLiteral("ID"), FBellId}});
+        ZRTestBellRow vRow;
+        vRow.BEL_CHIP = QStringLiteral("A1B2C3");
+        vRow.BEL_KEY = QStringLiteral(" 1");
+        vRow.BEL_PC_DISPLAY1 = QStringLiteral("Room 1");
+        vRow.DEVICE_NO_POWER = QStringLiteral("0");
+        vRow.DEVICE_LOW_BATTERY = QStringLiteral("0");
+        FBellId = zrInsertTestBell(FConnection, vRow, ZRTestBellWrite::Plain);
     }
 
     QTemporaryDir FDir;

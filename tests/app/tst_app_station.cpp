@@ -1,3 +1,4 @@
+#include "ZRTestBell.h"
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
 #include "fixtures/ZRTestHttpPeer.h"
@@ -417,18 +418,19 @@ void tst_app_station::bellPressesBecomeCalls()
         // A call key and the cancel key beside it, as the device screen registers them.
         ZRConnection vConnection;
         vConnection.zrAttach(vParams);
-        const QString vInsert = QStringLiteral(
-            "INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, BEL_PAIRCODE, "
-            "BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, BEL_COLOR, "
-            "BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, MAP_ZRID, BEL_MANAGER_NAME) VALUES (:BEL_ZRID, "
-            "'1A2B3C', :BEL_KEY, :BEL_KEY16, '1A2B3C', :BEL_TYPE, '1', '', 'O', 'X', 'R101', 'Room 101', '', "
-            "'clRed', 'call.wav', 0, 0, 0, 0, 0, '')");
-        vConnection.zrRun(vInsert, {{QStringLiteral("BEL_ZRID"), 1}, {QStringLiteral("BEL_KEY"), QStringLiteral("1")},
-                                    {QStringLiteral("BEL_KEY16"), QStringLiteral("14")},
-                                    {QStringLiteral("BEL_TYPE"), QStringLiteral("1")}});
-        vConnection.zrRun(vInsert, {{QStringLiteral("BEL_ZRID"), 2}, {QStringLiteral("BEL_KEY"), QStringLiteral("2")},
-                                    {QStringLiteral("BEL_KEY16"), QStringLiteral("24")},
-                                    {QStringLiteral("BEL_TYPE"), QStringLiteral("2")}});
+        ZRTestBellRow vRow;
+        vRow.BEL_ZRID = 1;
+        vRow.BEL_PAIRCODE = QStringLiteral("1");
+        vRow.BEL_RECEIVE = QStringLiteral("O");
+        vRow.BEL_MAIN_DISPLAY = QStringLiteral("R101");
+        vRow.BEL_PC_DISPLAY1 = QStringLiteral("Room 101");
+        vRow.BEL_SOUND = QStringLiteral("call.wav");
+        zrInsertTestBell(vConnection, vRow, ZRTestBellWrite::Plain);
+        vRow.BEL_ZRID = 2;
+        vRow.BEL_KEY = QStringLiteral("2");
+        vRow.BEL_KEY16 = QStringLiteral("24");
+        vRow.BEL_TYPE = QStringLiteral("2");
+        zrInsertTestBell(vConnection, vRow, ZRTestBellWrite::Plain);
         vConnection.zrDisconnect();
     }
     ZRTestReceiver vReceiver(vPlace);

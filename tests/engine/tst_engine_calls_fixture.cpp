@@ -1,5 +1,7 @@
 #include "tst_engine_calls_fixture.h"
 
+#include "ZRTestBell.h"
+
 #include "common/ZRTimeText.h"
 #include "store/ZRQuery.h"
 
@@ -27,33 +29,24 @@ ZRCallFixture::~ZRCallFixture()
 
 qint64 ZRCallFixture::zrAddBell(const ZRTestBell &aBell)
 {
-    const qint64 vId = FConnection.NextId();
-    auto vQuery = FConnection.NewQuery();
-    vQuery->setSQL(QStringLiteral(
-        "INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, BEL_PAIRCODE,\n"
-        "  BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, BEL_COLOR,\n"
-        "  BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, MAP_ZRID, BEL_MANAGER_NAME,\n"
-        "  DEVICE_NO_POWER, DEVICE_LOW_BATTERY)\n"
-        "VALUES (:BEL_ZRID, :BEL_CHIP, :BEL_KEY, :BEL_KEY16, :BEL_GROUP, :BEL_TYPE, :BEL_PAIRCODE,\n"
-        "  :BEL_SECTION, :BEL_RECEIVE, :BEL_SEND, '', :D1, :D2, 'clRed', :BEL_SOUND, 0.5, 0.5, 0, 0, 0, '',\n"
-        "  :NO_POWER, :LOW_BATTERY)"));
-    vQuery->setParam(QStringLiteral("BEL_ZRID"), vId);
-    vQuery->setParam(QStringLiteral("BEL_CHIP"), aBell.BEL_CHIP);
-    vQuery->setParam(QStringLiteral("BEL_KEY"), aBell.BEL_KEY);
-    vQuery->setParam(QStringLiteral("BEL_KEY16"), aBell.BEL_KEY16);
-    vQuery->setParam(QStringLiteral("BEL_GROUP"), aBell.BEL_GROUP.isEmpty() ? aBell.BEL_CHIP : aBell.BEL_GROUP);
-    vQuery->setParam(QStringLiteral("BEL_TYPE"), aBell.BEL_TYPE);
-    vQuery->setParam(QStringLiteral("BEL_PAIRCODE"), aBell.BEL_PAIRCODE.isEmpty() ? aBell.BEL_KEY : aBell.BEL_PAIRCODE);
-    vQuery->setParam(QStringLiteral("BEL_SECTION"), aBell.BEL_SECTION);
-    vQuery->setParam(QStringLiteral("BEL_RECEIVE"), aBell.BEL_RECEIVE);
-    vQuery->setParam(QStringLiteral("BEL_SEND"), aBell.BEL_SEND);
-    vQuery->setParam(QStringLiteral("D1"), aBell.BEL_PC_DISPLAY1);
-    vQuery->setParam(QStringLiteral("D2"), aBell.BEL_PC_DISPLAY2);
-    vQuery->setParam(QStringLiteral("BEL_SOUND"), aBell.BEL_SOUND);
-    vQuery->setParam(QStringLiteral("NO_POWER"), aBell.DEVICE_NO_POWER);
-    vQuery->setParam(QStringLiteral("LOW_BATTERY"), aBell.DEVICE_LOW_BATTERY);
-    vQuery->zrExecSQL();
-    return vId;
+    ZRTestBellRow vRow;
+    vRow.BEL_CHIP = aBell.BEL_CHIP;
+    vRow.BEL_KEY = aBell.BEL_KEY;
+    vRow.BEL_KEY16 = aBell.BEL_KEY16;
+    vRow.BEL_GROUP = aBell.BEL_GROUP;
+    vRow.BEL_TYPE = aBell.BEL_TYPE;
+    vRow.BEL_PAIRCODE = aBell.BEL_PAIRCODE;
+    vRow.BEL_SECTION = aBell.BEL_SECTION;
+    vRow.BEL_RECEIVE = aBell.BEL_RECEIVE;
+    vRow.BEL_SEND = aBell.BEL_SEND;
+    vRow.BEL_PC_DISPLAY1 = aBell.BEL_PC_DISPLAY1;
+    vRow.BEL_PC_DISPLAY2 = aBell.BEL_PC_DISPLAY2;
+    vRow.BEL_SOUND = aBell.BEL_SOUND;
+    vRow.BEL_LEFT = 0.5;
+    vRow.BEL_TOP = 0.5;
+    vRow.DEVICE_NO_POWER = aBell.DEVICE_NO_POWER;
+    vRow.DEVICE_LOW_BATTERY = aBell.DEVICE_LOW_BATTERY;
+    return zrInsertTestBell(FConnection, vRow);
 }
 
 void ZRCallFixture::zrPress(const QString &aChip, const QString &aKey16, const QString &aNoPower,

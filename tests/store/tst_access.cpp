@@ -1,3 +1,4 @@
+#include "ZRTestBell.h"
 #include "ZRTestDatabase.h"
 #include "fixtures/ZRTestStation.h"
 
@@ -21,21 +22,14 @@ namespace {
 qint64 zrInsertBell(ZRConnection &aConnection, const QString &aChip, const QString &aKey16, qint64 aMap = 0,
                     const QString &aDisplay1 = QStringLiteral("Room"))
 {
-    const qint64 vId = aConnection.NextId();
-    auto vQuery = aConnection.NewQuery();
-    vQuery->setSQL(QStringLiteral(
-        "INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, BEL_PAIRCODE,\n"
-        "  BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, BEL_COLOR,\n"
-        "  BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, MAP_ZRID, BEL_MANAGER_NAME)\n"
-        "VALUES (:BEL_ZRID, :BEL_CHIP, ' 1', :BEL_KEY16, :BEL_CHIP, '1', ' 1', '', '', 'X', '', :D1, '', 'clRed',\n"
-        "  '', 0.5, 0, 0, 0, :MAP_ZRID, '')"));
-    vQuery->setParam(QStringLiteral("BEL_ZRID"), vId);
-    vQuery->setParam(QStringLiteral("BEL_CHIP"), aChip);
-    vQuery->setParam(QStringLiteral("BEL_KEY16"), aKey16);
-    vQuery->setParam(QStringLiteral("D1"), aDisplay1);
-    vQuery->setParam(QStringLiteral("MAP_ZRID"), aMap);
-    vQuery->zrExecSQL();
-    return vId;
+    ZRTestBellRow vRow;
+    vRow.BEL_CHIP = aChip;
+    vRow.BEL_KEY = QStringLiteral(" 1");
+    vRow.BEL_KEY16 = aKey16;
+    vRow.BEL_PC_DISPLAY1 = aDisplay1;
+    vRow.BEL_LEFT = 0.5;
+    vRow.MAP_ZRID = aMap;
+    return zrInsertTestBell(aConnection, vRow);
 }
 
 qint64 zrInsertMap(ZRConnection &aConnection, const QString &aName)

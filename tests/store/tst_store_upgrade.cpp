@@ -1,5 +1,6 @@
 #include "ZRFirstGeneration.h"
 #include "ZRSchemaPrint.h"
+#include "ZRTestBell.h"
 #include "ZRTestCall.h"
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
@@ -255,13 +256,15 @@ void tst_store_upgrade::secondRunChangesNothing()
         zrUpgraded(vDatabase, vConnection);
     } else {
         vConnection.zrConnected(vDatabase.zrCreate());
-        vConnection.zrRun(
-            QStringLiteral("INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, "
-                           "BEL_PAIRCODE, BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, "
-                           "BEL_PC_DISPLAY2, BEL_COLOR, BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, "
-                           "MAP_ZRID, BEL_MANAGER_NAME, DEVICE_NO_POWER, DEVICE_LOW_BATTERY) VALUES (1001, "
-                           "'A00001', ' 1', '14', 'A00001', '1', ' 1', '', '', 'X', '', 'Room 1', '', '', '', "
-                           "0, 0, 0, 0, 0, '', '0', '0')"));
+        ZRTestBellRow vRow;
+        vRow.BEL_ZRID = 1001;
+        vRow.BEL_CHIP = QStringLiteral("A00001");
+        vRow.BEL_KEY = QStringLiteral(" 1");
+        vRow.BEL_PC_DISPLAY1 = QStringLiteral("Room 1");
+        vRow.BEL_COLOR = QStringLiteral("");
+        vRow.DEVICE_NO_POWER = QStringLiteral("0");
+        vRow.DEVICE_LOW_BATTERY = QStringLiteral("0");
+        zrInsertTestBell(vConnection, vRow, ZRTestBellWrite::Plain);
     }
     FStation.zrWriteText(QStringLiteral("data/LOG_DATA.txt"), QStringLiteral("before\n"));
     const QStringList vBefore = zrState(vConnection, FStation);
