@@ -55,7 +55,8 @@ public:
         zrAddHistory(aHistory);
         FHistoryEnd = FConnection.NextId(QStringLiteral("GEN_COMMON8"));
         FSettings.GB_CallCancelSound = true;
-        FEngine = std::make_unique<ZRCallEngine>(FConnection, [this] { return FSettings; }, FAccount, FSounds, FPlayer);
+        FEngine = std::make_unique<ZRCallEngine>(
+            FConnection, [this] { return FSettings; }, FAccount, FSounds, FPlayer);
         FEngine->zrSetView(&FView);
         FEngine->zrSetNotification(&FNotification);
     }
@@ -65,7 +66,10 @@ public:
         FConnection.zrDisconnect();
     }
 
-    static QString zrKey16(int aIndex) { return QStringLiteral("%1").arg(0x14 + 4 * (aIndex % 2), 2, 16, QLatin1Char('0')).toUpper(); }
+    static QString zrKey16(int aIndex)
+    {
+        return QStringLiteral("%1").arg(0x14 + 4 * (aIndex % 2), 2, 16, QLatin1Char('0')).toUpper();
+    }
     static QString zrChip(int aIndex) { return QStringLiteral("BE%1").arg(aIndex / 2, 4, 10, QLatin1Char('0')); }
 
     void zrPress(const QString &aChip, const QString &aKey16)
@@ -76,8 +80,9 @@ public:
     // Only the calls made after the history, found by key.
     void zrFinishCalls(bool aRefreshView)
     {
-        FConnection.zrRun(QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='2' WHERE CAL_ZRID>:FIRST AND CAL_STATUS<>'2'"),
-                          {{QStringLiteral("FIRST"), FHistoryEnd}});
+        FConnection.zrRun(
+            QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='2' WHERE CAL_ZRID>:FIRST AND CAL_STATUS<>'2'"),
+            {{QStringLiteral("FIRST"), FHistoryEnd}});
         FSounds.zrClear();
         if (aRefreshView)
             FView.zrRefresh();
@@ -178,8 +183,9 @@ void BM_NewCallPress(benchmark::State &aState)
     std::vector<double> vMSecs;
     int i = 0;
     for (auto _ : aState) {
-        vMSecs.push_back(zrTimed(aState, [&] { vStation.zrPress(ZRBenchStation::zrChip(i % cOpenCalls),
-                                                                ZRBenchStation::zrKey16(i % cOpenCalls)); }));
+        vMSecs.push_back(zrTimed(aState, [&] {
+            vStation.zrPress(ZRBenchStation::zrChip(i % cOpenCalls), ZRBenchStation::zrKey16(i % cOpenCalls));
+        }));
         ++i;
         aState.PauseTiming();
         vStation.zrFinishCalls(false);

@@ -71,7 +71,8 @@ static void BM_FrameLoopGarbage(benchmark::State &aState)
     const QByteArray vChunk(4096, 'x');
     for (auto _ : aState) {
         ZRFrameLoop vLoop;
-        vLoop.zrReceive(vChunk, [](ZRFrameKind, const QByteArray &) {}, [](const QByteArray &, const QString &) {});
+        vLoop.zrReceive(
+            vChunk, [](ZRFrameKind, const QByteArray &) {}, [](const QByteArray &, const QString &) {});
         benchmark::DoNotOptimize(vLoop.zrReceiveBuffer().size());
     }
     aState.SetBytesProcessed(aState.iterations() * vChunk.size());

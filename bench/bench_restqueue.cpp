@@ -34,8 +34,9 @@ void zrQueue(ZRConnection &aConnection, int aRows)
             "INSERT INTO T_RESTPOST (RTP_ZRID, RTP_BRANCH, RTP_DEVICE, RTP_ACTION, RTP_DATETIME, RTP_DATA, "
             "RTP_POSTED) VALUES (:RTP_ZRID, 'Unique', 'KDE', 'D-NewCall', '26-12-31 08:15:00', :RTP_DATA, 'X')"));
         vQuery->setParam(QStringLiteral("RTP_ZRID"), aConnection.NextId(QStringLiteral("GEN_COMMON8")));
-        vQuery->setParam(QStringLiteral("RTP_DATA"),
-                         QStringLiteral("[{\"CAL_ZRID\":%1,\"CAL_BELL_CHIP\":\"A1B2C3\",\"CAL_STATUS\":\"0\"}]").arg(i));
+        vQuery->setParam(
+            QStringLiteral("RTP_DATA"),
+            QStringLiteral("[{\"CAL_ZRID\":%1,\"CAL_BELL_CHIP\":\"A1B2C3\",\"CAL_STATUS\":\"0\"}]").arg(i));
         vQuery->execSQL();
     }
     aConnection.zrCommit();

@@ -132,8 +132,9 @@ void BM_AuditedUpdate(benchmark::State &aState, ZRTransport aTransport, const ch
 void BM_PlainUpdate(benchmark::State &aState, ZRTransport aTransport, const char *aName)
 {
     zrMeasure(aState, aTransport, aName, [](ZRBenchDatabase &aDatabase, int aRound) {
-        aDatabase.FConnection.zrRun(QStringLiteral("UPDATE T_BELL SET BEL_COLOR=:COLOR WHERE BEL_ZRID=:ID"),
-                                    {{QStringLiteral("COLOR"), zrColor(aRound)}, {QStringLiteral("ID"), aDatabase.FBellId}});
+        aDatabase.FConnection.zrRun(
+            QStringLiteral("UPDATE T_BELL SET BEL_COLOR=:COLOR WHERE BEL_ZRID=:ID"),
+            {{QStringLiteral("COLOR"), zrColor(aRound)}, {QStringLiteral("ID"), aDatabase.FBellId}});
     });
 }
 
@@ -149,7 +150,9 @@ void BM_NextId(benchmark::State &aState, ZRTransport aTransport, const char *aNa
 BENCHMARK_CAPTURE(BM_AuditedUpdate, tcp, ZRTransport::Tcp, "audited tcp")->Iterations(1000)->UseManualTime();
 BENCHMARK_CAPTURE(BM_PlainUpdate, tcp, ZRTransport::Tcp, "plain tcp")->Iterations(1000)->UseManualTime();
 BENCHMARK_CAPTURE(BM_NextId, tcp, ZRTransport::Tcp, "nextid tcp")->Iterations(1000)->UseManualTime();
-BENCHMARK_CAPTURE(BM_AuditedUpdate, embedded, ZRTransport::Embedded, "audited embedded")->Iterations(1000)->UseManualTime();
+BENCHMARK_CAPTURE(BM_AuditedUpdate, embedded, ZRTransport::Embedded, "audited embedded")
+    ->Iterations(1000)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(BM_PlainUpdate, embedded, ZRTransport::Embedded, "plain embedded")->Iterations(1000)->UseManualTime();
 BENCHMARK_CAPTURE(BM_NextId, embedded, ZRTransport::Embedded, "nextid embedded")->Iterations(1000)->UseManualTime();
 

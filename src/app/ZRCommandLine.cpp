@@ -16,20 +16,19 @@ QString zrFirebirdClientVersion()
     const unsigned vVersion = vMaster->getUtilInterface()->getClientVersion();
     return QStringLiteral("%1.%2").arg(vVersion >> 8).arg(vVersion & 0xFF);
 }
-}
+} // namespace
 
 QString zrVersionText()
 {
     return QStringLiteral("station %1\nbuild type: %2\nQt: %3\nFirebird client: %4\n")
-        .arg(QStringLiteral(STATION_VERSION), QStringLiteral(STATION_BUILD_TYPE),
-             QString::fromLatin1(qVersion()), zrFirebirdClientVersion());
+        .arg(QStringLiteral(STATION_VERSION), QStringLiteral(STATION_BUILD_TYPE), QString::fromLatin1(qVersion()),
+             zrFirebirdClientVersion());
 }
 
 ZRCommandLine zrParseCommandLine(const QStringList &aArguments)
 {
     QCommandLineParser vParser;
-    vParser.setApplicationDescription(
-        QStringLiteral("Monitoring station of a wireless call-bell installation."));
+    vParser.setApplicationDescription(QStringLiteral("Monitoring station of a wireless call-bell installation."));
     const QCommandLineOption vHelp = vParser.addHelpOption();
     const QCommandLineOption vVersion(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                                       QStringLiteral("Print the version and the library versions."));

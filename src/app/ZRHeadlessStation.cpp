@@ -52,7 +52,7 @@ void zrCloseView(ZRStationCore &aCore)
     if (aCore.zrDataModule())
         aCore.zrDataModule()->zrSetRefreshHooks(ZRRefreshHooks());
 }
-}
+} // namespace
 
 int zrRunHeadlessStation()
 {

@@ -51,7 +51,8 @@ void ZRHeadlessView::zrRefresh()
 void ZRHeadlessView::zrTick()
 {
     try {
-        const ZRCallProgress::ZRViewTick vTick = FProgress.oroutine_FlashViewData(FCalls.zrCallsOnScreen(), ZRClock::zrNow());
+        const ZRCallProgress::ZRViewTick vTick =
+            FProgress.oroutine_FlashViewData(FCalls.zrCallsOnScreen(), ZRClock::zrNow());
         gWarningActive = vTick.Warning;
         FLastError.clear();
     } catch (const ZRError &vError) {

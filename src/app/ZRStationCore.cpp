@@ -29,7 +29,7 @@ QString zrPlainStatus(QString aText)
 {
     return aText.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
 }
-}
+} // namespace
 
 ZRStationCore::ZRStationCore(QObject *aParent)
     : QObject(aParent)
@@ -134,9 +134,8 @@ void ZRStationCore::zrConnectDataBase()
     }
     FQuitHandlers.zrReinstall();
     FTimer_DataBase->start();
-    const QString vWhere = vParams.Server.isEmpty()
-                               ? QStringLiteral("the embedded engine")
-                               : QStringLiteral("%1:%2").arg(vParams.Server).arg(vParams.Port);
+    const QString vWhere = vParams.Server.isEmpty() ? QStringLiteral("the embedded engine")
+                                                    : QStringLiteral("%1:%2").arg(vParams.Server).arg(vParams.Port);
     zrStationLog(QStringLiteral("Database connected through %1: %2").arg(vWhere, vParams.Database));
 }
 
@@ -152,12 +151,13 @@ void ZRStationCore::zrOpenReceiver()
     FCallEngine->zrSetRemindWriter([this](const QByteArray &aBytes) { return FReceiverLink->zrWrite(aBytes); });
     connect(FReceiverLink.get(), &ZRReceiverLink::zrErrorRaised, this,
             [](const QString &aSender, const QString &aMessage) {
-                const QString vClass = aSender == QLatin1String("ComPort") ? QStringLiteral("QSerialPort")
-                                                                            : QStringLiteral("QTimer");
+                const QString vClass =
+                    aSender == QLatin1String("ComPort") ? QStringLiteral("QSerialPort") : QStringLiteral("QTimer");
                 zrReportException(vClass, aSender, aMessage);
             });
-    new ZRLinkStatusLog(FReceiverLink.get(),
-                        [](const QString &aText) { zrStationLog(QStringLiteral("Receiver: ") + zrPlainStatus(aText)); });
+    new ZRLinkStatusLog(FReceiverLink.get(), [](const QString &aText) {
+        zrStationLog(QStringLiteral("Receiver: ") + zrPlainStatus(aText));
+    });
     FReceiverLink->zrStart();
 }
 
@@ -183,7 +183,8 @@ void ZRStationCore::zrStartHttpServer()
 void ZRStationCore::zrStartPostThreads()
 {
     const ZRConnectionParams vCommon = fdc_Common().zrParams();
-    FThread_CloudPost = ZRCloudPostThread::StartCloudPostThread(vCommon, FInstallation.CloudRoot(), FAccount.zrValues());
+    FThread_CloudPost =
+        ZRCloudPostThread::StartCloudPostThread(vCommon, FInstallation.CloudRoot(), FAccount.zrValues());
     FThread_RestPost = ZRRestPostThread::StartRestPostThread(vCommon, [this] { return FSettings.GS_RestPostURL(); });
     zrStationLog(QStringLiteral("Delivery threads: REST %1, cloud %2")
                      .arg(FThread_RestPost ? QStringLiteral("on") : QStringLiteral("off"),

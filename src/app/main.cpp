@@ -35,8 +35,9 @@ int zrCreateDatabase()
             std::printf("created %s\n", qPrintable(vCreated));
     } catch (const ZRError &vError) {
         // The usual first stumble: no server where CONFIG.ini points.
-        const QString vWhere = vParams.Server.isEmpty() ? QStringLiteral("the embedded engine")
-                                                        : vParams.Server + QLatin1Char(':') + QString::number(vParams.Port);
+        const QString vWhere = vParams.Server.isEmpty()
+                                   ? QStringLiteral("the embedded engine")
+                                   : vParams.Server + QLatin1Char(':') + QString::number(vParams.Port);
         throw ZRError(QStringLiteral("Cannot create the database through %1 (DataBaseServerIP in data/CONFIG.ini, "
                                      "section Etc; empty for the embedded engine):\n")
                           .arg(vWhere) +
@@ -44,7 +45,7 @@ int zrCreateDatabase()
     }
     return 0;
 }
-}
+} // namespace
 
 int main(int argc, char *argv[])
 {

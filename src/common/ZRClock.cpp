@@ -5,7 +5,7 @@
 namespace {
 ZRClock gSystemClock;
 std::atomic<ZRClock *> gClock{&gSystemClock};
-}
+} // namespace
 
 QDateTime ZRClock::now() const
 {

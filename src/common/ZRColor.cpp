@@ -14,16 +14,32 @@ struct ZRNamedColor
 
 // Order matters: the first name of a value is the one written back.
 constexpr std::array<ZRNamedColor, 24> cNamedColors{{
-    {"clBlack", clBlack},     {"clMaroon", clMaroon},   {"clGreen", clGreen},
-    {"clOlive", clOlive},     {"clNavy", clNavy},       {"clPurple", clPurple},
-    {"clTeal", clTeal},       {"clGray", clGray},       {"clSilver", clSilver},
-    {"clRed", clRed},         {"clLime", clLime},       {"clYellow", clYellow},
-    {"clBlue", clBlue},       {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
-    {"clWhite", clWhite},     {"clMoneyGreen", clMoneyGreen}, {"clSkyBlue", clSkyBlue},
-    {"clCream", clCream},     {"clMedGray", clMedGray}, {"clNone", clNone},
-    {"clDefault", clDefault}, {"clLtGray", clSilver},   {"clDkGray", clGray},
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clOlive", clOlive},
+    {"clNavy", clNavy},
+    {"clPurple", clPurple},
+    {"clTeal", clTeal},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clRed", clRed},
+    {"clLime", clLime},
+    {"clYellow", clYellow},
+    {"clBlue", clBlue},
+    {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},
+    {"clWhite", clWhite},
+    {"clMoneyGreen", clMoneyGreen},
+    {"clSkyBlue", clSkyBlue},
+    {"clCream", clCream},
+    {"clMedGray", clMedGray},
+    {"clNone", clNone},
+    {"clDefault", clDefault},
+    {"clLtGray", clSilver},
+    {"clDkGray", clGray},
 }};
-}
+} // namespace
 
 QString zrColorToString(ZRColorValue aColor)
 {

@@ -10,7 +10,7 @@ namespace {
 ZRHeadlessNotifier gHeadless;
 std::atomic<ZRNotifier *> gNotifier{&gHeadless};
 constexpr int cKeptNotifications = 200;
-}
+} // namespace
 
 ZRNotifier &ZRNotifier::zrInstance()
 {

@@ -9,14 +9,13 @@ namespace ZRStationFolder {
 namespace {
 QMutex gLock;
 QString gPath;
-}
+} // namespace
 
 QString zrPath()
 {
     QMutexLocker vLock(&gLock);
     if (gPath.isEmpty()) {
-        gPath = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                             : QDir::currentPath();
+        gPath = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     }
     return gPath;
 }

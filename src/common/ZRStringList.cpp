@@ -27,7 +27,7 @@ void zrCheckIgnore(const ZRStringList &aList)
     if (aList.duplicates() != ZRDuplicates::dupIgnore)
         throw ZRError(QStringLiteral("TStringList Duplicates<>dupIgnore"));
 }
-}
+} // namespace
 
 QString GetZRValue(const ZRStringList &aList, const QString &aName)
 {

@@ -33,8 +33,8 @@ void zrLogAndPrint(const QString &aText, std::FILE *aConsole)
 {
     static const QRegularExpression cLineBreak(QStringLiteral("\r\n|\r|\n"));
     AppendTextLog(QStringLiteral("LOG"), QString(aText).replace(cLineBreak, QStringLiteral(" | ")));
-    const QString vLine =
-        ZRTimeText::zrNowText() + QLatin1Char(' ') + QString(aText).replace(cLineBreak, QStringLiteral("\n    ")) + QLatin1Char('\n');
+    const QString vLine = ZRTimeText::zrNowText() + QLatin1Char(' ') +
+                          QString(aText).replace(cLineBreak, QStringLiteral("\n    ")) + QLatin1Char('\n');
     std::fputs(vLine.toUtf8().constData(), aConsole);
     std::fflush(aConsole);
 }

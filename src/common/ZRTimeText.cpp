@@ -13,7 +13,7 @@ QString zrTwo(qint64 aValue)
 {
     return QStringLiteral("%1").arg(aValue, 2, 10, QLatin1Char('0'));
 }
-}
+} // namespace
 
 QString zrFromDateTime(const QDateTime &aTime)
 {

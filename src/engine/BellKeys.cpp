@@ -9,14 +9,12 @@ namespace {
 
 // The 29 key codes a bell can send; each also arrives with +1, +2, +3 for its status bits.
 const QStringList cAcceptedKeys = {
-    QStringLiteral("14"), QStringLiteral("28"), QStringLiteral("38"), QStringLiteral("48"),
-    QStringLiteral("58"), QStringLiteral("68"), QStringLiteral("78"), QStringLiteral("10"),
-    QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50"),
-    QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("24"), QStringLiteral("34"),
-    QStringLiteral("44"), QStringLiteral("54"), QStringLiteral("64"), QStringLiteral("74"),
-    QStringLiteral("84"), QStringLiteral("E4"), QStringLiteral("F4"), QStringLiteral("B4"),
-    QStringLiteral("B8"), QStringLiteral("C4"), QStringLiteral("C8"), QStringLiteral("D4"),
-    QStringLiteral("D8"),
+    QStringLiteral("14"), QStringLiteral("28"), QStringLiteral("38"), QStringLiteral("48"), QStringLiteral("58"),
+    QStringLiteral("68"), QStringLiteral("78"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+    QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("24"),
+    QStringLiteral("34"), QStringLiteral("44"), QStringLiteral("54"), QStringLiteral("64"), QStringLiteral("74"),
+    QStringLiteral("84"), QStringLiteral("E4"), QStringLiteral("F4"), QStringLiteral("B4"), QStringLiteral("B8"),
+    QStringLiteral("C4"), QStringLiteral("C8"), QStringLiteral("D4"), QStringLiteral("D8"),
 };
 
 // Pair-cancel keys: the key number of the call key beside them, and that key's code.
@@ -26,11 +24,10 @@ struct ZRPairKey
     const char *StatusKey16;
 };
 const QHash<QString, ZRPairKey> cPairKeys = {
-    {QStringLiteral("24"), {"1", "14"}},  {QStringLiteral("34"), {"3", "28"}},
-    {QStringLiteral("44"), {"5", "38"}},  {QStringLiteral("54"), {"7", "48"}},
-    {QStringLiteral("64"), {"9", "58"}},  {QStringLiteral("74"), {"11", "68"}},
-    {QStringLiteral("A4"), {"17", "98"}}, {QStringLiteral("B4"), {"19", "A8"}},
-    {QStringLiteral("C4"), {"21", "B8"}}, {QStringLiteral("D4"), {"23", "C8"}},
+    {QStringLiteral("24"), {"1", "14"}},  {QStringLiteral("34"), {"3", "28"}},  {QStringLiteral("44"), {"5", "38"}},
+    {QStringLiteral("54"), {"7", "48"}},  {QStringLiteral("64"), {"9", "58"}},  {QStringLiteral("74"), {"11", "68"}},
+    {QStringLiteral("A4"), {"17", "98"}}, {QStringLiteral("B4"), {"19", "A8"}}, {QStringLiteral("C4"), {"21", "B8"}},
+    {QStringLiteral("D4"), {"23", "C8"}},
 };
 
 // Keys that cancel more than a pair, and the repeater's status key.
@@ -42,19 +39,18 @@ const QHash<QString, QString> cSpecialTypes = {
 };
 
 const QHash<QString, QString> cTypeTexts = {
-    {QStringLiteral("0"), QStringLiteral("Repeater")},     {QStringLiteral("1"), QStringLiteral("Call")},
-    {QStringLiteral("2"), QStringLiteral("PairCancel")},   {QStringLiteral("3"), QStringLiteral("ManagerCancel")},
-    {QStringLiteral("4"), QStringLiteral("GroupCancel")},  {QStringLiteral("5"), QStringLiteral("TotalCancel")},
+    {QStringLiteral("0"), QStringLiteral("Repeater")},    {QStringLiteral("1"), QStringLiteral("Call")},
+    {QStringLiteral("2"), QStringLiteral("PairCancel")},  {QStringLiteral("3"), QStringLiteral("ManagerCancel")},
+    {QStringLiteral("4"), QStringLiteral("GroupCancel")}, {QStringLiteral("5"), QStringLiteral("TotalCancel")},
 };
 
 const char *const cKeyList[][2] = {
-    {"1", "14"},    {"2", "24"},    {"3", "28"},    {"4", "34"},    {"5", "38"},    {"6", "44"},
-    {"7", "48"},    {"8", "54"},    {"9", "58"},    {"10", "64"},   {"11", "68"},   {"12", "74"},
-    {"13", "78"},   {"14", "84"},   {"15", "E4"},   {"16", "F4"},   {"17", "98"},   {"18", "A4"},
-    {"19", "A8"},   {"20", "B4"},   {"21", "B8"},   {"22", "C4"},   {"23", "C8"},   {"24", "D4"},
-    {"25", "D8"},   {"1-1", "10"},  {"2-1", "2C"},  {"3-1", "20"},  {"4-1", "3C"},  {"5-1", "30"},
-    {"6-1", "4C"},  {"7-1", "40"},  {"8-1", "5C"},  {"9-1", "50"},  {"10-1", "6C"}, {"11-1", "60"},
-    {"12-1", "7C"}, {"13-1", "70"}, {"14-1", "8C"}, {"15-1", "E0"}, {"16-1", "F0"},
+    {"1", "14"},    {"2", "24"},    {"3", "28"},    {"4", "34"},    {"5", "38"},    {"6", "44"},    {"7", "48"},
+    {"8", "54"},    {"9", "58"},    {"10", "64"},   {"11", "68"},   {"12", "74"},   {"13", "78"},   {"14", "84"},
+    {"15", "E4"},   {"16", "F4"},   {"17", "98"},   {"18", "A4"},   {"19", "A8"},   {"20", "B4"},   {"21", "B8"},
+    {"22", "C4"},   {"23", "C8"},   {"24", "D4"},   {"25", "D8"},   {"1-1", "10"},  {"2-1", "2C"},  {"3-1", "20"},
+    {"4-1", "3C"},  {"5-1", "30"},  {"6-1", "4C"},  {"7-1", "40"},  {"8-1", "5C"},  {"9-1", "50"},  {"10-1", "6C"},
+    {"11-1", "60"}, {"12-1", "7C"}, {"13-1", "70"}, {"14-1", "8C"}, {"15-1", "E0"}, {"16-1", "F0"},
 };
 
 } // namespace

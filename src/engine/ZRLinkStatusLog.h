@@ -18,7 +18,6 @@ public:
 
     explicit ZRLinkStatusLog(ZRReceiverLink *aLink, ZRWriter aWriter = {});
 
-
 private:
     void zrStatusChanged(const QString &aText);
 

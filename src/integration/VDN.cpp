@@ -88,9 +88,8 @@ QByteArray VDN::vdnToCodePage(const QString &aText, const QString &aCodePage)
     size_t vOutLeft = static_cast<size_t>(vOutput.size());
     if (iconv(vConverter, &vIn, &vInLeft, &vOut, &vOutLeft) == static_cast<size_t>(-1)) {
         const int vOffset = static_cast<int>(vIn - vInput.data());
-        throw VDNException(QStringLiteral("The text cannot be written in code page %1 (at byte %2)")
-                               .arg(aCodePage)
-                               .arg(vOffset));
+        throw VDNException(
+            QStringLiteral("The text cannot be written in code page %1 (at byte %2)").arg(aCodePage).arg(vOffset));
     }
     vOutput.truncate(static_cast<int>(vOutput.size() - static_cast<qsizetype>(vOutLeft)));
     return vOutput;
@@ -113,11 +112,10 @@ QString VDN::EncrypteAES(const QString &aText, const QString &aKey, const QStrin
     const auto *vKeyBytes = reinterpret_cast<const unsigned char *>(vKey.constData());
     const auto *vIvBytes = reinterpret_cast<const unsigned char *>(vVector.constData());
     auto *vOut = reinterpret_cast<unsigned char *>(vCipher.data());
-    if (!vContext
-        || EVP_EncryptInit_ex(vContext.get(), EVP_aes_256_cbc(), nullptr, vKeyBytes, vIvBytes) != 1
-        || EVP_EncryptUpdate(vContext.get(), vOut, &vLength, reinterpret_cast<const unsigned char *>(vPlain.constData()),
-                             static_cast<int>(vPlain.size())) != 1
-        || EVP_EncryptFinal_ex(vContext.get(), vOut + vLength, &vFinal) != 1)
+    if (!vContext || EVP_EncryptInit_ex(vContext.get(), EVP_aes_256_cbc(), nullptr, vKeyBytes, vIvBytes) != 1 ||
+        EVP_EncryptUpdate(vContext.get(), vOut, &vLength, reinterpret_cast<const unsigned char *>(vPlain.constData()),
+                          static_cast<int>(vPlain.size())) != 1 ||
+        EVP_EncryptFinal_ex(vContext.get(), vOut + vLength, &vFinal) != 1)
         throw VDNException(QStringLiteral("AES encryption failed"));
     vCipher.truncate(vLength + vFinal);
     return QString::fromLatin1(vCipher.toBase64());

@@ -64,8 +64,11 @@ bool ZRCloudAccount::zrPostCredentials(VDNRESTClient &aClient, const QString &aP
         .zrAdd(QStringLiteral("lpw"), zrEncrypted(aPassword));
     if (aNewPassword)
         vData.zrAdd(QStringLiteral("npw"), zrEncrypted(*aNewPassword));
-    vData.zrAdd(QStringLiteral("did"), zrEncrypted(cUninitialized)).zrAdd(QStringLiteral("cmt"), zrEncrypted(cUninitialized));
-    aClient.vdnApiURL(aPath).vdnRequestMethod(ZRRequestMethod::Post).vdnAddBodyPair(QStringLiteral("RequestData"), vData);
+    vData.zrAdd(QStringLiteral("did"), zrEncrypted(cUninitialized))
+        .zrAdd(QStringLiteral("cmt"), zrEncrypted(cUninitialized));
+    aClient.vdnApiURL(aPath)
+        .vdnRequestMethod(ZRRequestMethod::Post)
+        .vdnAddBodyPair(QStringLiteral("RequestData"), vData);
     return aClient.vdnExecute() && aClient.zrStatusCode() == 200;
 }
 
@@ -210,8 +213,8 @@ bool ZRCloudAccount::zrChangePassword(const QString &aCurrent, const QString &aN
     bool vChanged = false;
     try {
         VDNRESTClient vClient(FInstallation.CloudRoot());
-        vChanged = zrPostCredentials(vClient, QString::fromLatin1(cResetPasswordPath), zrStoredId().trimmed(), aCurrent,
-                                     aNew);
+        vChanged =
+            zrPostCredentials(vClient, QString::fromLatin1(cResetPasswordPath), zrStoredId().trimmed(), aCurrent, aNew);
         vMessage = zrResponseData(vClient);
     } catch (const ZRError &e) {
         vMessage = e.message();
@@ -224,7 +227,9 @@ bool ZRCloudAccount::zrChangePassword(const QString &aCurrent, const QString &aN
 
 bool ZRCloudAccount::zrLogout()
 {
-    if (!ZRNotifier::zrInstance().zrConfirm(QStringLiteral("Logout"), QStringLiteral("Logout And Terminate Program\rContinue?")).Yes)
+    if (!ZRNotifier::zrInstance()
+             .zrConfirm(QStringLiteral("Logout"), QStringLiteral("Logout And Terminate Program\rContinue?"))
+             .Yes)
         return false;
     zrStoreCredentials(QString(), QString());
     return true;
@@ -259,7 +264,8 @@ bool ZRCloudAccount::zrSignup(const ZRSignupForm &aForm)
         VDNRESTClient vClient(FInstallation.RegistrationRoot());
         vClient.vdnApiURL(QString::fromLatin1(cSignupPath))
             .vdnRequestMethod(ZRRequestMethod::Post)
-            .vdnAddParam(QStringLiteral("AuthorizationKey"), FInstallation.RegistrationKey(), ZRParamOption::DoNotEncode)
+            .vdnAddParam(QStringLiteral("AuthorizationKey"), FInstallation.RegistrationKey(),
+                         ZRParamOption::DoNotEncode)
             .vdnAddBodyJson(QStringLiteral("data"), '[' + vCompany.zrToJson() + ']');
         const bool vAnswered = vClient.vdnExecute();
         vTaken = vAnswered && vClient.zrStatusCode() == 200;

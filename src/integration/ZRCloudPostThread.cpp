@@ -10,15 +10,24 @@
 namespace {
 // Sent as texts, in this order, after the account and call numbers and the action.
 const QStringList cCallTexts = {
-    QStringLiteral("CAL_ACTION_TIME"),         QStringLiteral("CAL_CALL_TIME"),
-    QStringLiteral("CAL_RECALL_TIME"),         QStringLiteral("CAL_DISPLAY1"),
-    QStringLiteral("CAL_DISPLAY2"),            QStringLiteral("CAL_RECEIVE_TIME"),
-    QStringLiteral("CAL_RECEIVE_USER"),        QStringLiteral("CAL_COMPLETE_TIME"),
-    QStringLiteral("CAL_COMPLETE_USER"),       QStringLiteral("CAL_COMPLETE_MEMO"),
-    QStringLiteral("CAL_STATUS"),              QStringLiteral("CAL_STATE_BEFORERECEIVE"),
-    QStringLiteral("CAL_SECTION"),             QStringLiteral("CAL_CALVETRA_SECTION01"),
-    QStringLiteral("CAL_CALVETRA_SECTION02"),  QStringLiteral("CAL_CALVETRA_SECTION03"),
-    QStringLiteral("CAL_CALVETRA_SECTION04"),  QStringLiteral("CAL_CALVETRA_SECTION05"),
+    QStringLiteral("CAL_ACTION_TIME"),
+    QStringLiteral("CAL_CALL_TIME"),
+    QStringLiteral("CAL_RECALL_TIME"),
+    QStringLiteral("CAL_DISPLAY1"),
+    QStringLiteral("CAL_DISPLAY2"),
+    QStringLiteral("CAL_RECEIVE_TIME"),
+    QStringLiteral("CAL_RECEIVE_USER"),
+    QStringLiteral("CAL_COMPLETE_TIME"),
+    QStringLiteral("CAL_COMPLETE_USER"),
+    QStringLiteral("CAL_COMPLETE_MEMO"),
+    QStringLiteral("CAL_STATUS"),
+    QStringLiteral("CAL_STATE_BEFORERECEIVE"),
+    QStringLiteral("CAL_SECTION"),
+    QStringLiteral("CAL_CALVETRA_SECTION01"),
+    QStringLiteral("CAL_CALVETRA_SECTION02"),
+    QStringLiteral("CAL_CALVETRA_SECTION03"),
+    QStringLiteral("CAL_CALVETRA_SECTION04"),
+    QStringLiteral("CAL_CALVETRA_SECTION05"),
 };
 
 // Trimmed; the cloud service refuses empty texts, so an empty one travels as one blank.
@@ -70,8 +79,8 @@ ZRCloudPostThread::~ZRCloudPostThread()
 }
 
 std::unique_ptr<ZRCloudPostThread> ZRCloudPostThread::StartCloudPostThread(const ZRConnectionParams &aCommon,
-                                                                          const QString &aCloudRoot,
-                                                                          const ZRAccount::ZRValues &aAccount)
+                                                                           const QString &aCloudRoot,
+                                                                           const ZRAccount::ZRValues &aAccount)
 {
     if (!aAccount.SignedIn || aAccount.LocalMode || aCloudRoot.trimmed().isEmpty() || !aCommon.zrIsLocal())
         return nullptr;

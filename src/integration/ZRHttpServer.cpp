@@ -182,8 +182,7 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
     // first, every answer would wait for its delayed acknowledgement.
     vServer->set_tcp_nodelay(true);
     vServer->set_payload_max_length(ZRWebModuleCommon::cMaxBody);
-    const httplib::Server::HandlerWithResponse vOversized = [](const httplib::Request &,
-                                                               httplib::Response &aResponse) {
+    const httplib::Server::HandlerWithResponse vOversized = [](const httplib::Request &, httplib::Response &aResponse) {
         // The library refuses an oversized body itself; it gets the module's own answer.
         if (aResponse.status != 413)
             return httplib::Server::HandlerResponse::Unhandled;
@@ -213,7 +212,8 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
         vState->Port = aConfig.Port;
     }
     if (vState->Port <= 0)
-        throw ZRException(QStringLiteral("HTTP server cannot listen on %1:%2").arg(aConfig.BindAddress).arg(aConfig.Port));
+        throw ZRException(
+            QStringLiteral("HTTP server cannot listen on %1:%2").arg(aConfig.BindAddress).arg(aConfig.Port));
     // The library listens with a backlog of 5: devices arriving together beyond that would wait
     // for retransmissions or be reset. Listening again only widens the queue.
     ::listen(vListenSocket, SOMAXCONN);
@@ -268,7 +268,8 @@ void ZRHttpServer::zrHandToMainThread(const ZRBellPress &aPress)
     std::unique_lock vLock(F->HandOffLock);
     if (F->Stopping)
         throw ZRException(QStringLiteral("The HTTP server is stopping"));
-    QMetaObject::invokeMethod(this, [this, vPending, aPress] { zrDeliver(vPending, aPress); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, vPending, aPress] { zrDeliver(vPending, aPress); }, Qt::QueuedConnection);
     const bool vAnswered = F->HandedOff.wait_for(vLock, std::chrono::milliseconds(F->Config.BellWaitMSecs),
                                                  [&] { return vPending->Done || F->Stopping; });
     if (!vPending->Done) {

@@ -101,7 +101,8 @@ ZRWebResponse ZRWebModuleCommon::zrHandle(const ZRWebRequest &aRequest)
 ZRWebResponse ZRWebModuleCommon::zrCallAction(const ZRCallAction &aAction, const ZRWebRequest &aRequest)
 {
     if (!aRequest.AuthorizationKey || !FSetup.AccessKey->zrAccepts(*aRequest.AuthorizationKey)) {
-        AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.") + aAction.Name + QStringLiteral(": ZR _ Bad Request"));
+        AppendTextLog(cTrace,
+                      QStringLiteral("TWebModuleCommon.") + aAction.Name + QStringLiteral(": ZR _ Bad Request"));
         return {400, cJsonType, cBadRequest};
     }
     try {
@@ -193,8 +194,9 @@ void ZRWebModuleCommon::zrMirrorCall(const ZRCallAction &aAction, const ZRCallRe
         vMask << QStringLiteral("updateMask.fieldPaths=") + vField.Name;
         vFields.zrAdd(vField.Name, ZRJsonObject().zrAdd(vField.Kind, vValue));
     }
-    FStore->zrApiURL(QStringLiteral("/ZAV/COM_ID:") + QStringLiteral("-1") + QStringLiteral("/T_CALL/CAL_ID:") +
-                     QString::number(aCall.CAL_ID) + QLatin1Char('?') + vMask.join(QLatin1Char('&')))
+    FStore
+        ->zrApiURL(QStringLiteral("/ZAV/COM_ID:") + QStringLiteral("-1") + QStringLiteral("/T_CALL/CAL_ID:") +
+                   QString::number(aCall.CAL_ID) + QLatin1Char('?') + vMask.join(QLatin1Char('&')))
         .zrRequestMethod(ZRRequestMethod::Patch)
         .zrAddBodyPair(QStringLiteral("fields"), vFields);
     if (!FStore->zrExecute() || FStore->zrStatusCode() != 200) {
@@ -214,8 +216,7 @@ ZRWebResponse ZRWebModuleCommon::waRoot(const ZRWebRequest &aRequest)
         const QString vChip = ZRJsonKeyReader::zrText(vBody, QStringLiteral("Bell chip ID"));
         // The summary names what a device left out rather than refusing the press for it.
         QString vSummary;
-        for (const char *vKey :
-             {"asset_code", "device", "version", "name", "Keycode", "Bell chip ID", "Display ID"}) {
+        for (const char *vKey : {"asset_code", "device", "version", "name", "Keycode", "Bell chip ID", "Display ID"}) {
             QString vValue;
             try {
                 vValue = ZRJsonKeyReader::zrText(vBody, QString::fromLatin1(vKey));

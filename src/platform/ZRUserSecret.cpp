@@ -12,8 +12,8 @@
 #include <openssl/rand.h>
 
 #include <atomic>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace {
 const QString cTag = QStringLiteral("ZRP1:");

@@ -25,9 +25,9 @@ ZRResultSet zrRowsByKeys(ZRConnection &aConnection, const QString &aTable, const
             vNames << QLatin1Char(':') + vName;
             vParams.insert(vName, aKeys.at(i));
         }
-        const ZRResultSet vPart = aConnection.zrRun(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
-                                                        .arg(aTable, aKey, vNames.join(QLatin1Char(','))),
-                                                    vParams);
+        const ZRResultSet vPart = aConnection.zrRun(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(aTable, aKey, vNames.join(QLatin1Char(','))),
+            vParams);
         vResult.Fields = vPart.Fields;
         vResult.Rows += vPart.Rows;
     }
@@ -178,7 +178,8 @@ void ZRAuditedWrite::zrDelete()
     const ZRResultSet vBefore = vConnection.zrRun(vSelect, FQuery.params());
     const int vKeyIndex = vBefore.zrFieldIndex(vKey);
     for (const ZRRecord &vRow : vBefore.Rows)
-        vConnection.zrAddChange(QStringLiteral("usDeleted$") + vTable + QLatin1Char('$') + vRow.at(vKeyIndex).toString(),
+        vConnection.zrAddChange(QStringLiteral("usDeleted$") + vTable + QLatin1Char('$') +
+                                    vRow.at(vKeyIndex).toString(),
                                 ZRRowImage::zrImage(vBefore.Fields, vRow));
     FQuery.zrSetResult(vConnection.zrRun(FSQL, FQuery.params()));
 }

@@ -15,10 +15,16 @@ using namespace Firebird;
 namespace {
 
 // Reads of one explicit transaction see one committed state; a locked row is waited for.
-const unsigned char zrExplicitTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency,
-                                       isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
-const unsigned char zrStatementTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
+const unsigned char zrExplicitTpb[] = {
+    isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
+const unsigned char zrStatementTpb[] = {isc_tpb_version3,
+                                        isc_tpb_write,
+                                        isc_tpb_read_committed,
+                                        isc_tpb_rec_version,
+                                        isc_tpb_wait,
+                                        isc_tpb_lock_timeout,
+                                        1,
+                                        10};
 
 ITransaction *zrStart(IAttachment *aAttachment, bool aExplicit)
 {
@@ -51,7 +57,9 @@ void zrFinish(ITransaction *&aTransaction, bool aCommit)
 void zrShutdownDatabaseClient()
 {
     try {
-        ZRFirebird::zrCall([](ThrowStatusWrapper *aStatus) { ZRFirebird::zrProvider()->shutdown(aStatus, 5000, fb_shutrsn_app_stopped); });
+        ZRFirebird::zrCall([](ThrowStatusWrapper *aStatus) {
+            ZRFirebird::zrProvider()->shutdown(aStatus, 5000, fb_shutrsn_app_stopped);
+        });
     } catch (const ZRError &) {
         // Ending anyway.
     }
@@ -265,10 +273,9 @@ QString ZRConnection::TableColumns(const QString &aTable)
 
 QStringList ZRConnection::zrTableFields(const QString &aTable)
 {
-    const ZRResultSet vResult =
-        zrRun(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
-                             "WHERE RDB$RELATION_NAME=:TABLE_NAME ORDER BY RDB$FIELD_POSITION"),
-              {{QStringLiteral("TABLE_NAME"), ZRSqlText::zrCatalogueName(aTable)}});
+    const ZRResultSet vResult = zrRun(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                                     "WHERE RDB$RELATION_NAME=:TABLE_NAME ORDER BY RDB$FIELD_POSITION"),
+                                      {{QStringLiteral("TABLE_NAME"), ZRSqlText::zrCatalogueName(aTable)}});
     QStringList vFields;
     for (const ZRRecord &vRow : vResult.Rows)
         vFields << vRow.at(0).toString();

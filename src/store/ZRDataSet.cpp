@@ -142,8 +142,8 @@ ZRUpdateStatus ZRDataSet::zrStatus(int aRow) const
 bool ZRDataSet::zrHasChanges() const
 {
     return !FDeleted.isEmpty() || std::any_of(FRows.begin(), FRows.end(), [](const ZRRow &aRow) {
-               return aRow.Status != ZRUpdateStatus::usUnmodified;
-           });
+        return aRow.Status != ZRUpdateStatus::usUnmodified;
+    });
 }
 
 void ZRDataSet::zrCancelUpdates()
@@ -244,7 +244,8 @@ void ZRDataSet::zrSaveToDataBase(const QString &aEventName)
                     }
                     if (vSets.isEmpty())
                         continue;
-                    vWrite->setSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3=:ZRKEY").arg(vTable, vSets.join(QLatin1Char(',')), vKey));
+                    vWrite->setSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3=:ZRKEY")
+                                       .arg(vTable, vSets.join(QLatin1Char(',')), vKey));
                     vWrite->setParam(QStringLiteral("ZRKEY"), vRow->Original.at(vKeyColumn));
                 } else if (vRow->Status == ZRUpdateStatus::usInserted) {
                     QStringList vNames, vValues;

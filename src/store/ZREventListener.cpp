@@ -44,8 +44,8 @@ public:
         const QByteArray vCounts(reinterpret_cast<const char *>(aEvents), int(aLength));
         QMutexLocker vLock(&FLink->Lock);
         if (ZREventListener *vListener = FLink->Listener) {
-            QMetaObject::invokeMethod(vListener, [vListener, vCounts] { vListener->zrDelivered(vCounts); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                vListener, [vListener, vCounts] { vListener->zrDelivered(vCounts); }, Qt::QueuedConnection);
         }
     }
 

@@ -23,8 +23,7 @@ Firebird::IProvider *zrProvider()
 QString zrStatusText(const Firebird::IStatus *aStatus)
 {
     char vBuffer[2048];
-    const unsigned vLength =
-        zrUtil()->formatStatus(vBuffer, sizeof vBuffer, const_cast<Firebird::IStatus *>(aStatus));
+    const unsigned vLength = zrUtil()->formatStatus(vBuffer, sizeof vBuffer, const_cast<Firebird::IStatus *>(aStatus));
     return QString::fromUtf8(vBuffer, static_cast<qsizetype>(qMin<unsigned>(vLength, sizeof vBuffer))).trimmed();
 }
 

@@ -19,11 +19,11 @@ Firebird::IProvider *zrProvider();
 QString zrStatusText(const Firebird::IStatus *aStatus);
 
 // Runs aCall with a throwing status; a failure leaves as ZRDatabaseError with the server's text.
-template <typename TCall>
-auto zrCall(TCall &&aCall)
+template <typename TCall> auto zrCall(TCall &&aCall)
 {
     Firebird::ThrowStatusWrapper vStatus(zrMaster()->getStatus());
-    struct Dispose {
+    struct Dispose
+    {
         Firebird::ThrowStatusWrapper &Status;
         ~Dispose() { Status.dispose(); }
     } vDispose{vStatus};
@@ -36,8 +36,7 @@ auto zrCall(TCall &&aCall)
 
 // Releases an interface that holds a reference; the handle-closing call (detach, commit, free)
 // is the owner's job before release.
-template <typename TInterface>
-void zrRelease(TInterface *&aInterface)
+template <typename TInterface> void zrRelease(TInterface *&aInterface)
 {
     if (aInterface) {
         aInterface->release();

@@ -140,7 +140,8 @@ const QList<ZRKey> &zrKeys()
          QStringLiteral("ALTER TABLE T_BELL ADD CONSTRAINT BEL_FK_MAPID FOREIGN KEY (MAP_ZRID) "
                         "REFERENCES T_MAP (MAP_ZRID)")},
         {QStringLiteral("BEL_UK_CHIP_KEY16"), QStringLiteral("T_BELL"), false,
-         zrAddUnique(QStringLiteral("T_BELL"), QStringLiteral("BEL_UK_CHIP_KEY16"), QStringLiteral("BEL_CHIP, BEL_KEY16"))},
+         zrAddUnique(QStringLiteral("T_BELL"), QStringLiteral("BEL_UK_CHIP_KEY16"),
+                     QStringLiteral("BEL_CHIP, BEL_KEY16"))},
         {QStringLiteral("CAL_PK_ID"), QStringLiteral("T_DATE_LIST"), true,
          zrAddPrimary(QStringLiteral("T_DATE_LIST"), QStringLiteral("CAL_PK_ID"), QStringLiteral("CAL_ZRID"))},
         {QStringLiteral("RTP_PK_ID"), QStringLiteral("T_RESTPOST"), true,
@@ -287,13 +288,15 @@ void zrBootstrap(ZRConnection &aConnection, ZRReport &aReport)
         for (const ZRGenerator &vGenerator : zrGenerators()) {
             if (zrGeneratorExists(aConnection, vGenerator.Name))
                 continue;
-            aConnection.zrRun(QStringLiteral("CREATE SEQUENCE %1 START WITH %2").arg(vGenerator.Name).arg(vGenerator.FirstValue));
+            aConnection.zrRun(
+                QStringLiteral("CREATE SEQUENCE %1 START WITH %2").arg(vGenerator.Name).arg(vGenerator.FirstValue));
             aReport.zrAdd(QStringLiteral("generator %1 at %2").arg(vGenerator.Name).arg(vGenerator.FirstValue));
         }
         if (!zrProcedureIsCurrent(aConnection)) {
-            aConnection.zrRun(QStringLiteral("CREATE OR ALTER PROCEDURE %1 (I$ZREVENTNAME VARCHAR(20) NOT NULL)\nAS\n%2")
-                                  .arg(zrEventProcedureName(), zrEventProcedureBody()),
-                              QVariantMap(), false);
+            aConnection.zrRun(
+                QStringLiteral("CREATE OR ALTER PROCEDURE %1 (I$ZREVENTNAME VARCHAR(20) NOT NULL)\nAS\n%2")
+                    .arg(zrEventProcedureName(), zrEventProcedureBody()),
+                QVariantMap(), false);
             aReport.zrAdd(QStringLiteral("procedure ") + zrEventProcedureName());
         }
         zrCreateTable(aConnection, QStringLiteral("ZR_CONFIG"), aReport);
@@ -353,8 +356,9 @@ QStringList zrCreateDatabase(const ZRConnectionParams &aParams)
         vConnection.zrRun(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (0, '', NULL)"));
         vReport.zrAdd(QStringLiteral("row T_MAP 0"));
         for (const auto &[vKey, vAlias] : zrDefaultAliases())
-            vConnection.zrRun(QStringLiteral("INSERT INTO T_BELLALIAS (BAS_KEY, BAS_ALIAS) VALUES (:BAS_KEY, :BAS_ALIAS)"),
-                              {{QStringLiteral("BAS_KEY"), vKey}, {QStringLiteral("BAS_ALIAS"), vAlias}});
+            vConnection.zrRun(
+                QStringLiteral("INSERT INTO T_BELLALIAS (BAS_KEY, BAS_ALIAS) VALUES (:BAS_KEY, :BAS_ALIAS)"),
+                {{QStringLiteral("BAS_KEY"), vKey}, {QStringLiteral("BAS_ALIAS"), vAlias}});
         vReport.zrAdd(QStringLiteral("rows T_BELLALIAS %1").arg(zrDefaultAliases().size()));
         vConnection.zrCommit();
     } catch (...) {

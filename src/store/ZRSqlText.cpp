@@ -9,7 +9,7 @@ bool zrIsNameChar(QChar aChar)
 {
     return aChar.isLetterOrNumber() || aChar == QLatin1Char('_') || aChar == QLatin1Char('$');
 }
-}
+} // namespace
 
 ZRParsedSQL zrParseParams(const QString &aSQL)
 {

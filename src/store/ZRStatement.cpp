@@ -124,24 +124,23 @@ ISC_DATE zrEncodeDate(const QDate &aDate)
 
 ISC_TIME zrEncodeTime(const QTime &aTime)
 {
-    return ZRFirebird::zrUtil()->encodeTime(unsigned(aTime.hour()), unsigned(aTime.minute()),
-                                            unsigned(aTime.second()), unsigned(aTime.msec()) * 10);
+    return ZRFirebird::zrUtil()->encodeTime(unsigned(aTime.hour()), unsigned(aTime.minute()), unsigned(aTime.second()),
+                                            unsigned(aTime.msec()) * 10);
 }
 
 // The input message: each parameter typed after its value, the server converts.
 class ZRInput
 {
 public:
-    ZRInput(IAttachment *aAttachment, ITransaction *aTransaction, IStatement *aStatement,
-            const QVariantList &aValues, ThrowStatusWrapper *aStatus)
+    ZRInput(IAttachment *aAttachment, ITransaction *aTransaction, IStatement *aStatement, const QVariantList &aValues,
+            ThrowStatusWrapper *aStatus)
     {
         ZRMetadataHolder vDescribed;
         vDescribed.Meta = aStatement->getInputMetadata(aStatus);
         const unsigned vCount = vDescribed.Meta->getCount(aStatus);
         if (vCount != unsigned(aValues.size()))
-            throw ZRException(QStringLiteral("Undefined ZRQuery.Params: %1 given, %2 expected")
-                                  .arg(aValues.size())
-                                  .arg(vCount));
+            throw ZRException(
+                QStringLiteral("Undefined ZRQuery.Params: %1 given, %2 expected").arg(aValues.size()).arg(vCount));
         if (vCount == 0)
             return;
         IMetadataBuilder *vBuilder = vDescribed.Meta->getBuilder(aStatus);
@@ -164,8 +163,8 @@ public:
     unsigned char *buffer() { return FBuffer.empty() ? nullptr : FBuffer.data(); }
 
 private:
-    static void zrDescribe(IMetadataBuilder *aBuilder, IMessageMetadata *aDescribed, unsigned i,
-                           const QVariant &aValue, QByteArray *aText, ThrowStatusWrapper *aStatus)
+    static void zrDescribe(IMetadataBuilder *aBuilder, IMessageMetadata *aDescribed, unsigned i, const QVariant &aValue,
+                           QByteArray *aText, ThrowStatusWrapper *aStatus)
     {
         const unsigned vDescribedType = aDescribed->getType(aStatus, i) & ~1u;
         if (aValue.isNull())
@@ -334,8 +333,7 @@ private:
         unsigned NullOffset = 0;
     };
 
-    template <typename T>
-    T zrAt(unsigned aOffset) const
+    template <typename T> T zrAt(unsigned aOffset) const
     {
         T vValue;
         std::memcpy(&vValue, FBuffer.data() + aOffset, sizeof vValue);

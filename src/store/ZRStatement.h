@@ -8,7 +8,7 @@
 namespace Firebird {
 class IAttachment;
 class ITransaction;
-}
+} // namespace Firebird
 
 // Prepares and runs one statement with positional ('?') parameters in aTransaction, fetching
 // every row it returns. Values are bound as they are (QString, qint64, double, bool, QByteArray,

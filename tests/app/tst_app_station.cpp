@@ -1,8 +1,8 @@
 #include "ZRTestBell.h"
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
-#include "fixtures/ZRTestHttpPeer.h"
 #include "app/ZRStationCore.h"
+#include "fixtures/ZRTestHttpPeer.h"
 #include "store/ZRConnection.h"
 #include "store/ZRSchema.h"
 
@@ -83,8 +83,9 @@ public:
     // aMoreEtc, more lines of the section.
     void zrConfigure(const QString &aServerIP, const QString &aMoreEtc = QString()) const
     {
-        zrWriteFile(zrFile(QStringLiteral("data/CONFIG.ini")),
-                    QStringLiteral("[Etc]\nDataBaseServerIP=%1\nComPortName=%2\n%3").arg(aServerIP, zrReceiver(), aMoreEtc));
+        zrWriteFile(
+            zrFile(QStringLiteral("data/CONFIG.ini")),
+            QStringLiteral("[Etc]\nDataBaseServerIP=%1\nComPortName=%2\n%3").arg(aServerIP, zrReceiver(), aMoreEtc));
         // Never the installation's default port: tests run side by side.
         zrSetHttpPort(zrFreePort());
     }
@@ -211,7 +212,6 @@ public:
     }
 };
 
-
 // "127.1" reaches this machine's private server, but it is none of the spellings that make a
 // connection local: the station takes the server for another machine's.
 const QString cRemoteServer = QStringLiteral("127.1");
@@ -283,8 +283,8 @@ void tst_app_station::startsAndStopsOnSignal()
     // Shutdown in its order: delivery threads, receiver port, HTTP server, the last backup.
     const QString vLog = vPlace.zrLog();
     qsizetype vAt = 0;
-    for (const char *vStep : {"Stop requested", "Delivery threads stopped", "Receiver port released", "HTTP server stopped",
-                              "Backup written", "Station stopped"}) {
+    for (const char *vStep : {"Stop requested", "Delivery threads stopped", "Receiver port released",
+                              "HTTP server stopped", "Backup written", "Station stopped"}) {
         const qsizetype vFound = vLog.indexOf(QString::fromLatin1(vStep), vAt);
         QVERIFY2(vFound >= 0, qPrintable(QStringLiteral("%1 missing or out of order in:\n%2").arg(vStep, vLog)));
         vAt = vFound;
@@ -376,11 +376,12 @@ void tst_app_station::remoteDataBaseOpensNoPort()
     vStation.zrSignal(SIGTERM);
     QVERIFY(vStation.zrWaitForFinished());
     QCOMPARE(vStation.zrExitCode(), 0);
-    for (const char *vNever : {"Receiver port released", "HTTP server listening", "Delivery threads:", "Backup written"})
+    for (const char *vNever :
+         {"Receiver port released", "HTTP server listening", "Delivery threads:", "Backup written"})
         QVERIFY2(!vPlace.zrLog().contains(QString::fromLatin1(vNever)), vNever);
     QVERIFY(!QFile::exists(vPlace.zrFile(QStringLiteral("data/LOG_COMPORT.txt"))));
-    const QStringList vBackups = QDir(vPlace.zrFile(QStringLiteral("data")))
-                                     .entryList({QStringLiteral("QUOR_ZAV.FDB.*")}, QDir::Files);
+    const QStringList vBackups =
+        QDir(vPlace.zrFile(QStringLiteral("data"))).entryList({QStringLiteral("QUOR_ZAV.FDB.*")}, QDir::Files);
     QVERIFY2(vBackups.isEmpty(), qPrintable(vBackups.join(QLatin1Char(' '))));
 }
 
@@ -445,7 +446,8 @@ void tst_app_station::bellPressesBecomeCalls()
     QVERIFY2(vStation.zrWaitForOutput(QStringLiteral("Pair Complete Room 101")), qPrintable(vStation.zrOutput()));
     QCOMPARE(vStation.zrOutput().count(QStringLiteral("NewCall Room 101")), 1);
     // Every call event reaches the site's endpoint, in order.
-    const QStringList vActions{QStringLiteral("D-NewCall"), QStringLiteral("D-ReCall"), QStringLiteral("D-PairComplete")};
+    const QStringList vActions{QStringLiteral("D-NewCall"), QStringLiteral("D-ReCall"),
+                               QStringLiteral("D-PairComplete")};
     QVERIFY(vEndpoint.zrWaitForRequests(int(vActions.size()), cWait));
     const QList<ZRPeerRequest> vRequests = vEndpoint.zrRequests();
     QCOMPARE(vRequests.size(), vActions.size());
@@ -457,12 +459,15 @@ void tst_app_station::bellPressesBecomeCalls()
 
     ZRConnection vConnection;
     vConnection.zrAttach(vParams);
-    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CAL_STATUS FROM T_DATE_LIST")), QStringList{QStringLiteral("3")});
+    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CAL_STATUS FROM T_DATE_LIST")),
+             QStringList{QStringLiteral("3")});
     QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT RTP_ACTION FROM T_RESTPOST ORDER BY RTP_ZRID")), vActions);
-    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT RTP_POSTED FROM T_RESTPOST")), QStringList(3, QStringLiteral("O")));
+    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT RTP_POSTED FROM T_RESTPOST")),
+             QStringList(3, QStringLiteral("O")));
     // Local mode: queued for the cloud, never uploaded.
     QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CDP_ACTION FROM T_CLOUDPOST ORDER BY CDP_ZRID")), vActions);
-    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CDP_POSTED FROM T_CLOUDPOST")), QStringList(3, QStringLiteral("X")));
+    QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CDP_POSTED FROM T_CLOUDPOST")),
+             QStringList(3, QStringLiteral("X")));
     vConnection.zrDisconnect();
 }
 

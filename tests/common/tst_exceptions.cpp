@@ -12,7 +12,8 @@ class tst_Exceptions : public QObject
 private slots:
     void messageForms()
     {
-        QCOMPARE(ZRException(QStringLiteral("Record Count: x")).message(), QStringLiteral("ZRException\rRecord Count: x"));
+        QCOMPARE(ZRException(QStringLiteral("Record Count: x")).message(),
+                 QStringLiteral("ZRException\rRecord Count: x"));
         QCOMPARE(ZRException().message(), QStringLiteral("ZRException"));
         QCOMPARE(VDNException(QStringLiteral("oops")).message(), QStringLiteral("VDNException\roops"));
         QCOMPARE(VDNException().message(), QStringLiteral("VDNException"));
@@ -64,7 +65,8 @@ private slots:
 
         QVERIFY(!vNotifier.zrConfirm(QStringLiteral("Delete"), QStringLiteral("Sure?")).Yes);
         vNotifier.zrQueueAnswer({true, QStringLiteral("memo text")});
-        const ZRConfirmAnswer vAnswer = vNotifier.zrConfirm(QStringLiteral("Delete"), QStringLiteral("Sure?"), QStringLiteral("prefilled"));
+        const ZRConfirmAnswer vAnswer =
+            vNotifier.zrConfirm(QStringLiteral("Delete"), QStringLiteral("Sure?"), QStringLiteral("prefilled"));
         QVERIFY(vAnswer.Yes);
         QCOMPARE(vAnswer.Memo, QStringLiteral("memo text"));
 
@@ -78,11 +80,14 @@ private slots:
     {
         ZRTestStation vStation;
         ZRHeadlessNotifier vNotifier;
-        vNotifier.zrShowMessage(QString(), QStringLiteral("Failed to establish a connection to\rHost: \"10.0.0.9\".\rApplication Terminate."));
+        vNotifier.zrShowMessage(
+            QString(),
+            QStringLiteral("Failed to establish a connection to\rHost: \"10.0.0.9\".\rApplication Terminate."));
         const QString vLog = vStation.zrReadText(QStringLiteral("data/LOG.txt"));
         QCOMPARE(vLog.count(QLatin1Char('\n')), 1);
         QVERIFY(!vLog.contains(QLatin1Char('\r')));
-        QVERIFY(vLog.contains(QStringLiteral(" Message: Failed to establish a connection to | Host: \"10.0.0.9\". | Application Terminate.")));
+        QVERIFY(vLog.contains(QStringLiteral(
+            " Message: Failed to establish a connection to | Host: \"10.0.0.9\". | Application Terminate.")));
     }
 };
 

@@ -41,9 +41,11 @@ private slots:
         for (auto &vThread : vThreads)
             vThread.join();
 
-        const QStringList vLines = vStation.zrReadText(QStringLiteral("data/LOG.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList vLines =
+            vStation.zrReadText(QStringLiteral("data/LOG.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(vLines.size(), cThreads * cLines);
-        const QRegularExpression vShape(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d T\\d L\\d+ x{200}$"));
+        const QRegularExpression vShape(
+            QStringLiteral("^\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d T\\d L\\d+ x{200}$"));
         for (const QString &vLine : vLines)
             QVERIFY2(vShape.match(vLine).hasMatch(), qPrintable(vLine.left(60)));
     }

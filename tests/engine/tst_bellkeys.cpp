@@ -4,8 +4,9 @@
 #include <QtTest>
 
 namespace {
-const QStringList cAccepted = QStringLiteral("14 28 38 48 58 68 78 10 20 30 40 50 60 70 24 34 44 54 64 74 84 E4 F4 B4 B8 C4 C8 D4 D8")
-                                  .split(QLatin1Char(' '));
+const QStringList cAccepted =
+    QStringLiteral("14 28 38 48 58 68 78 10 20 30 40 50 60 70 24 34 44 54 64 74 84 E4 F4 B4 B8 C4 C8 D4 D8")
+        .split(QLatin1Char(' '));
 }
 
 class tst_BellKeys : public QObject
@@ -32,7 +33,8 @@ private slots:
     void reviseRejects_data()
     {
         QTest::addColumn<QString>("raw");
-        for (const char *vRaw : {"98", "99", "A4", "A8", "AB", "2C", "3C", "8C", "E0", "F0", "00", "FF", "1", "140", "", "G4", "-1"})
+        for (const char *vRaw :
+             {"98", "99", "A4", "A8", "AB", "2C", "3C", "8C", "E0", "F0", "00", "FF", "1", "140", "", "G4", "-1"})
             QTest::newRow(vRaw) << QString::fromLatin1(vRaw);
     }
     void reviseRejects()
@@ -53,10 +55,10 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("pair");
-        const char *const vCases[][2] = {{"F4", ""},   {"E4", ""},   {"84", ""},   {"D8", ""},   {"24", "1"},
-                                         {"34", "3"},  {"44", "5"},  {"54", "7"},  {"64", "9"},  {"74", "11"},
-                                         {"A4", "17"}, {"B4", "19"}, {"C4", "21"}, {"D4", "23"}, {"14", "14"},
-                                         {"B8", "B8"}};
+        const char *const vCases[][2] = {{"F4", ""},   {"E4", ""},   {"84", ""},   {"D8", ""},
+                                         {"24", "1"},  {"34", "3"},  {"44", "5"},  {"54", "7"},
+                                         {"64", "9"},  {"74", "11"}, {"A4", "17"}, {"B4", "19"},
+                                         {"C4", "21"}, {"D4", "23"}, {"14", "14"}, {"B8", "B8"}};
         for (const auto &vCase : vCases)
             QTest::newRow(vCase[0]) << QString::fromLatin1(vCase[0]) << QString::fromLatin1(vCase[1]);
     }
@@ -73,13 +75,34 @@ private slots:
         QTest::addColumn<QString>("noPower");
         QTest::addColumn<QString>("lowBattery");
         QTest::addColumn<QString>("text");
-        QTest::newRow("call ok") << "1" << "0" << "0" << "";
-        QTest::newRow("call no power") << "1" << "1" << "0" << "LineBreak";
-        QTest::newRow("pair low battery") << "2" << "0" << "1" << "LowBattery";
-        QTest::newRow("call both") << "1" << "1" << "1" << "LineBreak,LowBattery";
-        QTest::newRow("repeater ok") << "0" << "0" << "0" << "";
-        QTest::newRow("repeater no power") << "0" << "1" << "0" << "NoPower";
-        QTest::newRow("repeater both") << "0" << "1" << "1" << "NoPower,LowBattery";
+        QTest::newRow("call ok") << "1"
+                                 << "0"
+                                 << "0"
+                                 << "";
+        QTest::newRow("call no power") << "1"
+                                       << "1"
+                                       << "0"
+                                       << "LineBreak";
+        QTest::newRow("pair low battery") << "2"
+                                          << "0"
+                                          << "1"
+                                          << "LowBattery";
+        QTest::newRow("call both") << "1"
+                                   << "1"
+                                   << "1"
+                                   << "LineBreak,LowBattery";
+        QTest::newRow("repeater ok") << "0"
+                                     << "0"
+                                     << "0"
+                                     << "";
+        QTest::newRow("repeater no power") << "0"
+                                           << "1"
+                                           << "0"
+                                           << "NoPower";
+        QTest::newRow("repeater both") << "0"
+                                       << "1"
+                                       << "1"
+                                       << "NoPower,LowBattery";
     }
     void deviceStatus()
     {
@@ -95,7 +118,8 @@ private slots:
         QString vNoPower = QStringLiteral("0");
         QString vLowBattery = QStringLiteral("0");
         QCOMPARE(func_ReviseBellKey16(QStringLiteral("D9"), vNoPower, vLowBattery), QStringLiteral("D8"));
-        QCOMPARE(func_GetDeviceStatus(func_GetLearnedKey(QStringLiteral("D8"), QStringLiteral("25")).BEL_TYPE, vNoPower, vLowBattery),
+        QCOMPARE(func_GetDeviceStatus(func_GetLearnedKey(QStringLiteral("D8"), QStringLiteral("25")).BEL_TYPE, vNoPower,
+                                      vLowBattery),
                  QStringLiteral("NoPower"));
         QCOMPARE(func_GetDeviceStatus(QStringLiteral("2"), vNoPower, vLowBattery), QStringLiteral("LineBreak"));
     }
@@ -109,13 +133,27 @@ private slots:
         QTest::addColumn<QVariant>("sound");
         const QVariant vNull;
         const QVariant vCanceled(QStringLiteral("canceled.wav"));
-        QTest::newRow("total") << "F4" << "5" << "TotalCancel" << vNull << vCanceled;
-        QTest::newRow("group") << "E4" << "4" << "GroupCancel" << vNull << vCanceled;
-        QTest::newRow("manager") << "84" << "3" << "ManagerCancel" << vNull << vCanceled;
-        QTest::newRow("pair 24") << "24" << "2" << "PairCancel" << QVariant(QStringLiteral("1")) << vCanceled;
-        QTest::newRow("pair D4") << "D4" << "2" << "PairCancel" << QVariant(QStringLiteral("23")) << vCanceled;
-        QTest::newRow("repeater") << "D8" << "0" << "Repeater" << vNull << vNull;
-        QTest::newRow("call") << "38" << "1" << "Call" << QVariant(QStringLiteral("5")) << QVariant(QStringLiteral("call.wav"));
+        QTest::newRow("total") << "F4"
+                               << "5"
+                               << "TotalCancel" << vNull << vCanceled;
+        QTest::newRow("group") << "E4"
+                               << "4"
+                               << "GroupCancel" << vNull << vCanceled;
+        QTest::newRow("manager") << "84"
+                                 << "3"
+                                 << "ManagerCancel" << vNull << vCanceled;
+        QTest::newRow("pair 24") << "24"
+                                 << "2"
+                                 << "PairCancel" << QVariant(QStringLiteral("1")) << vCanceled;
+        QTest::newRow("pair D4") << "D4"
+                                 << "2"
+                                 << "PairCancel" << QVariant(QStringLiteral("23")) << vCanceled;
+        QTest::newRow("repeater") << "D8"
+                                  << "0"
+                                  << "Repeater" << vNull << vNull;
+        QTest::newRow("call") << "38"
+                              << "1"
+                              << "Call" << QVariant(QStringLiteral("5")) << QVariant(QStringLiteral("call.wav"));
     }
     void learning()
     {

@@ -96,7 +96,8 @@ private slots:
 void tst_engine_calls::threePressesOneCall()
 {
     ZRCallFixture vF;
-    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bed 4")));
+    vF.zrAddBell(
+        zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bed 4")));
     const QString vFirst = vF.zrNowText();
     QStringList vStatuses;
     QString vLast;
@@ -151,10 +152,14 @@ void tst_engine_calls::ignoredPress_data()
     QTest::addColumn<QString>("receive");
     QTest::addColumn<QString>("view");
 
-    QTest::newRow("view hidden") << true << "O" << "hidden";
-    QTest::newRow("no view") << true << "O" << "none";
-    QTest::newRow("receive flag X") << true << "X" << "shown";
-    QTest::newRow("unregistered call key") << false << "O" << "shown";
+    QTest::newRow("view hidden") << true << "O"
+                                 << "hidden";
+    QTest::newRow("no view") << true << "O"
+                             << "none";
+    QTest::newRow("receive flag X") << true << "X"
+                                    << "shown";
+    QTest::newRow("unregistered call key") << false << "O"
+                                           << "shown";
 }
 
 void tst_engine_calls::ignoredPress()
@@ -195,8 +200,8 @@ void tst_engine_calls::receiveFlagXUpdatesDeviceStatusOnly()
     vF.zrPress(cChipA, QStringLiteral("24"), QStringLiteral("1"), QStringLiteral("0"));
 
     QCOMPARE(zrText(vF.zrCalls().first(), "CAL_STATUS"), QStringLiteral("0"));
-    const QList<QVariantMap> vCancelRow = vF.zrRows(
-        QStringLiteral("SELECT DEVICE_NO_POWER, DEVICE_LOW_BATTERY FROM T_BELL WHERE BEL_KEY16='24'"));
+    const QList<QVariantMap> vCancelRow =
+        vF.zrRows(QStringLiteral("SELECT DEVICE_NO_POWER, DEVICE_LOW_BATTERY FROM T_BELL WHERE BEL_KEY16='24'"));
     QCOMPARE(zrText(vCancelRow.first(), "DEVICE_NO_POWER"), QStringLiteral("1"));
     QCOMPARE(zrText(vCancelRow.first(), "DEVICE_LOW_BATTERY"), QStringLiteral("0"));
     QCOMPARE(vF.zrEvents(), (QStringList{"T_DATE_LIST_AIUD", "DEVICE_STATUS_AIUD"}));
@@ -250,12 +255,24 @@ void tst_engine_calls::bellKeyCompletion_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("total F4") << "F4" << false << "16" << "D-TotalComplete" << "Total Complete";
-    QTest::newRow("group E4") << "E4" << false << "15" << "D-GroupComplete" << "Group Complete";
-    QTest::newRow("manager 84") << "84" << false << "14" << "D-ManagerComplete" << "Manager Complete";
-    QTest::newRow("pair 24") << "24" << false << "2" << "D-PairComplete" << "Pair Complete";
-    QTest::newRow("registered total F4") << "F4" << true << "16" << "D-TotalComplete" << "Total Complete";
-    QTest::newRow("registered pair 24") << "24" << true << "2" << "D-PairComplete" << "Pair Complete";
+    QTest::newRow("total F4") << "F4" << false << "16"
+                              << "D-TotalComplete"
+                              << "Total Complete";
+    QTest::newRow("group E4") << "E4" << false << "15"
+                              << "D-GroupComplete"
+                              << "Group Complete";
+    QTest::newRow("manager 84") << "84" << false << "14"
+                                << "D-ManagerComplete"
+                                << "Manager Complete";
+    QTest::newRow("pair 24") << "24" << false << "2"
+                             << "D-PairComplete"
+                             << "Pair Complete";
+    QTest::newRow("registered total F4") << "F4" << true << "16"
+                                         << "D-TotalComplete"
+                                         << "Total Complete";
+    QTest::newRow("registered pair 24") << "24" << true << "2"
+                                        << "D-PairComplete"
+                                        << "Pair Complete";
 }
 
 void tst_engine_calls::bellKeyCompletion()
@@ -266,10 +283,12 @@ void tst_engine_calls::bellKeyCompletion()
     QFETCH(QString, action);
     QFETCH(QString, title);
     ZRCallFixture vF;
-    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bed 1")));
+    vF.zrAddBell(
+        zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bed 1")));
     if (registered) {
-        ZRTestBell vCancel = zrBell(cChipA, key16, key16 == QLatin1String("F4") ? QStringLiteral("5") : QStringLiteral("2"),
-                                    keyNumber, QStringLiteral("Desk"));
+        ZRTestBell vCancel =
+            zrBell(cChipA, key16, key16 == QLatin1String("F4") ? QStringLiteral("5") : QStringLiteral("2"), keyNumber,
+                   QStringLiteral("Desk"));
         vCancel.BEL_PAIRCODE = QStringLiteral("1");
         vCancel.BEL_PC_DISPLAY2 = QStringLiteral("East");
         vCancel.BEL_SOUND = QStringLiteral("done.wav");
@@ -302,7 +321,8 @@ void tst_engine_calls::bellKeyCompletion()
     // The call's own sound is gone; the completing bell's sound waits at the front.
     const QList<ZRSoundRecord> vSounds = vF.zrSoundRecords();
     QCOMPARE(vSounds.size(), 1);
-    QCOMPARE(vSounds.first(), (ZRSoundRecord{-1, registered ? QStringLiteral("done.wav") : QStringLiteral("canceled.wav")}));
+    QCOMPARE(vSounds.first(),
+             (ZRSoundRecord{-1, registered ? QStringLiteral("done.wav") : QStringLiteral("canceled.wav")}));
     QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
 }
 
@@ -353,10 +373,10 @@ void tst_engine_calls::managerCancelCompletesOne()
         vStatuses << zrText(vCall, "CAL_STATUS");
     // The first call on screen: with "TOP" the newest.
     QCOMPARE(vStatuses, (QStringList{"0", "0", "3"}));
-    const QJsonArray vData = zrJsonArray(
-        vF.zrRows(QStringLiteral("SELECT RTP_DATA FROM T_RESTPOST WHERE RTP_ACTION='D-ManagerComplete'"))
-            .first()
-            .value(QStringLiteral("RTP_DATA")));
+    const QJsonArray vData =
+        zrJsonArray(vF.zrRows(QStringLiteral("SELECT RTP_DATA FROM T_RESTPOST WHERE RTP_ACTION='D-ManagerComplete'"))
+                        .first()
+                        .value(QStringLiteral("RTP_DATA")));
     QCOMPARE(vData.size(), 1);
 }
 
@@ -385,9 +405,12 @@ void tst_engine_calls::mouseMemo_data()
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("memo") << "Checked by Anna" << "Checked by Anna";
-    QTest::newRow("empty") << "" << "earlier";
-    QTest::newRow("blanks") << "   " << "earlier";
+    QTest::newRow("memo") << "Checked by Anna"
+                          << "Checked by Anna";
+    QTest::newRow("empty") << ""
+                           << "earlier";
+    QTest::newRow("blanks") << "   "
+                            << "earlier";
 }
 
 void tst_engine_calls::mouseMemo()
@@ -465,8 +488,10 @@ void tst_engine_calls::restDevice_data()
     QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("rtpDevice");
 
-    QTest::newRow("receiver") << "1" << "KDE";
-    QTest::newRow("KDV") << "2" << "KDV";
+    QTest::newRow("receiver") << "1"
+                              << "KDE";
+    QTest::newRow("KDV") << "2"
+                         << "KDV";
 }
 
 void tst_engine_calls::restDevice()
@@ -595,8 +620,8 @@ void tst_engine_calls::stackOrder()
     QFETCH(QString, position);
     QFETCH(QStringList, order);
     ZRCallFixture vF;
-    for (const QString &vKey : {QStringLiteral("14"), QStringLiteral("28"), QStringLiteral("38"),
-                                QStringLiteral("48")}) {
+    for (const QString &vKey :
+         {QStringLiteral("14"), QStringLiteral("28"), QStringLiteral("38"), QStringLiteral("48")}) {
         vF.zrAddBell(zrBell(cChipA, vKey, QStringLiteral("1"), vKey));
         vF.zrPress(cChipA, vKey);
         vF.FClock.zrAdvanceSeconds(10);
@@ -627,10 +652,12 @@ void tst_engine_calls::stackOrder()
 void tst_engine_calls::mapStatement()
 {
     ZRCallFixture vF;
-    ZRTestBell vBell = zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bed"));
+    ZRTestBell vBell =
+        zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bed"));
     vBell.BEL_PC_DISPLAY2 = QStringLiteral("12");
     vF.zrAddBell(vBell);
-    vF.zrAddBell(zrBell(cChipA, QStringLiteral("28"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("Hall")));
+    vF.zrAddBell(
+        zrBell(cChipA, QStringLiteral("28"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("Hall")));
     vF.zrPress(cChipA, QStringLiteral("14"));
     vF.FClock.zrAdvanceSeconds(5);
     vF.zrPress(cChipA, QStringLiteral("28"));
@@ -652,11 +679,31 @@ void tst_engine_calls::display_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("responseInfo");
 
-    QTest::newRow("both") << " Bed " << " 4 " << "1A2B3C" << "Bed4" << "Bed4(1A2B3C-3)";
-    QTest::newRow("first only") << "Bed" << "  " << "" << "Bed" << "Bed";
-    QTest::newRow("second only") << "" << "4" << "" << "4" << "4";
-    QTest::newRow("none with chip") << "" << "" << " 1A2B3C " << "" << "(1A2B3C-3)";
-    QTest::newRow("none") << "" << "" << "" << "" << "";
+    QTest::newRow("both") << " Bed "
+                          << " 4 "
+                          << "1A2B3C"
+                          << "Bed4"
+                          << "Bed4(1A2B3C-3)";
+    QTest::newRow("first only") << "Bed"
+                                << "  "
+                                << ""
+                                << "Bed"
+                                << "Bed";
+    QTest::newRow("second only") << ""
+                                 << "4"
+                                 << ""
+                                 << "4"
+                                 << "4";
+    QTest::newRow("none with chip") << ""
+                                    << ""
+                                    << " 1A2B3C "
+                                    << ""
+                                    << "(1A2B3C-3)";
+    QTest::newRow("none") << ""
+                          << ""
+                          << ""
+                          << ""
+                          << "";
 }
 
 void tst_engine_calls::display()

@@ -15,7 +15,8 @@ ZRCallFixture::ZRCallFixture()
                                      "  INSERT INTO TST_EVENT (TST_NAME) VALUES (:I$ZREVENTNAME);\n"
                                      "END"),
                       QVariantMap(), false);
-    FEngine = std::make_unique<ZRCallEngine>(FConnection, [this] { return FSettings; }, FAccount, FSounds, FPlayer);
+    FEngine = std::make_unique<ZRCallEngine>(
+        FConnection, [this] { return FSettings; }, FAccount, FSounds, FPlayer);
     FEngine->zrSetView(&FView);
     FEngine->zrSetNotification(&FNotification);
     FView.zrRefresh();
@@ -75,7 +76,10 @@ QList<QVariantMap> ZRCallFixture::zrRows(const QString &aSQL, const QVariantMap 
 
 qint64 ZRCallFixture::zrCount(const QString &aTable)
 {
-    return zrRows(QStringLiteral("SELECT COUNT(*) AS N FROM ") + aTable).first().value(QStringLiteral("N")).toLongLong();
+    return zrRows(QStringLiteral("SELECT COUNT(*) AS N FROM ") + aTable)
+        .first()
+        .value(QStringLiteral("N"))
+        .toLongLong();
 }
 
 QStringList ZRCallFixture::zrEvents()

@@ -1,7 +1,7 @@
 // Presses from a simulated receiver on a pseudo-terminal, through the receiver link, into the
 // call engine and the database.
-#include "tst_engine_calls_fixture.h"
 #include "ZRSimThread.h"
+#include "tst_engine_calls_fixture.h"
 
 #include "engine/ZRReceiverLink.h"
 
@@ -54,7 +54,9 @@ private slots:
         vF.FSettings.GI_SecondsCountDown_RemindCallTime = vF.FSettings.GI_SecondsCountDown_DealingTime;
         vF.FClock.zrAdvanceSeconds(vF.FSettings.GI_SecondsCountDown_DealingTime);
         vF.FEngine->zrProgress().oroutine_FlashViewData(vF.FView.zrCallsOnScreen(), ZRClock::zrNow());
-        QTRY_VERIFY_WITH_TIMEOUT(vSim.zrReceivedBytes().contains(QByteArray("\x02" "14 1A2B3C\x03")), cWait);
+        QTRY_VERIFY_WITH_TIMEOUT(vSim.zrReceivedBytes().contains(QByteArray("\x02"
+                                                                            "14 1A2B3C\x03")),
+                                 cWait);
 
         vSim.zrCommand(QStringLiteral("press 1a2b3c F4"));
         QTRY_COMPARE_WITH_TIMEOUT(vF.zrCount(QStringLiteral("T_RESTPOST")), 3, cWait);

@@ -149,10 +149,14 @@ void tst_engine_progress::remindCall_data()
     QTest::addColumn<QString>("manager");
     QTest::addColumn<int>("frames");
 
-    QTest::newRow("at the remind second") << 20 << "O" << "1" << 1;
-    QTest::newRow("remind before the dealing time") << 5 << "O" << "1" << 0;
-    QTest::newRow("bell does not transmit") << 20 << "X" << "1" << 0;
-    QTest::newRow("bell manager hidden") << 20 << "O" << "0" << 0;
+    QTest::newRow("at the remind second") << 20 << "O"
+                                          << "1" << 1;
+    QTest::newRow("remind before the dealing time") << 5 << "O"
+                                                    << "1" << 0;
+    QTest::newRow("bell does not transmit") << 20 << "X"
+                                            << "1" << 0;
+    QTest::newRow("bell manager hidden") << 20 << "O"
+                                         << "0" << 0;
 }
 
 void tst_engine_progress::remindCall()
@@ -179,7 +183,8 @@ void tst_engine_progress::remindCall()
     }
     QCOMPARE(vWritten.size(), frames);
     if (frames > 0)
-        QCOMPARE(vWritten.first(), QByteArray("\x02" "14 AAAAAA\x03"));
+        QCOMPARE(vWritten.first(), QByteArray("\x02"
+                                              "14 AAAAAA\x03"));
 }
 
 void tst_engine_progress::completeDelay_data()
@@ -226,9 +231,18 @@ void tst_engine_progress::chipGroup_data()
     QTest::addColumn<QString>("secondAfter");
 
     // The first call leads the time and dealing steps; every call takes its completion delay.
-    QTest::newRow("open first, pending second") << "0" << "3" << "3" << "2";
-    QTest::newRow("pending first, open second") << "5" << "1" << "4" << "1";
-    QTest::newRow("received first") << "8" << "0" << "8" << "0";
+    QTest::newRow("open first, pending second") << "0"
+                                                << "3"
+                                                << "3"
+                                                << "2";
+    QTest::newRow("pending first, open second") << "5"
+                                                << "1"
+                                                << "4"
+                                                << "1";
+    QTest::newRow("received first") << "8"
+                                    << "0"
+                                    << "8"
+                                    << "0";
 }
 
 void tst_engine_progress::chipGroup()
@@ -245,8 +259,8 @@ void tst_engine_progress::chipGroup()
     const qint64 vSecond = zrOpenCall(vF, QStringLiteral("28"), second);
     vF.FClock.zrAdvanceSeconds(20);
 
-    const ZRCallTick vTick = vF.FEngine->zrProgress().zrFlashChipGroup({zrState(vF, vFirst), zrState(vF, vSecond)},
-                                                                       ZRClock::zrNow());
+    const ZRCallTick vTick =
+        vF.FEngine->zrProgress().zrFlashChipGroup({zrState(vF, vFirst), zrState(vF, vSecond)}, ZRClock::zrNow());
     QCOMPARE(zrStatus(vF, vFirst), firstAfter);
     QCOMPARE(zrStatus(vF, vSecond), secondAfter);
     QCOMPARE(vTick.DBChanged, firstAfter != first || secondAfter != second);

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-#include <sndfile.h>
 #include <cmath>
+#include <sndfile.h>
 #include <thread>
 #include <vector>
 
@@ -138,8 +138,8 @@ private slots:
         QTest::newRow("mixed, extra blanks")
             << QStringLiteral("  Room  call.wav 12 ")
             << QStringList{QStringLiteral("speak Room"), QStringLiteral("play call.wav"), QStringLiteral("speak 12")};
-        QTest::newRow("outside the folder") << QStringLiteral("../outside.wav")
-                                            << QStringList{QStringLiteral("speak ../outside.wav")};
+        QTest::newRow("outside the folder")
+            << QStringLiteral("../outside.wav") << QStringList{QStringLiteral("speak ../outside.wav")};
         QTest::newRow("blank") << QStringLiteral("   ") << QStringList{};
     }
     void playAudioPlaysFilesAndSpeaksTheRest()
@@ -158,7 +158,8 @@ private slots:
         zrPlayAudio(vRig.FPlayer, QStringLiteral("chime.wav"), ZRSoundPlayer::cSndSync,
                     vRig.FStation.zrFile(QStringLiteral("file")));
         zrPlayAudio(vRig.FPlayer, QStringLiteral("chime.wav"), ZRSoundPlayer::cSndSync);
-        QCOMPARE(vRig.FOutput.zrLines(), (QStringList{QStringLiteral("play chime.wav"), QStringLiteral("speak chime.wav")}));
+        QCOMPARE(vRig.FOutput.zrLines(),
+                 (QStringList{QStringLiteral("play chime.wav"), QStringLiteral("speak chime.wav")}));
     }
 
     // A sound playing asynchronously, then a second one with the given flags.

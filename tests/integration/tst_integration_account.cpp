@@ -165,7 +165,8 @@ private slots:
                  QList<qint64>({11, 12, 13, 14}));
         // Every field encrypted, in order.
         QCOMPARE(FCloudPeer->zrPeer().zrLastRequest().Body,
-                 QStringLiteral("{\"RequestData\":{\"atp\":\"%1\",\"lid\":\"%2\",\"lpw\":\"%3\",\"did\":\"%4\",\"cmt\":\"%4\"}}")
+                 QStringLiteral(
+                     "{\"RequestData\":{\"atp\":\"%1\",\"lid\":\"%2\",\"lpw\":\"%3\",\"did\":\"%4\",\"cmt\":\"%4\"}}")
                      .arg(zrCiphertext(QStringLiteral("ZAV_DESKTOP")), zrCiphertext(lid),
                           zrCiphertext(QStringLiteral("Pässword 1")), zrCiphertext(QStringLiteral("uninitialized")))
                      .toUtf8());
@@ -209,7 +210,8 @@ private slots:
         ZRTestLoginPrompt vPrompt(false);
         QVERIFY(!S->FCloud.zrStartUpSignIn(&vPrompt));
         QCOMPARE(S->zrLastMessage(), message);
-        QCOMPARE(vPrompt.FShown, (QList<QPair<QString, QString>>{{QStringLiteral("nurse@ward"), QStringLiteral("old-password")}}));
+        QCOMPARE(vPrompt.FShown,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("nurse@ward"), QStringLiteral("old-password")}}));
         QVERIFY(!S->FAccount.zrSignedIn());
         // Headless: no form to offer; the station goes on taking calls in local mode.
         QVERIFY(S->FCloud.zrStartUpSignIn(nullptr));
@@ -238,9 +240,9 @@ private slots:
         QTest::newRow("signed in, trimmed") << QStringLiteral(" nurse@ward ") << QStringLiteral(" s3cret pass ")
                                             << false << int(ZRLoginOutcome::loSignedIn) << QString()
                                             << QStringLiteral("nurse@ward") << QStringLiteral("s3cret pass");
-        QTest::newRow("local mode, as typed") << QStringLiteral("quor_local") << QStringLiteral("any") << false
-                                              << int(ZRLoginOutcome::loSignedIn) << QString()
-                                              << QStringLiteral("quor_local") << QStringLiteral("any");
+        QTest::newRow("local mode, as typed")
+            << QStringLiteral("quor_local") << QStringLiteral("any") << false << int(ZRLoginOutcome::loSignedIn)
+            << QString() << QStringLiteral("quor_local") << QStringLiteral("any");
     }
     void loginFormChecksThenStores()
     {
@@ -302,7 +304,8 @@ private slots:
                  ZRLoginOutcome::loSignedIn);
         QCOMPARE(ZRCloudAccount::zrStoredId(), QStringLiteral("nurse@ward"));
         QCOMPARE(zrReg(QStringLiteral("lpw")), QString());
-        QVERIFY(S->FStation.zrReadText(QStringLiteral("data/LOG.txt")).contains(QLatin1String("The login password is not stored")));
+        QVERIFY(S->FStation.zrReadText(QStringLiteral("data/LOG.txt"))
+                    .contains(QLatin1String("The login password is not stored")));
     }
 
     void logoutAsksFirst_data()
@@ -332,9 +335,11 @@ private slots:
         QTest::addColumn<bool>("changed");
         const QString vOld = QStringLiteral("old-password");
         const QString vNew = QStringLiteral("new-password");
-        QTest::newRow("no current") << QString() << vNew << vNew << 200 << QStringLiteral("Enter Current Password") << false;
+        QTest::newRow("no current") << QString() << vNew << vNew << 200 << QStringLiteral("Enter Current Password")
+                                    << false;
         QTest::newRow("no new") << vOld << QString() << vNew << 200 << QStringLiteral("Enter New Password") << false;
-        QTest::newRow("no verify") << vOld << vNew << QString() << 200 << QStringLiteral("Enter Verify Password") << false;
+        QTest::newRow("no verify") << vOld << vNew << QString() << 200 << QStringLiteral("Enter Verify Password")
+                                   << false;
         QTest::newRow("verify differs") << vOld << vNew << QStringLiteral("new-passwort") << 200
                                         << QStringLiteral("Wrong Verify Password") << false;
         QTest::newRow("refused") << vOld << vNew << vNew << 400 << QStringLiteral("Wrong Password") << false;
@@ -349,8 +354,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, changed);
         FCloudPeer->zrPeer().zrAnswer(ZRPeerAnswer::zrJson(
-            status, {{QStringLiteral("ResponseData"), status == 200 ? QStringLiteral("Password Changed")
-                                                                    : QStringLiteral("Wrong Password")}}));
+            status, {{QStringLiteral("ResponseData"),
+                      status == 200 ? QStringLiteral("Password Changed") : QStringLiteral("Wrong Password")}}));
         S->zrStore(QStringLiteral("nurse@ward"), ZRUserSecret::zrProtect(QStringLiteral("old-password")));
 
         QCOMPARE(S->FCloud.zrChangePassword(current, next, verify), changed);
@@ -378,7 +383,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no organization") << QString() << QStringLiteral("ward") << QStringLiteral("pw")
                                          << QStringLiteral("input organization");
-        QTest::newRow("no id") << QStringLiteral("Clinic") << QString() << QStringLiteral("pw") << QStringLiteral("input id");
+        QTest::newRow("no id") << QStringLiteral("Clinic") << QString() << QStringLiteral("pw")
+                               << QStringLiteral("input id");
         QTest::newRow("no password") << QStringLiteral("Clinic") << QStringLiteral("ward") << QString()
                                      << QStringLiteral("input password");
         QTest::newRow("registered") << QStringLiteral("Clinic") << QStringLiteral("ward") << QStringLiteral("pw")

@@ -245,8 +245,7 @@ ZRAnswer tst_IntegrationHttpServer::zrSend(const QByteArray &aMethod, const QStr
 ZRAnswer tst_IntegrationHttpServer::zrSendAside(const QByteArray &aMethod, const QString &aPath,
                                                 const QByteArray &aBody)
 {
-    std::future<ZRAnswer> vAnswer =
-        std::async(std::launch::async, [&] { return zrSend(aMethod, aPath, aBody); });
+    std::future<ZRAnswer> vAnswer = std::async(std::launch::async, [&] { return zrSend(aMethod, aPath, aBody); });
     QDeadlineTimer vDeadline(60000);
     while (vAnswer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && !vDeadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -316,7 +315,8 @@ void tst_IntegrationHttpServer::unauthorizedChangesNothing()
     const qint64 vId = zrInsertCall(QStringLiteral("8"), QStringLiteral("0"));
     const QVariantMap vBefore = zrCall(vId);
 
-    const ZRAnswer vAnswer = zrSend("PATCH", path, zrCallBody(vId, QStringLiteral("Nurse Kim"), QStringLiteral("m")), key);
+    const ZRAnswer vAnswer =
+        zrSend("PATCH", path, zrCallBody(vId, QStringLiteral("Nurse Kim"), QStringLiteral("m")), key);
     QCOMPARE(vAnswer.Status, 400);
     QCOMPARE(vAnswer.ContentType, cJsonType);
     QCOMPARE(vAnswer.Body, cBadRequest);
@@ -427,9 +427,8 @@ void tst_IntegrationHttpServer::completeSetsStatusSeven()
     const qint64 vId = zrInsertCall(status, QStringLiteral("0"));
     const QVariantMap vBefore = zrCall(vId);
 
-    const ZRAnswer vAnswer =
-        zrSend("PATCH", "/complete", zrCallBody(vId, QStringLiteral("Nurse Kim"), QStringLiteral("Water brought")),
-               FKeyHash);
+    const ZRAnswer vAnswer = zrSend(
+        "PATCH", "/complete", zrCallBody(vId, QStringLiteral("Nurse Kim"), QStringLiteral("Water brought")), FKeyHash);
     QCOMPARE(vAnswer.Status, 200);
     QCOMPARE(vAnswer.Body, cOK);
     const QVariantMap vRow = zrCall(vId);
@@ -528,11 +527,12 @@ void tst_IntegrationHttpServer::hostileBodiesChangeNothing_data()
     QTest::newRow("no CAL_ID") << "/receive" << QByteArray("{\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\"}")
                                << "ZRException\rJSON Key Not Found: CAL_ID";
     QTest::newRow("CAL_ID not a number")
-        << "/complete" << QByteArray("{\"CAL_ID\":\"abc\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\",\"CAL_COMPLETE_MEMO\":\"\"}")
+        << "/complete"
+        << QByteArray("{\"CAL_ID\":\"abc\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\",\"CAL_COMPLETE_MEMO\":\"\"}")
         << "ZRException\r'abc' is not a valid integer";
-    QTest::newRow("SQL in CAL_ID")
-        << "/receive" << QByteArray("{\"CAL_ID\":\"%ID% OR 1=1\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\"}")
-        << "ZRException\r'%ID% OR 1=1' is not a valid integer";
+    QTest::newRow("SQL in CAL_ID") << "/receive"
+                                   << QByteArray("{\"CAL_ID\":\"%ID% OR 1=1\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\"}")
+                                   << "ZRException\r'%ID% OR 1=1' is not a valid integer";
     QTest::newRow("statement in CAL_ID")
         << "/complete"
         << QByteArray("{\"CAL_ID\":\"%ID%; DELETE FROM T_DATE_LIST\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\","
@@ -543,16 +543,19 @@ void tst_IntegrationHttpServer::hostileBodiesChangeNothing_data()
                                                 "\"more\":{\"cal_id\":\"1\"}}")
                                   << "ZRException\rDuplicate JSON Key";
     QTest::newRow("USR_ID not a number") << "/receive"
-                                         << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":\"four\",\"USR_NICKNAME\":\"Kim\"}")
+                                         << QByteArray(
+                                                "{\"CAL_ID\":\"%ID%\",\"USR_ID\":\"four\",\"USR_NICKNAME\":\"Kim\"}")
                                          << "ZRException\r'four' is not a valid number";
     QTest::newRow("no memo") << "/complete" << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\"}")
                              << "ZRException\rJSON Key Not Found: CAL_COMPLETE_MEMO";
     QTest::newRow("100 KiB body") << "/receive"
-                                  << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\",\"pad\":\"") +
+                                  << QByteArray(
+                                         "{\"CAL_ID\":\"%ID%\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim\",\"pad\":\"") +
                                          vPadding + "\"}"
                                   << "ZRException\rRequest body over 65536 bytes";
     QTest::newRow("nickname longer than the column")
-        << "/receive" << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim'; DROP TABLE T_BELL; --\"}")
+        << "/receive"
+        << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim'; DROP TABLE T_BELL; --\"}")
         << "string right truncation";
 }
 
@@ -584,14 +587,21 @@ void tst_IntegrationHttpServer::hostileTextIsStoredAsText_data()
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("stored"); // quotes are dropped by the field reader
-    QTest::newRow("quote and statement in the name")
-        << "/receive" << "';DROP TABLE T_BELL;" << QString() << "CAL_RECEIVE_USER" << ";DROP TABLE T_BELL;";
-    QTest::newRow("condition in the name") << "/receive" << "x OR 1=1 --" << QString() << "CAL_RECEIVE_USER"
+    QTest::newRow("quote and statement in the name") << "/receive"
+                                                     << "';DROP TABLE T_BELL;" << QString() << "CAL_RECEIVE_USER"
+                                                     << ";DROP TABLE T_BELL;";
+    QTest::newRow("condition in the name") << "/receive"
+                                           << "x OR 1=1 --" << QString() << "CAL_RECEIVE_USER"
                                            << "x OR 1=1 --";
-    QTest::newRow("statement in the memo")
-        << "/complete" << "Kim" << "'); DELETE FROM T_DATE_LIST; --" << "CAL_COMPLETE_MEMO"
-        << "); DELETE FROM T_DATE_LIST; --";
-    QTest::newRow("parameter marker in the memo") << "/complete" << "Kim" << ":CAL_ID :NOW ?" << "CAL_COMPLETE_MEMO"
+    QTest::newRow("statement in the memo") << "/complete"
+                                           << "Kim"
+                                           << "'); DELETE FROM T_DATE_LIST; --"
+                                           << "CAL_COMPLETE_MEMO"
+                                           << "); DELETE FROM T_DATE_LIST; --";
+    QTest::newRow("parameter marker in the memo") << "/complete"
+                                                  << "Kim"
+                                                  << ":CAL_ID :NOW ?"
+                                                  << "CAL_COMPLETE_MEMO"
                                                   << ":CAL_ID :NOW ?";
 }
 
@@ -720,22 +730,24 @@ void tst_IntegrationHttpServer::bellPressReachesTheMainThread_data()
 {
     QTest::addColumn<QString>("keyNumber");
     QTest::addColumn<QString>("keyCode");
-    QTest::newRow("key 1") << "1" << "14";
-    QTest::newRow("key 15") << "15" << "E4";
-    QTest::newRow("key 3-1") << "3-1" << "20";
+    QTest::newRow("key 1") << "1"
+                           << "14";
+    QTest::newRow("key 15") << "15"
+                            << "E4";
+    QTest::newRow("key 3-1") << "3-1"
+                             << "20";
 }
 
 void tst_IntegrationHttpServer::bellPressReachesTheMainThread()
 {
     QFETCH(QString, keyNumber);
     QFETCH(QString, keyCode);
-    const QJsonObject vBody{{"asset_code", "A-17"},
-                            {"device", "gateway"},
-                            {"version", "2.1"},
-                            {"name", "Ward 3"},
-                            {"values", QJsonObject{{"Keycode", keyNumber},
-                                                   {"Bell chip ID", "1A2B3C"},
-                                                   {"Display ID", "301"}}}};
+    const QJsonObject vBody{
+        {"asset_code", "A-17"},
+        {"device", "gateway"},
+        {"version", "2.1"},
+        {"name", "Ward 3"},
+        {"values", QJsonObject{{"Keycode", keyNumber}, {"Bell chip ID", "1A2B3C"}, {"Display ID", "301"}}}};
 
     const ZRAnswer vAnswer = zrSendAside("POST", "/", QJsonDocument(vBody).toJson(QJsonDocument::Compact));
     QCOMPARE(vAnswer.Status, 200);
@@ -768,7 +780,8 @@ void tst_IntegrationHttpServer::failedBellPressAnswers400_data()
                              << "ZRException\rJSON Key Not Found: Bell chip ID";
     QTest::newRow("broken JSON") << QByteArray("{\"values\":") << QString() << "ZRException\rInvalid JSON: ";
     QTest::newRow("engine refuses") << QByteArray("{\"values\":{\"Keycode\":\"1\",\"Bell chip ID\":\"1A2B3C\"}}")
-                                    << "Duplicate Bell?!" << "ZRException\rDuplicate Bell?!";
+                                    << "Duplicate Bell?!"
+                                    << "ZRException\rDuplicate Bell?!";
 }
 
 void tst_IntegrationHttpServer::failedBellPressAnswers400()
@@ -875,7 +888,8 @@ void tst_IntegrationHttpServer::busyPortIsAnError()
         vServer.StartHttpServer(vConfig);
         QFAIL("started on a busy port");
     } catch (const ZRException &e) {
-        QCOMPARE(e.message(), QStringLiteral("ZRException\rHTTP server cannot listen on 127.0.0.1:%1").arg(vConfig.Port));
+        QCOMPARE(e.message(),
+                 QStringLiteral("ZRException\rHTTP server cannot listen on 127.0.0.1:%1").arg(vConfig.Port));
     }
     QVERIFY(!vServer.zrIsActive());
     QCOMPARE(vServer.zrStatusText(), QString());

@@ -69,14 +69,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(F->zrRestPosted(), QStringLiteral("OOO"), cWait);
         const QList<ZRPeerRequest> vRequests = vPeer.zrRequests();
         QCOMPARE(vRequests.size(), 3);
-        QCOMPARE(zrDeliveredActions(vPeer),
-                 QStringList({QStringLiteral("D-NewCall"), QStringLiteral("D-ReCall"), QStringLiteral("D-MouseComplete")}));
+        QCOMPARE(zrDeliveredActions(vPeer), QStringList({QStringLiteral("D-NewCall"), QStringLiteral("D-ReCall"),
+                                                         QStringLiteral("D-MouseComplete")}));
         // The URL exactly as configured, the pairs in their order, the data as an array.
         QCOMPARE(vRequests.first().Method, QByteArray("POST"));
         QCOMPARE(vRequests.first().Target, QByteArray("/events?site=7"));
-        QCOMPARE(vRequests.first().Body,
-                 QByteArray("{\"Branch\":\"Unique\",\"Device\":\"KDE\",\"Action\":\"D-NewCall\",\"DateTime\":\"26-12-31 "
-                            "08:15:00\",\"Data\":[{\"CAL_ZRID\":1,\"CAL_BELL_CHIP\":\"A1B2C3\",\"CAL_STATUS\":\"0\"}]}"));
+        QCOMPARE(
+            vRequests.first().Body,
+            QByteArray("{\"Branch\":\"Unique\",\"Device\":\"KDE\",\"Action\":\"D-NewCall\",\"DateTime\":\"26-12-31 "
+                       "08:15:00\",\"Data\":[{\"CAL_ZRID\":1,\"CAL_BELL_CHIP\":\"A1B2C3\",\"CAL_STATUS\":\"0\"}]}"));
         QVERIFY(F->zrNoticeTitles().isEmpty());
     }
 
@@ -113,7 +114,8 @@ private slots:
         else
             vPeer.zrAnswer(200);
         QTRY_COMPARE_WITH_TIMEOUT(F->zrRestPosted(), QStringLiteral("OO"), cWait);
-        QCOMPARE(zrDeliveredActions(vPeer), QStringList({QStringLiteral("D-NewCall"), QStringLiteral("D-PairComplete")}));
+        QCOMPARE(zrDeliveredActions(vPeer),
+                 QStringList({QStringLiteral("D-NewCall"), QStringLiteral("D-PairComplete")}));
     }
 
     void refusedRowIsNotifiedAndMarked_data()
@@ -136,8 +138,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(F->FNotifier.zrNotifications().size(), 2, cWait);
         const ZRNotification vNotice = F->FNotifier.zrNotifications().first();
         QCOMPARE(vNotice.Title, QStringLiteral("Wrong Response Status Code On REST API"));
-        QCOMPARE(vNotice.Content, QStringLiteral("Status Code: %1\rResponse Content: {\"error\":\"no such route\"}")
-                                      .arg(status));
+        QCOMPARE(vNotice.Content,
+                 QStringLiteral("Status Code: %1\rResponse Content: {\"error\":\"no such route\"}").arg(status));
         // Not sent again.
         QTest::qWait(1500);
         QCOMPARE(vPeer.zrRequestCount(), 2);
@@ -178,7 +180,8 @@ private slots:
         ZRConnectionParams vLater = F->FDatabase.zrParams(QStringLiteral("LATER.FDB"));
         ZRRestPostThread vThread(vLater, [this] { return FURL.zrGet(); });
         vThread.zrStart();
-        QTRY_VERIFY_WITH_TIMEOUT(F->FStation.zrReadText(QStringLiteral("data/LOG.txt")).contains(QLatin1String("REST post: ")), cWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            F->FStation.zrReadText(QStringLiteral("data/LOG.txt")).contains(QLatin1String("REST post: ")), cWait);
         QTest::qWait(1500);
         QCOMPARE(F->FStation.zrReadText(QStringLiteral("data/LOG.txt")).count(QLatin1String("REST post: ")), 1);
 
@@ -193,7 +196,9 @@ private slots:
         vQuery->zrExecSQL();
         QTRY_COMPARE_WITH_TIMEOUT(vPeer.zrRequestCount(), 1, cWait);
         QCOMPARE(vPeer.zrLastRequest().zrJson().value(QStringLiteral("Device")).toString(), QStringLiteral("KDV"));
-        QTRY_VERIFY_WITH_TIMEOUT(F->FStation.zrReadText(QStringLiteral("data/LOG.txt")).contains(QLatin1String("REST post: running again")), cWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            F->FStation.zrReadText(QStringLiteral("data/LOG.txt")).contains(QLatin1String("REST post: running again")),
+            cWait);
     }
 };
 

@@ -94,12 +94,14 @@ private slots:
         ZRTestHttpPeer vCloud;
         QAtomicInt vRefuse(1);
         vCloud.zrSetRule([&vRefuse](const ZRPeerRequest &aRequest) {
-            const qint64 vCall = aRequest.zrJson()[QStringLiteral("RequestData")][QStringLiteral("CAL_IDX")].toInteger();
+            const qint64 vCall =
+                aRequest.zrJson()[QStringLiteral("RequestData")][QStringLiteral("CAL_IDX")].toInteger();
             if (vCall == 2 && vRefuse.loadRelaxed())
                 return ZRPeerAnswer::zrJson(400, {{QStringLiteral("ResponseData"), QStringLiteral("refused")}});
             return ZRPeerAnswer::zrJson(200, {{QStringLiteral("ResponseData"), QStringLiteral("OK")}});
         });
-        F->zrQueueCloud(QStringLiteral("D-GroupComplete"), QLatin1Char('[') + zrCall(1) + QLatin1Char(',') + zrCall(2) + QLatin1Char(']'), cTime);
+        F->zrQueueCloud(QStringLiteral("D-GroupComplete"),
+                        QLatin1Char('[') + zrCall(1) + QLatin1Char(',') + zrCall(2) + QLatin1Char(']'), cTime);
         F->zrQueueCloud(QStringLiteral("D-NewCall"), QLatin1Char('[') + zrCall(3) + QLatin1Char(']'), cTime);
         auto vThread = ZRCloudPostThread::StartCloudPostThread(F->FParams, vCloud.zrURL(), zrSignedIn());
 
@@ -127,7 +129,8 @@ private slots:
     {
         QFETCH(int, status);
         ZRTestCloudPeer vCloud;
-        vCloud.zrSetUploadAnswer(ZRPeerAnswer::zrJson(status, {{QStringLiteral("ResponseData"), QStringLiteral("no")}}));
+        vCloud.zrSetUploadAnswer(
+            ZRPeerAnswer::zrJson(status, {{QStringLiteral("ResponseData"), QStringLiteral("no")}}));
         F->zrQueueCloud(QStringLiteral("D-NewCall"), QLatin1Char('[') + zrCall(7) + QLatin1Char(']'), cTime);
         auto vThread = ZRCloudPostThread::StartCloudPostThread(F->FParams, vCloud.zrRootURL(), zrSignedIn());
         QTRY_VERIFY_WITH_TIMEOUT(vCloud.zrUploads().size() >= 2, cWait);
@@ -167,8 +170,8 @@ private slots:
         vAccount.LocalMode = localMode;
         ZRConnectionParams vCommon = F->FParams;
         vCommon.Server = server;
-        auto vThread =
-            ZRCloudPostThread::StartCloudPostThread(vCommon, rooted ? vCloud.zrRootURL() : QStringLiteral(" "), vAccount);
+        auto vThread = ZRCloudPostThread::StartCloudPostThread(
+            vCommon, rooted ? vCloud.zrRootURL() : QStringLiteral(" "), vAccount);
         QCOMPARE(vThread != nullptr, started);
         if (started) {
             QTRY_COMPARE_WITH_TIMEOUT(F->zrCloudPosted(), QStringLiteral("O"), cWait);

@@ -10,8 +10,7 @@ namespace {
 const QString cKey = QStringLiteral("0123456789abcdef0123456789abcdef");
 const QString cVector = QStringLiteral("fedcba9876543210");
 
-template<typename F>
-QString zrErrorOf(F aCall)
+template <typename F> QString zrErrorOf(F aCall)
 {
     try {
         aCall();
@@ -20,7 +19,7 @@ QString zrErrorOf(F aCall)
     }
     return QString();
 }
-}
+} // namespace
 
 class tst_VDN : public QObject
 {
@@ -32,11 +31,21 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("verify");
         QTest::addColumn<QString>("result");
-        QTest::newRow("8 equal") << "abcdefgh" << "abcdefgh" << "";
-        QTest::newRow("8 equal after trim") << "  abcdefgh " << "abcdefgh" << "";
-        QTest::newRow("7 equal") << "abcdefg" << "abcdefg" << "password length must longer than 8";
-        QTest::newRow("verify short") << "abcdefgh" << "abc" << "password length must longer than 8";
-        QTest::newRow("different") << "abcdefgh" << "abcdefgi" << "verify password failed";
+        QTest::newRow("8 equal") << "abcdefgh"
+                                 << "abcdefgh"
+                                 << "";
+        QTest::newRow("8 equal after trim") << "  abcdefgh "
+                                            << "abcdefgh"
+                                            << "";
+        QTest::newRow("7 equal") << "abcdefg"
+                                 << "abcdefg"
+                                 << "password length must longer than 8";
+        QTest::newRow("verify short") << "abcdefgh"
+                                      << "abc"
+                                      << "password length must longer than 8";
+        QTest::newRow("different") << "abcdefgh"
+                                   << "abcdefgi"
+                                   << "verify password failed";
     }
     void verifyPassword()
     {
@@ -79,7 +88,8 @@ private slots:
                  QStringLiteral("VDNException\r'7:30:00' is not a valid time"));
         QCOMPARE(zrErrorOf([] { VDN::vdnCheckStrIsHHMMSS(QStringLiteral("25:00:00")); }),
                  QStringLiteral("VDNException\r'25:00:00' is not a valid time"));
-        QCOMPARE(zrErrorOf([] { VDN::vdnCheckHHMMSSBetween(QStringLiteral("08:00:00"), QStringLiteral("17:00:00")); }), QString());
+        QCOMPARE(zrErrorOf([] { VDN::vdnCheckHHMMSSBetween(QStringLiteral("08:00:00"), QStringLiteral("17:00:00")); }),
+                 QString());
         QCOMPARE(zrErrorOf([] { VDN::vdnCheckHHMMSSBetween(QStringLiteral("18:00:00"), QStringLiteral("17:00:00")); }),
                  QStringLiteral("VDNException\r'18:00:00' is bigger than '17:00:00'"));
     }
@@ -110,9 +120,11 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cipher");
-        QTest::newRow("empty") << "" << "BJiXSBVu/WANms7iJn3Mww==";
+        QTest::newRow("empty") << ""
+                               << "BJiXSBVu/WANms7iJn3Mww==";
         QTest::newRow("cp1252 e acute") << QStringLiteral("Caf\u00e9 secret") << "B1wsJNlSZ9TgkZqGadd4ag==";
-        QTest::newRow("one full block") << "user@example.com" << "GMVuyLy5dLyjfx91/JJDpQ/EtmW+1UEdTgjUhoyonus=";
+        QTest::newRow("one full block") << "user@example.com"
+                                        << "GMVuyLy5dLyjfx91/JJDpQ/EtmW+1UEdTgjUhoyonus=";
     }
     void encrypt()
     {
@@ -124,7 +136,9 @@ private slots:
 
     void encryptRefusesWhatTheCodePageLacks()
     {
-        QVERIFY(zrErrorOf([] { VDN::EncrypteAES(QStringLiteral("\u4e2d"), cKey, cVector); }).startsWith(QStringLiteral("VDNException\r")));
+        QVERIFY(zrErrorOf([] {
+                    VDN::EncrypteAES(QStringLiteral("\u4e2d"), cKey, cVector);
+                }).startsWith(QStringLiteral("VDNException\r")));
         QVERIFY(!zrErrorOf([] { VDN::EncrypteAES(QStringLiteral("x"), QStringLiteral("short"), cVector); }).isEmpty());
         QCOMPARE(VDN::EncrypteAES(QString(), cKey, cVector).size(), 24);
     }

@@ -12,7 +12,7 @@ QString zrDatabaseFolderTemplate()
     const QString vServerDir = qEnvironmentVariable("STATION_FB_DIR");
     return QDir(vServerDir.isEmpty() ? QDir::tempPath() : vServerDir).filePath(QStringLiteral("db-XXXXXX"));
 }
-}
+} // namespace
 
 ZRTestDatabase::ZRTestDatabase()
     : FDir(zrDatabaseFolderTemplate())

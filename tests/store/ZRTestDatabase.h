@@ -35,12 +35,12 @@ private:
 
 // Skips the test when the private server is not there; under CI, where scripts/test starts it,
 // a missing server fails instead of letting every database test pass unrun.
-#define ZR_REQUIRE_SERVER()                                                                        \
-    do {                                                                                           \
-        QString vReason;                                                                           \
-        if (!ZRTestDatabase::zrServerAvailable(&vReason)) {                                        \
-            if (qEnvironmentVariableIsSet("CI"))                                                   \
-                QFAIL(qPrintable(vReason));                                                        \
-            QSKIP(qPrintable(vReason));                                                            \
-        }                                                                                          \
+#define ZR_REQUIRE_SERVER()                                                                                            \
+    do {                                                                                                               \
+        QString vReason;                                                                                               \
+        if (!ZRTestDatabase::zrServerAvailable(&vReason)) {                                                            \
+            if (qEnvironmentVariableIsSet("CI"))                                                                       \
+                QFAIL(qPrintable(vReason));                                                                            \
+            QSKIP(qPrintable(vReason));                                                                                \
+        }                                                                                                              \
     } while (false)

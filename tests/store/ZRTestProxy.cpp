@@ -39,11 +39,14 @@ void ZRTestProxy::run()
         FState = -1;
         return;
     }
-    connect(this, &ZRTestProxy::zrCutRequested, &vServer, [&vServer] {
-        vServer.close();
-        for (QTcpSocket *vSocket : vServer.findChildren<QTcpSocket *>())
-            vSocket->abort();
-    }, Qt::QueuedConnection);
+    connect(
+        this, &ZRTestProxy::zrCutRequested, &vServer,
+        [&vServer] {
+            vServer.close();
+            for (QTcpSocket *vSocket : vServer.findChildren<QTcpSocket *>())
+                vSocket->abort();
+        },
+        Qt::QueuedConnection);
     connect(&vServer, &QTcpServer::newConnection, &vServer, [&vServer, this] {
         while (QTcpSocket *vClient = vServer.nextPendingConnection()) {
             vClient->setParent(&vServer);
@@ -59,8 +62,14 @@ void ZRTestProxy::run()
             connect(vUpstream, &QTcpSocket::connected, vUpstream, [=] { vRelay(vClient, vUpstreamRef); });
             connect(vClient, &QTcpSocket::readyRead, vClient, [=] { vRelay(vClient, vUpstreamRef); });
             connect(vUpstream, &QTcpSocket::readyRead, vUpstream, [=] { vRelay(vUpstream, vClientRef); });
-            connect(vClient, &QTcpSocket::disconnected, vUpstream, [=] { if (vUpstreamRef) vUpstreamRef->disconnectFromHost(); });
-            connect(vUpstream, &QTcpSocket::disconnected, vClient, [=] { if (vClientRef) vClientRef->disconnectFromHost(); });
+            connect(vClient, &QTcpSocket::disconnected, vUpstream, [=] {
+                if (vUpstreamRef)
+                    vUpstreamRef->disconnectFromHost();
+            });
+            connect(vUpstream, &QTcpSocket::disconnected, vClient, [=] {
+                if (vClientRef)
+                    vClientRef->disconnectFromHost();
+            });
         }
     });
     FPort = vServer.serverPort();

@@ -56,7 +56,8 @@ void zrExec(ZRConnection &aConnection, const QString &aSQL, const QVariantMap &a
 QList<QJsonArray> zrAuditLines(const ZRTestStation &aStation)
 {
     QList<QJsonArray> vLines;
-    const QStringList vText = aStation.zrReadText(QStringLiteral("data/LOG_DATA.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList vText =
+        aStation.zrReadText(QStringLiteral("data/LOG_DATA.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &vLine : vText) {
         QJsonParseError vError;
         const QJsonDocument vDocument = QJsonDocument::fromJson(vLine.mid(18).toUtf8(), &vError);
@@ -194,7 +195,8 @@ void tst_store_access::updateRecordsChangedColumnsOnly()
 void tst_store_access::updateChangingNothingWritesNoLine()
 {
     const qint64 vId = zrInsertBell(*FConnection, QStringLiteral("A1B2C3"), QStringLiteral("14"));
-    zrExec(*FConnection, QStringLiteral("UPDATE T_BELL SET BEL_COLOR='clRed' WHERE BEL_ZRID=:ID"), {{QStringLiteral("ID"), vId}});
+    zrExec(*FConnection, QStringLiteral("UPDATE T_BELL SET BEL_COLOR='clRed' WHERE BEL_ZRID=:ID"),
+           {{QStringLiteral("ID"), vId}});
     QCOMPARE(zrAuditLines(*FStation).size(), 1);
     QVERIFY(!FConnection->zrInTransaction());
 }
@@ -204,7 +206,8 @@ void tst_store_access::updateOfItsOwnConditionColumn()
     const qint64 vMap = zrInsertMap(*FConnection, QStringLiteral("Ward 1"));
     const qint64 vFirst = zrInsertBell(*FConnection, QStringLiteral("000001"), QStringLiteral("14"), vMap);
     const qint64 vSecond = zrInsertBell(*FConnection, QStringLiteral("000002"), QStringLiteral("14"), vMap);
-    zrExec(*FConnection, QStringLiteral("UPDATE T_BELL SET MAP_ZRID=0 WHERE MAP_ZRID=:MAP_ZRID"), {{QStringLiteral("MAP_ZRID"), vMap}});
+    zrExec(*FConnection, QStringLiteral("UPDATE T_BELL SET MAP_ZRID=0 WHERE MAP_ZRID=:MAP_ZRID"),
+           {{QStringLiteral("MAP_ZRID"), vMap}});
     const QJsonArray vLast = zrAuditLines(*FStation).last();
     QCOMPARE(vLast.size(), 2);
     QStringList vKeys;
@@ -249,10 +252,13 @@ void tst_store_access::refusedStatements_data()
                             << QStringLiteral("TFDQueryHelper.zrExecSQL01:  SELECT * FROM T_MAP ");
     QTest::newRow("two lines") << QStringLiteral("SELECT *\nFROM T_MAP")
                                << QStringLiteral("TFDQueryHelper.zrExecSQL01:  SELECT * \n FROM T_MAP ");
-    QTest::newRow("audit table") << QStringLiteral("INSERT INTO ZR_LOG (LOG_ZRID, LOG_HISTORY) VALUES (1, '')")
-                                 << QStringLiteral("TFDQueryHelper.zrExecSQL01:  INSERT INTO ZR_LOG (LOG_ZRID, LOG_HISTORY) VALUES (1, '') ");
-    QTest::newRow("returning") << QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME) VALUES (5, 'x') RETURNING MAP_ZRID")
-                               << QStringLiteral("TFDQueryHelper.zrExecSQL.TODO01:  INSERT INTO T_MAP (MAP_ZRID, MAP_NAME) VALUES (5, 'x') RETURNING MAP_ZRID ");
+    QTest::newRow("audit table")
+        << QStringLiteral("INSERT INTO ZR_LOG (LOG_ZRID, LOG_HISTORY) VALUES (1, '')")
+        << QStringLiteral("TFDQueryHelper.zrExecSQL01:  INSERT INTO ZR_LOG (LOG_ZRID, LOG_HISTORY) VALUES (1, '') ");
+    QTest::newRow("returning") << QStringLiteral(
+                                      "INSERT INTO T_MAP (MAP_ZRID, MAP_NAME) VALUES (5, 'x') RETURNING MAP_ZRID")
+                               << QStringLiteral("TFDQueryHelper.zrExecSQL.TODO01:  INSERT INTO T_MAP (MAP_ZRID, "
+                                                 "MAP_NAME) VALUES (5, 'x') RETURNING MAP_ZRID ");
 }
 
 void tst_store_access::refusedStatements()
@@ -291,16 +297,19 @@ void tst_store_access::keysRefuse_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("constraint");
     QTest::newRow("same chip and key code")
-        << QStringLiteral("INSERT INTO T_BELL SELECT 9, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, BEL_PAIRCODE, "
-                          "BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, "
-                          "BEL_COLOR, BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, MAP_ZRID, BEL_MANAGER_NAME, "
-                          "DEVICE_NO_POWER, DEVICE_LOW_BATTERY FROM T_BELL")
+        << QStringLiteral(
+               "INSERT INTO T_BELL SELECT 9, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, BEL_PAIRCODE, "
+               "BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, "
+               "BEL_COLOR, BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, MAP_ZRID, BEL_MANAGER_NAME, "
+               "DEVICE_NO_POWER, DEVICE_LOW_BATTERY FROM T_BELL")
         << QStringLiteral("BEL_UK_CHIP_KEY16");
     QTest::newRow("second map without a name")
         << QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME) VALUES (7, '')") << QStringLiteral("MAP_UK_NAME");
-    QTest::newRow("map of a bell") << QStringLiteral("DELETE FROM T_MAP WHERE MAP_ZRID=0") << QStringLiteral("BEL_FK_MAPID");
+    QTest::newRow("map of a bell") << QStringLiteral("DELETE FROM T_MAP WHERE MAP_ZRID=0")
+                                   << QStringLiteral("BEL_FK_MAPID");
     QTest::newRow("unknown map") << QStringLiteral("UPDATE T_BELL SET MAP_ZRID=77") << QStringLiteral("BEL_FK_MAPID");
-    QTest::newRow("text left unset") << QStringLiteral("INSERT INTO T_MAP (MAP_ZRID) VALUES (8)") << QStringLiteral("MAP_NAME");
+    QTest::newRow("text left unset") << QStringLiteral("INSERT INTO T_MAP (MAP_ZRID) VALUES (8)")
+                                     << QStringLiteral("MAP_NAME");
 }
 
 void tst_store_access::keysRefuse()
@@ -341,8 +350,7 @@ void tst_store_access::textRoundTrips()
     vQuery->setParam(QStringLiteral("ID"), vId);
     vQuery->open();
     QCOMPARE(vQuery->fieldByName(QStringLiteral("BEL_PC_DISPLAY1")).toString(), text);
-    const QJsonObject vImage =
-        zrAuditLines(*FStation).last().at(0).toObject().begin().value().toObject();
+    const QJsonObject vImage = zrAuditLines(*FStation).last().at(0).toObject().begin().value().toObject();
     QCOMPARE(vImage.value(QStringLiteral("BEL_PC_DISPLAY1")).toString(), text);
 }
 
@@ -352,7 +360,8 @@ void tst_store_access::statementErrorRollsBackEveryLevel()
     FConnection->zrStartTransaction();
     zrInsertBell(*FConnection, QStringLiteral("000001"), QStringLiteral("14"));
     QCOMPARE(FConnection->zrTransactionCount(), 2);
-    QVERIFY_THROWS_EXCEPTION(ZRDatabaseError, zrInsertBell(*FConnection, QStringLiteral("000001"), QStringLiteral("14")));
+    QVERIFY_THROWS_EXCEPTION(ZRDatabaseError,
+                             zrInsertBell(*FConnection, QStringLiteral("000001"), QStringLiteral("14")));
     QCOMPARE(FConnection->zrTransactionCount(), 0);
     QVERIFY(!FConnection->zrInTransaction());
     QVERIFY(FConnection->zrPendingChanges().isEmpty());
@@ -396,7 +405,8 @@ void tst_store_access::threadsKeepTheirOwnNesting()
             for (int i = 0; i < vRounds; ++i) {
                 vConnection.zrStartTransaction();
                 vConnection.zrStartTransaction();
-                zrInsertBell(vConnection, aChipPrefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("14"));
+                zrInsertBell(vConnection, aChipPrefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
+                             QStringLiteral("14"));
                 if (vConnection.zrTransactionCount() != 2)
                     ++vFaults;
                 vConnection.zrCommit();

@@ -66,7 +66,8 @@ void tst_store_dataset::cleanup()
 QStringList tst_store_dataset::zrMapNames()
 {
     QStringList vNames;
-    for (const ZRRecord &vRow : FConnection->zrRun(QStringLiteral("SELECT MAP_NAME FROM T_MAP WHERE MAP_ZRID<>0 ORDER BY MAP_ZRID")).Rows)
+    for (const ZRRecord &vRow :
+         FConnection->zrRun(QStringLiteral("SELECT MAP_NAME FROM T_MAP WHERE MAP_ZRID<>0 ORDER BY MAP_ZRID")).Rows)
         vNames << vRow.at(0).toString();
     return vNames;
 }
@@ -74,7 +75,8 @@ QStringList tst_store_dataset::zrMapNames()
 QList<QJsonArray> tst_store_dataset::zrAuditLines() const
 {
     QList<QJsonArray> vLines;
-    for (const QString &vLine : FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString &vLine :
+         FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         vLines << QJsonDocument::fromJson(vLine.mid(18).toUtf8()).array();
     return vLines;
 }
@@ -133,16 +135,21 @@ void tst_store_dataset::saveWritesEveryKindOfEdit()
     FDataSet->zrSaveToDataBase(QStringLiteral("T_MAP_AIUD"));
     QVERIFY(!FDataSet->zrHasChanges());
     QCOMPARE(zrMapNames(), (QStringList{QStringLiteral("O'Brien's \"ward\""), QStringLiteral("병동 3")}));
-    QCOMPARE(FConnection->zrRun(QStringLiteral("SELECT MAP_IMAGE FROM T_MAP WHERE MAP_ZRID=:ID"), {{QStringLiteral("ID"), vThird}})
-                 .Rows.at(0).at(0).toByteArray(),
-             QByteArray("\x89PNG\r\n\x1a\n\0\x01", 10));
+    QCOMPARE(
+        FConnection
+            ->zrRun(QStringLiteral("SELECT MAP_IMAGE FROM T_MAP WHERE MAP_ZRID=:ID"), {{QStringLiteral("ID"), vThird}})
+            .Rows.at(0)
+            .at(0)
+            .toByteArray(),
+        QByteArray("\x89PNG\r\n\x1a\n\0\x01", 10));
     // One audit line in the order of the edits.
     const QList<QJsonArray> vLines = zrAuditLines();
     QCOMPARE(vLines.size(), 1);
     QStringList vKeys;
     for (const QJsonValue &vEntry : vLines.at(0))
         vKeys << vEntry.toObject().keys().at(0);
-    QCOMPARE(vKeys, (QStringList{QStringLiteral("usModified$T_MAP$%1").arg(vFirst), QStringLiteral("usDeleted$T_MAP$%1").arg(vSecond),
+    QCOMPARE(vKeys, (QStringList{QStringLiteral("usModified$T_MAP$%1").arg(vFirst),
+                                 QStringLiteral("usDeleted$T_MAP$%1").arg(vSecond),
                                  QStringLiteral("usInserted$T_MAP$%1").arg(vThird)}));
     const QJsonObject vInserted = vLines.at(0).at(2).toObject().begin().value().toObject();
     QCOMPARE(vInserted.value(QStringLiteral("MAP_IMAGE")).toString(),
@@ -178,8 +185,10 @@ void tst_store_dataset::blobsCompareByteByByte()
     FDataSet->zrSaveToDataBase(QString());
     const QList<QJsonArray> vLines = zrAuditLines();
     QCOMPARE(vLines.size(), 1);
-    const QJsonObject vChange = vLines.at(0).at(0).toObject().value(QStringLiteral("usModified$T_MAP$%1").arg(vId)).toObject();
-    QCOMPARE(vChange.value(QStringLiteral("After")).toObject().keys(), (QStringList{QStringLiteral("MAP_IMAGE"), QStringLiteral("MAP_ZRID")}));
+    const QJsonObject vChange =
+        vLines.at(0).at(0).toObject().value(QStringLiteral("usModified$T_MAP$%1").arg(vId)).toObject();
+    QCOMPARE(vChange.value(QStringLiteral("After")).toObject().keys(),
+             (QStringList{QStringLiteral("MAP_IMAGE"), QStringLiteral("MAP_ZRID")}));
 }
 
 void tst_store_dataset::failedSaveRollsBackAndKeepsTheEdits()
@@ -196,7 +205,8 @@ void tst_store_dataset::failedSaveRollsBackAndKeepsTheEdits()
         FDataSet->zrSaveToDataBase(QStringLiteral("T_MAP_AIUD"));
         QFAIL("saved a duplicate name");
     } catch (const ZRError &vError) {
-        QVERIFY2(vError.message().startsWith(QLatin1String("TDataSetHelper.zrApplyUpdates: ")), qPrintable(vError.message()));
+        QVERIFY2(vError.message().startsWith(QLatin1String("TDataSetHelper.zrApplyUpdates: ")),
+                 qPrintable(vError.message()));
         QVERIFY2(vError.message().contains(QLatin1String("MAP_UK_NAME")), qPrintable(vError.message()));
     }
     QCOMPARE(zrMapNames(), QStringList{QStringLiteral("Ward 1")});

@@ -41,7 +41,7 @@ struct ZRListeningPair
     ZREventListener Listener;
     QSignalSpy Alerts{&Listener, &ZREventListener::zrAlert};
 };
-}
+} // namespace
 
 class tst_store_events : public QObject
 {
@@ -156,9 +156,8 @@ void tst_store_events::eventFromAnotherProcess()
     ZRListeningPair vPair(FParams);
     QVERIFY(vPair.zrListen());
     QProcess vPoster;
-    vPoster.start(QStringLiteral(STORE_EVENT_POSTER),
-                  {FParams.Server, QString::number(FParams.Port), FParams.Database, FParams.Password,
-                   QStringLiteral("T_DATE_LIST_AIUD")});
+    vPoster.start(QStringLiteral(STORE_EVENT_POSTER), {FParams.Server, QString::number(FParams.Port), FParams.Database,
+                                                       FParams.Password, QStringLiteral("T_DATE_LIST_AIUD")});
     QVERIFY(vPoster.waitForFinished(zrWait));
     QCOMPARE(vPoster.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(vPair.Alerts.size(), 1, zrWait);
@@ -183,8 +182,7 @@ void tst_store_events::dispatchRefreshesInsideATransaction_data()
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("expected");
     QTest::newRow("calls") << QStringLiteral("T_DATE_LIST_AIUD") << QStringLiteral("calls in 1");
-    QTest::newRow("device status") << QStringLiteral("DEVICE_STATUS_AIUD")
-                                   << QStringLiteral("status in 1,bells in 0");
+    QTest::newRow("device status") << QStringLiteral("DEVICE_STATUS_AIUD") << QStringLiteral("status in 1,bells in 0");
     QTest::newRow("bells") << QStringLiteral("T_BELL_AIUD") << QString();
 }
 
@@ -200,7 +198,8 @@ void tst_store_events::dispatchRefreshesInsideATransaction()
             vDone << aWhat + QStringLiteral(" in ") + QString::number(vModule.fdc_Common().zrTransactionCount());
         };
     };
-    vModule.zrSetRefreshHooks({vNote(QStringLiteral("calls")), vNote(QStringLiteral("status")), vNote(QStringLiteral("bells"))});
+    vModule.zrSetRefreshHooks(
+        {vNote(QStringLiteral("calls")), vNote(QStringLiteral("status")), vNote(QStringLiteral("bells"))});
     vModule.zrRegisterEvents();
     ZRConnection vWriting;
     vWriting.zrConnected(FParams);
@@ -209,7 +208,8 @@ void tst_store_events::dispatchRefreshesInsideATransaction()
     // A marker event after it: once that is seen, the first one was dispatched too.
     zrCommitEvent(vWriting, QStringLiteral("T_BELL_AIUD"));
     QSignalSpy vAlerts(&vModule.FDEventAlerter(), &ZREventListener::zrAlert);
-    QTRY_VERIFY_WITH_TIMEOUT(!vAlerts.isEmpty() && vAlerts.last().at(0).toString() == QLatin1String("ZRFB_T_BELL_AIUD"), zrWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!vAlerts.isEmpty() && vAlerts.last().at(0).toString() == QLatin1String("ZRFB_T_BELL_AIUD"),
+                             zrWait);
     QCOMPARE(vDone.join(QLatin1Char(',')), expected);
     QCOMPARE(vModule.fdc_Common().zrTransactionCount(), 0);
     QVERIFY(!vModule.fdc_Common().zrInTransaction());

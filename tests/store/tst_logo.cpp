@@ -35,7 +35,7 @@ struct ZRLoadedSettings
     ZRMainFormSettings MainForm;
     ZRSettings Settings{MainForm, Installation};
 };
-}
+} // namespace
 
 class tst_store_logo : public QObject
 {
@@ -83,7 +83,8 @@ void tst_store_logo::storeRoundTripsTheBytes()
     vBig.replace(0, cPng.size(), cPng);
     vStore.zrWriteLogo(vBig);
     QCOMPARE(vStore.zrReadLogo(), vBig);
-    QVERIFY(FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).contains(QLatin1String("usModified$ZR_CONFIG$0")));
+    QVERIFY(
+        FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).contains(QLatin1String("usModified$ZR_CONFIG$0")));
 }
 
 void tst_store_logo::newDatabaseHasNoLogo()

@@ -19,14 +19,18 @@ namespace {
 QStringList zrFingerprint(ZRConnection &aConnection)
 {
     QStringList vPrint;
-    vPrint << ZRSchemaPrint::zrLines(aConnection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$FORMAT FROM RDB$RELATIONS "
-                                                   "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1"));
+    vPrint << ZRSchemaPrint::zrLines(aConnection,
+                                     QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$FORMAT FROM RDB$RELATIONS "
+                                                    "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1"));
     vPrint << ZRSchemaPrint::zrLines(aConnection, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
-                                                   "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1"));
-    vPrint << ZRSchemaPrint::zrLines(aConnection, QStringLiteral("SELECT TRIM(RDB$CONSTRAINT_NAME), TRIM(RDB$CONSTRAINT_TYPE) "
-                                                   "FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME NOT STARTING 'INTEG_' ORDER BY 1"));
-    vPrint << ZRSchemaPrint::zrLines(aConnection, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
-                                                   "WHERE RDB$SYSTEM_FLAG=0"));
+                                                                 "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1"));
+    vPrint << ZRSchemaPrint::zrLines(
+        aConnection,
+        QStringLiteral("SELECT TRIM(RDB$CONSTRAINT_NAME), TRIM(RDB$CONSTRAINT_TYPE) "
+                       "FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME NOT STARTING 'INTEG_' ORDER BY 1"));
+    vPrint << ZRSchemaPrint::zrLines(
+        aConnection, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                                    "WHERE RDB$SYSTEM_FLAG=0"));
     vPrint << ZRSchemaPrint::zrLines(aConnection, QStringLiteral("SELECT CNF_ZRID FROM ZR_CONFIG"));
     return vPrint;
 }
@@ -34,7 +38,9 @@ QStringList zrFingerprint(ZRConnection &aConnection)
 int zrUserGenerators(ZRConnection &aConnection)
 {
     return aConnection.zrRun(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG=0"))
-        .Rows.at(0).at(0).toInt();
+        .Rows.at(0)
+        .at(0)
+        .toInt();
 }
 
 } // namespace
@@ -73,13 +79,15 @@ void tst_store_schema::newDatabaseHoldsEveryTable()
     ZRConnection vConnection;
     vConnection.zrAttach(vDatabase.zrParams());
     QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                                  "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1")),
+                                                                "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1")),
              (QStringList{QStringLiteral("T_BELL"), QStringLiteral("T_BELLALIAS"), QStringLiteral("T_CLOUDPOST"),
                           QStringLiteral("T_DATE_LIST"), QStringLiteral("T_MAP"), QStringLiteral("T_RESTPOST"),
                           QStringLiteral("ZR_CONFIG"), QStringLiteral("ZR_LOG")}));
-    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")),
-             QStringList{QStringLiteral("UTF8")});
-    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")), QStringList{QStringLiteral("3")});
+    QCOMPARE(
+        ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")),
+        QStringList{QStringLiteral("UTF8")});
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")),
+             QStringList{QStringLiteral("3")});
     QCOMPARE(vConnection.zrTableFields(QStringLiteral("T_DATE_LIST")).size(), 25);
     QCOMPARE(vConnection.zrTableFields(QStringLiteral("T_BELL")).size(), 23);
 }
@@ -107,7 +115,8 @@ void tst_store_schema::newDatabaseColumnsFollowTheNullRule()
             vExpected = vRequiredBlobs.contains(vColumn);
         else if (vColumn.startsWith(QLatin1String("DEVICE_")) || vColumn == QLatin1String("BAS_ALIAS"))
             vExpected = false;
-        else if (!std::any_of(vPrefixes.begin(), vPrefixes.end(), [&](const QString &p) { return vColumn.startsWith(p); }))
+        else if (!std::any_of(vPrefixes.begin(), vPrefixes.end(),
+                              [&](const QString &p) { return vColumn.startsWith(p); }))
             vExpected = true; // BAS_KEY and the queue columns are NOT NULL by their tables
         QVERIFY2(vNotNull == vExpected, qPrintable(vRow.at(0).toString() + QLatin1Char('.') + vColumn));
     }
@@ -118,29 +127,35 @@ void tst_store_schema::newDatabaseHoldsKeysGeneratorsAndRows()
     ZRTestDatabase vDatabase;
     ZRConnection vConnection;
     vConnection.zrConnected(vDatabase.zrCreate());
-    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT TRIM(C.RDB$CONSTRAINT_NAME), TRIM(C.RDB$CONSTRAINT_TYPE), "
-                                                  "TRIM(C.RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS C "
-                                                  "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME=C.RDB$RELATION_NAME "
-                                                  "WHERE C.RDB$CONSTRAINT_TYPE<>'NOT NULL' AND R.RDB$SYSTEM_FLAG=0 ORDER BY 1")),
-             (QStringList{QStringLiteral("BAS_PK_KEY|PRIMARY KEY|T_BELLALIAS"),
-                          QStringLiteral("BEL_FK_MAPID|FOREIGN KEY|T_BELL"), QStringLiteral("BEL_PK_ID|PRIMARY KEY|T_BELL"),
-                          QStringLiteral("BEL_UK_CHIP_KEY16|UNIQUE|T_BELL"), QStringLiteral("CAL_PK_ID|PRIMARY KEY|T_DATE_LIST"),
-                          QStringLiteral("CDP_PK_ID|PRIMARY KEY|T_CLOUDPOST"), QStringLiteral("CNF_PK_ID|PRIMARY KEY|ZR_CONFIG"),
-                          QStringLiteral("LOG_PK_ID|PRIMARY KEY|ZR_LOG"), QStringLiteral("MAP_PK_ID|PRIMARY KEY|T_MAP"),
-                          QStringLiteral("MAP_UK_NAME|UNIQUE|T_MAP"), QStringLiteral("RTP_PK_ID|PRIMARY KEY|T_RESTPOST")}));
-    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT GEN_ID(GEN_COMMON4,0), GEN_ID(GEN_COMMON6,0), "
-                                                  "GEN_ID(GEN_COMMON8,0), GEN_ID(GEN_LOG,0) FROM RDB$DATABASE")),
+    QCOMPARE(
+        ZRSchemaPrint::zrLines(
+            vConnection, QStringLiteral("SELECT TRIM(C.RDB$CONSTRAINT_NAME), TRIM(C.RDB$CONSTRAINT_TYPE), "
+                                        "TRIM(C.RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                                        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME=C.RDB$RELATION_NAME "
+                                        "WHERE C.RDB$CONSTRAINT_TYPE<>'NOT NULL' AND R.RDB$SYSTEM_FLAG=0 ORDER BY 1")),
+        (QStringList{
+            QStringLiteral("BAS_PK_KEY|PRIMARY KEY|T_BELLALIAS"), QStringLiteral("BEL_FK_MAPID|FOREIGN KEY|T_BELL"),
+            QStringLiteral("BEL_PK_ID|PRIMARY KEY|T_BELL"), QStringLiteral("BEL_UK_CHIP_KEY16|UNIQUE|T_BELL"),
+            QStringLiteral("CAL_PK_ID|PRIMARY KEY|T_DATE_LIST"), QStringLiteral("CDP_PK_ID|PRIMARY KEY|T_CLOUDPOST"),
+            QStringLiteral("CNF_PK_ID|PRIMARY KEY|ZR_CONFIG"), QStringLiteral("LOG_PK_ID|PRIMARY KEY|ZR_LOG"),
+            QStringLiteral("MAP_PK_ID|PRIMARY KEY|T_MAP"), QStringLiteral("MAP_UK_NAME|UNIQUE|T_MAP"),
+            QStringLiteral("RTP_PK_ID|PRIMARY KEY|T_RESTPOST")}));
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection,
+                                    QStringLiteral("SELECT GEN_ID(GEN_COMMON4,0), GEN_ID(GEN_COMMON6,0), "
+                                                   "GEN_ID(GEN_COMMON8,0), GEN_ID(GEN_LOG,0) FROM RDB$DATABASE")),
              QStringList{QStringLiteral("1000|100000|10000000|1000000000")});
-    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT MAP_ZRID, '[' || MAP_NAME || ']', MAP_IMAGE FROM T_MAP")),
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection,
+                                    QStringLiteral("SELECT MAP_ZRID, '[' || MAP_NAME || ']', MAP_IMAGE FROM T_MAP")),
              QStringList{QStringLiteral("0|[]|<null>")});
-    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT CNF_ZRID, CNF_LOGO FROM ZR_CONFIG")), QStringList{QStringLiteral("0|<null>")});
-    const QStringList vAliases =
-        ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT '[' || BAS_KEY || ']', BAS_ALIAS FROM T_BELLALIAS ORDER BY BAS_KEY"));
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT CNF_ZRID, CNF_LOGO FROM ZR_CONFIG")),
+             QStringList{QStringLiteral("0|<null>")});
+    const QStringList vAliases = ZRSchemaPrint::zrLines(
+        vConnection, QStringLiteral("SELECT '[' || BAS_KEY || ']', BAS_ALIAS FROM T_BELLALIAS ORDER BY BAS_KEY"));
     QCOMPARE(vAliases.size(), 24);
-    for (const QString &vAlias : {QStringLiteral("[ 1]|Call"), QStringLiteral("[ 2]|Cancel"), QStringLiteral("[12]|Cancel"),
-                                  QStringLiteral("[13]|Call"), QStringLiteral("[14]|ManagerCancel"),
-                                  QStringLiteral("[15]|GroupCancel"), QStringLiteral("[16]|TotalCancel"),
-                                  QStringLiteral("[17]|Call"), QStringLiteral("[24]|Cancel")})
+    for (const QString &vAlias :
+         {QStringLiteral("[ 1]|Call"), QStringLiteral("[ 2]|Cancel"), QStringLiteral("[12]|Cancel"),
+          QStringLiteral("[13]|Call"), QStringLiteral("[14]|ManagerCancel"), QStringLiteral("[15]|GroupCancel"),
+          QStringLiteral("[16]|TotalCancel"), QStringLiteral("[17]|Call"), QStringLiteral("[24]|Cancel")})
         QVERIFY2(vAliases.contains(vAlias), qPrintable(vAlias));
 }
 

@@ -33,7 +33,8 @@ void tst_store_signals::signalEndsAnAttachedStation()
     QVERIFY(vStation.waitForStarted(20000));
     QByteArray vOutput;
     QTRY_VERIFY_WITH_TIMEOUT((vOutput += vStation.readAllStandardOutput()).contains("ready") ||
-                                 vStation.state() == QProcess::NotRunning, 20000);
+                                 vStation.state() == QProcess::NotRunning,
+                             20000);
     QVERIFY2(vStation.state() == QProcess::Running, vStation.readAllStandardError().constData());
     ::kill(pid_t(vStation.processId()), signal);
     QVERIFY2(vStation.waitForFinished(20000), "the signal did not end the station");

@@ -240,8 +240,8 @@ int zrRun(const QCommandLineParser &aParser)
     std::vector<std::thread> vThreadsRunning;
     for (int i = 0; i < vClients; ++i)
         vThreadsRunning.emplace_back([&, i] {
-            vResults[i] = zrRunClient(i, vServer.zrPort(), vHashes[i], 1 + qint64(i) * vCallsPerClient,
-                                      vCallsPerClient, vEnd);
+            vResults[i] =
+                zrRunClient(i, vServer.zrPort(), vHashes[i], 1 + qint64(i) * vCallsPerClient, vCallsPerClient, vEnd);
         });
     for (std::thread &vThread : vThreadsRunning)
         vThread.join();
@@ -271,7 +271,8 @@ int zrRun(const QCommandLineParser &aParser)
                 .arg(vLatencies.empty() ? 0.0 : vLatencies.back(), 0, 'f', 1));
     zrPrint(QStringLiteral("errors: %1; document store PATCHes: %2").arg(vErrors).arg(vMirrored.load()));
     if (vRanOut > 0)
-        zrPrint(QStringLiteral("note: %1 clients ran out of calls before the time was up (raise --calls)").arg(vRanOut));
+        zrPrint(
+            QStringLiteral("note: %1 clients ran out of calls before the time was up (raise --calls)").arg(vRanOut));
 
     // Every call, touched or not, against what its client last saw answered.
     const ZRResultSet vRows = vConnection.zrRun(

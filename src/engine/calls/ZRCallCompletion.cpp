@@ -40,17 +40,16 @@ std::optional<QJsonObject> ZRCallCompletion::routine_DoCancel(qint64 aCAL_ZRID, 
     ZRConnection &vConnection = FContext.zrConnection();
     vConnection.zrStartTransaction();
     try {
-        QStringList vAssignments{QStringLiteral("CAL_ACTION_TIME=:TIME"), QStringLiteral("CAL_COMPLETE_TIME=:TIME"),
+        QStringList vAssignments{QStringLiteral("CAL_ACTION_TIME=:TIME"),
+                                 QStringLiteral("CAL_COMPLETE_TIME=:TIME"),
                                  QStringLiteral("CAL_COMPLETE_BELL_CHIP=:CHIP"),
                                  QStringLiteral("CAL_COMPLETE_BELL_KEY=:BELL_KEY"),
                                  QStringLiteral("CAL_COMPLETE_BELL_DISPLAY1=:DISPLAY1"),
                                  QStringLiteral("CAL_COMPLETE_BELL_DISPLAY2=:DISPLAY2")};
-        QVariantMap vParams{{QStringLiteral("TIME"), zrCallTime(aTime)},
-                            {QStringLiteral("CHIP"), aBellChip},
-                            {QStringLiteral("BELL_KEY"), aBellKey},
-                            {QStringLiteral("DISPLAY1"), aDisplay1},
-                            {QStringLiteral("DISPLAY2"), aDisplay2},
-                            {QStringLiteral("STATUS"), QString::number(aStatus)}};
+        QVariantMap vParams{
+            {QStringLiteral("TIME"), zrCallTime(aTime)}, {QStringLiteral("CHIP"), aBellChip},
+            {QStringLiteral("BELL_KEY"), aBellKey},      {QStringLiteral("DISPLAY1"), aDisplay1},
+            {QStringLiteral("DISPLAY2"), aDisplay2},     {QStringLiteral("STATUS"), QString::number(aStatus)}};
         // A blank memo keeps the one the call has.
         if (!aMemo.trimmed().isEmpty()) {
             vAssignments << QStringLiteral("CAL_COMPLETE_MEMO=:MEMO");

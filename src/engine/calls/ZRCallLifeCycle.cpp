@@ -134,12 +134,11 @@ void ZRCallLifeCycle::routine_DoCall(const QString &aBellChip, const QString &aB
         const bool vRepeat = vOnScreen >= 0;
         if (vRepeat) {
             vCAL_ZRID = vCalls.zrCAL_ZRID(vOnScreen);
-            vImage = ZRCallRows::zrUpdateCall(vConnection,
-                                              {QStringLiteral("CAL_ACTION_TIME=:TIME"),
-                                               QStringLiteral("CAL_RECALL_TIME=:TIME"),
-                                               QStringLiteral("CAL_STATE_BEFORERECEIVE='1'"),
-                                               QStringLiteral("CAL_STATUS='1'")},
-                                              {{QStringLiteral("TIME"), vTime}}, vCAL_ZRID);
+            vImage = ZRCallRows::zrUpdateCall(
+                vConnection,
+                {QStringLiteral("CAL_ACTION_TIME=:TIME"), QStringLiteral("CAL_RECALL_TIME=:TIME"),
+                 QStringLiteral("CAL_STATE_BEFORERECEIVE='1'"), QStringLiteral("CAL_STATUS='1'")},
+                {{QStringLiteral("TIME"), vTime}}, vCAL_ZRID);
         } else {
             vCAL_ZRID = vConnection.NextId(QStringLiteral("GEN_COMMON8"));
             auto vInsert = vConnection.NewQuery();
@@ -173,10 +172,11 @@ void ZRCallLifeCycle::routine_DoCall(const QString &aBellChip, const QString &aB
         const QString vAction = vRepeat ? QStringLiteral("D-ReCall") : QStringLiteral("D-NewCall");
         FContext.zrQueues().QueueCloudPost(vAction, vRows, aTime);
         FContext.zrQueues().QueueRestPost(vAction, vRows, aTime);
-        FContext.routine_ShowCallNotification(vRepeat ? QStringLiteral("ReCall") : QStringLiteral("NewCall"),
-                                              routine_GetDisplay(vImage->value(QStringLiteral("CAL_DISPLAY1")).toString(),
-                                                                 vImage->value(QStringLiteral("CAL_DISPLAY2")).toString()),
-                                              aTime);
+        FContext.routine_ShowCallNotification(
+            vRepeat ? QStringLiteral("ReCall") : QStringLiteral("NewCall"),
+            routine_GetDisplay(vImage->value(QStringLiteral("CAL_DISPLAY1")).toString(),
+                               vImage->value(QStringLiteral("CAL_DISPLAY2")).toString()),
+            aTime);
         vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
     } catch (...) {
         zrRollBackAll(vConnection);

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 void ZRConsoleCallNotification::routine_ShowCallNotification(const QString &aTitle, const QString &aText,
-                                                              const QDateTime &aTime)
+                                                             const QDateTime &aTime)
 {
     const QString vLine = ZRTimeText::zrFromDateTime(aTime) + QLatin1Char(' ') + aTitle + QLatin1Char(' ') + aText;
     AppendTextLog(QStringLiteral("LOG"), aTitle + QLatin1Char(' ') + aText);

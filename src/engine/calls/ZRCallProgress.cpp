@@ -52,10 +52,9 @@ ZRCallTick ZRCallProgress::zrTimeStep(const ZRCallState &aCall, const QDateTime 
                                       const ZRCallSettings &aSettings) const
 {
     // A completed call stands still at the time it took.
-    const qint64 vSeconds =
-        zrIsOpen(aCall.CAL_STATUS)
-            ? ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aCall.CAL_CALL_TIME), aTickNow)
-            : ZRTimeText::zrSecondsBetween(aCall.CAL_CALL_TIME, aCall.CAL_COMPLETE_TIME);
+    const qint64 vSeconds = zrIsOpen(aCall.CAL_STATUS)
+                                ? ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aCall.CAL_CALL_TIME), aTickNow)
+                                : ZRTimeText::zrSecondsBetween(aCall.CAL_CALL_TIME, aCall.CAL_COMPLETE_TIME);
     const qint64 vMaximum = qMax(0, aSettings.GI_SecondsCountDown_DealingTime);
     ZRCallTick vTick;
     vTick.PassTime = ZRTimeText::zrElapsedText(vSeconds);
@@ -71,7 +70,8 @@ void ZRCallProgress::zrDealingAction(const ZRCallState &aCall, const QDateTime &
     if (vCallingType == QLatin1String("normal")) {
         if (!zrIsNewOrRecall(aCall.CAL_STATUS))
             return;
-        zrSetStatus(aCall.CAL_ZRID, {QStringLiteral("CAL_COMPLETE_TIME=:CAL_COMPLETE_TIME"), QStringLiteral("CAL_STATUS='3'")},
+        zrSetStatus(aCall.CAL_ZRID,
+                    {QStringLiteral("CAL_COMPLETE_TIME=:CAL_COMPLETE_TIME"), QStringLiteral("CAL_STATUS='3'")},
                     {{QStringLiteral("CAL_COMPLETE_TIME"), ZRTimeText::zrFromDateTime(aTickNow)}});
         aTick.DBChanged = true;
     } else if (vCallingType == QLatin1String("cancel")) {
@@ -91,9 +91,8 @@ void ZRCallProgress::zrCompleteDelayStep(const ZRCallState &aCall, const QDateTi
                                          const ZRCallSettings &aSettings, ZRCallTick &aTick)
 {
     const QString vFinal = zrFinalStatus(aCall.CAL_STATUS);
-    if (vFinal.isEmpty() ||
-        ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aCall.CAL_COMPLETE_TIME), aTickNow) <
-            aSettings.GI_SecondsCountDown_CancelDelay)
+    if (vFinal.isEmpty() || ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aCall.CAL_COMPLETE_TIME), aTickNow) <
+                                aSettings.GI_SecondsCountDown_CancelDelay)
         return;
     zrSetStatus(aCall.CAL_ZRID, {QStringLiteral("CAL_STATUS=:CAL_STATUS")}, {{QStringLiteral("CAL_STATUS"), vFinal}});
     aTick.DBChanged = true;
@@ -140,8 +139,7 @@ ZRCallTick ZRCallProgress::zrFlashIcon(const ZRCallState &aCall, const QDateTime
     return vTick;
 }
 
-ZRCallProgress::ZRViewTick ZRCallProgress::oroutine_FlashViewData(const ZRCallList &aCalls,
-                                                                  const QDateTime &aTickNow)
+ZRCallProgress::ZRViewTick ZRCallProgress::oroutine_FlashViewData(const ZRCallList &aCalls, const QDateTime &aTickNow)
 {
     const ZRCallSettings vSettings = FSettings();
     ZRViewTick vView;

@@ -20,8 +20,8 @@ void zrWriteCall(ZRConnection &aConnection, const QStringList &aAssignments, QVa
     vQuery->zrExecSQL();
 }
 
-std::optional<QJsonObject> zrUpdateCall(ZRConnection &aConnection, const QStringList &aAssignments,
-                                        QVariantMap aParams, qint64 aCAL_ZRID)
+std::optional<QJsonObject> zrUpdateCall(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams,
+                                        qint64 aCAL_ZRID)
 {
     // The audited write cannot take a RETURNING clause (it reuses the condition for its images),
     // so the row is read back in the same transaction, which sees exactly what the update left.

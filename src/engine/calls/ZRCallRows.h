@@ -16,8 +16,8 @@ namespace ZRCallRows {
 // "UPDATE T_DATE_LIST SET <aAssignments> WHERE CAL_ZRID=:CAL_ZRID" through the audited write,
 // answering the row image of every column; std::nullopt when the call does not exist. Raises
 // "Record Count: " + the statement when the id is not unique.
-std::optional<QJsonObject> zrUpdateCall(ZRConnection &aConnection, const QStringList &aAssignments,
-                                        QVariantMap aParams, qint64 aCAL_ZRID);
+std::optional<QJsonObject> zrUpdateCall(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams,
+                                        qint64 aCAL_ZRID);
 // The same update without reading the row back.
 void zrWriteCall(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams, qint64 aCAL_ZRID);
 // The row image of every column of one call; std::nullopt when there is no such call.

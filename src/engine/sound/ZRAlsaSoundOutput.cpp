@@ -175,8 +175,9 @@ void ZRAlsaSoundOutput::zrWrite(const std::vector<short> &aSamples, int aChannel
         if (vWritten < 0)
             vWritten = snd_pcm_recover(vPcm.get(), static_cast<int>(vWritten), 1);
         if (vWritten < 0) {
-            AppendTextLog(QStringLiteral("LOG"), QStringLiteral("Sound cannot be played: %1")
-                                                     .arg(QString::fromLocal8Bit(snd_strerror(static_cast<int>(vWritten)))));
+            AppendTextLog(QStringLiteral("LOG"),
+                          QStringLiteral("Sound cannot be played: %1")
+                              .arg(QString::fromLocal8Bit(snd_strerror(static_cast<int>(vWritten)))));
             return;
         }
         vDone += static_cast<snd_pcm_uframes_t>(vWritten);

@@ -4,10 +4,9 @@
 
 namespace {
 
-const QStringList cCancelKeys = {QStringLiteral("F4"), QStringLiteral("E4"), QStringLiteral("84"),
-                                 QStringLiteral("24"), QStringLiteral("34"), QStringLiteral("44"),
-                                 QStringLiteral("54"), QStringLiteral("64"), QStringLiteral("74"),
-                                 QStringLiteral("A4"), QStringLiteral("B4"), QStringLiteral("C4"),
+const QStringList cCancelKeys = {QStringLiteral("F4"), QStringLiteral("E4"), QStringLiteral("84"), QStringLiteral("24"),
+                                 QStringLiteral("34"), QStringLiteral("44"), QStringLiteral("54"), QStringLiteral("64"),
+                                 QStringLiteral("74"), QStringLiteral("A4"), QStringLiteral("B4"), QStringLiteral("C4"),
                                  QStringLiteral("D4")};
 
 } // namespace
@@ -27,7 +26,8 @@ void zrQueueCallSound(ZRSoundList &aList, qint64 aCAL_ID, const QString &aBEL_SO
 void zrStartCallSoundThread(ZRSoundThreads &aThreads, ZRSoundList &aList, qint64 aCAL_ID, const QString &aBEL_SOUND,
                             const ZRSoundSettings &aSettings)
 {
-    aThreads.zrStart([&aList, aCAL_ID, aBEL_SOUND, aSettings] { zrQueueCallSound(aList, aCAL_ID, aBEL_SOUND, aSettings); });
+    aThreads.zrStart(
+        [&aList, aCAL_ID, aBEL_SOUND, aSettings] { zrQueueCallSound(aList, aCAL_ID, aBEL_SOUND, aSettings); });
 }
 
 void routine_PlayBellSound(ZRSoundList &aList, ZRBellSoundLookup &aLookup, const QString &ABellChipID,

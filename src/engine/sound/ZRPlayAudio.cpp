@@ -8,7 +8,7 @@
 namespace {
 // Threads that wait for the sound list or the card; more only queue behind them.
 constexpr int cMaxSoundThreads = 4;
-}
+} // namespace
 
 QString zrSoundFolder()
 {

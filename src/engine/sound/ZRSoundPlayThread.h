@@ -19,7 +19,8 @@ void zrThinSoundList(QList<ZRSoundRecord> &aRecords, qint64 aPlayedCAL_ID);
 class ZRSoundPlayThread
 {
 public:
-    ZRSoundPlayThread(ZRSoundList &aList, ZRSoundPlayer &aPlayer, const std::atomic_bool &aWarningActive = gWarningActive);
+    ZRSoundPlayThread(ZRSoundList &aList, ZRSoundPlayer &aPlayer,
+                      const std::atomic_bool &aWarningActive = gWarningActive);
     ~ZRSoundPlayThread();
     ZRSoundPlayThread(const ZRSoundPlayThread &) = delete;
     ZRSoundPlayThread &operator=(const ZRSoundPlayThread &) = delete;
