@@ -14,24 +14,34 @@ template <typename TRow> struct ZRColumn
     ZRMember<TRow> Member;
 };
 
-#define ZR_BELL(aName) ZRColumn<ZRBellRow>{#aName, &ZRBellRow::aName}
-#define ZR_CALL(aName) ZRColumn<ZRCallRow>{#aName, &ZRCallRow::aName}
+#define ZR_BELL(aName)                                                                                                 \
+    ZRColumn<ZRBellRow>                                                                                                \
+    {                                                                                                                  \
+#aName, &ZRBellRow::aName                                                                                      \
+    }
+#define ZR_CALL(aName)                                                                                                 \
+    ZRColumn<ZRCallRow>                                                                                                \
+    {                                                                                                                  \
+#aName, &ZRCallRow::aName                                                                                      \
+    }
 
 const ZRColumn<ZRBellRow> cBellColumns[] = {
-    ZR_BELL(BEL_ZRID),         ZR_BELL(BEL_CHIP),        ZR_BELL(BEL_KEY),         ZR_BELL(BEL_KEY16),
-    ZR_BELL(BEL_GROUP),        ZR_BELL(BEL_TYPE),        ZR_BELL(BEL_PAIRCODE),    ZR_BELL(BEL_SECTION),
-    ZR_BELL(BEL_RECEIVE),      ZR_BELL(BEL_SEND),        ZR_BELL(BEL_MAIN_DISPLAY), ZR_BELL(BEL_PC_DISPLAY1),
-    ZR_BELL(BEL_PC_DISPLAY2),  ZR_BELL(BEL_COLOR),       ZR_BELL(BEL_SOUND),       ZR_BELL(BEL_LEFT),
-    ZR_BELL(BEL_TOP),          ZR_BELL(BEL_WIDTH),       ZR_BELL(BEL_HEIGHT),      ZR_BELL(MAP_ZRID),
+    ZR_BELL(BEL_ZRID),         ZR_BELL(BEL_CHIP),        ZR_BELL(BEL_KEY),           ZR_BELL(BEL_KEY16),
+    ZR_BELL(BEL_GROUP),        ZR_BELL(BEL_TYPE),        ZR_BELL(BEL_PAIRCODE),      ZR_BELL(BEL_SECTION),
+    ZR_BELL(BEL_RECEIVE),      ZR_BELL(BEL_SEND),        ZR_BELL(BEL_MAIN_DISPLAY),  ZR_BELL(BEL_PC_DISPLAY1),
+    ZR_BELL(BEL_PC_DISPLAY2),  ZR_BELL(BEL_COLOR),       ZR_BELL(BEL_SOUND),         ZR_BELL(BEL_LEFT),
+    ZR_BELL(BEL_TOP),          ZR_BELL(BEL_WIDTH),       ZR_BELL(BEL_HEIGHT),        ZR_BELL(MAP_ZRID),
     ZR_BELL(BEL_MANAGER_NAME), ZR_BELL(DEVICE_NO_POWER), ZR_BELL(DEVICE_LOW_BATTERY)};
 
-const ZRColumn<ZRCallRow> cCallColumns[] = {
-    ZR_CALL(CAL_ZRID),          ZR_CALL(CAL_BELL_CHIP),     ZR_CALL(CAL_BELL_KEY16),
-    ZR_CALL(CAL_STATUS),        ZR_CALL(CAL_SECTION),       ZR_CALL(CAL_CALL_TIME),
-    ZR_CALL(CAL_RECALL_TIME),   ZR_CALL(CAL_DISPLAY1),      ZR_CALL(CAL_DISPLAY2),
-    ZR_CALL(CAL_DISPLAY),       ZR_CALL(CAL_ACTION_TIME),   ZR_CALL(CAL_RECEIVE_TIME),
-    ZR_CALL(CAL_RECEIVE_USER),  ZR_CALL(CAL_STATE_BEFORERECEIVE), ZR_CALL(CAL_COMPLETE_TIME),
-    ZR_CALL(CAL_COMPLETE_USER), ZR_CALL(CAL_COMPLETE_MEMO)};
+const ZRColumn<ZRCallRow> cCallColumns[] = {ZR_CALL(CAL_ZRID),          ZR_CALL(CAL_BELL_CHIP),
+                                            ZR_CALL(CAL_BELL_KEY16),    ZR_CALL(CAL_STATUS),
+                                            ZR_CALL(CAL_SECTION),       ZR_CALL(CAL_CALL_TIME),
+                                            ZR_CALL(CAL_RECALL_TIME),   ZR_CALL(CAL_DISPLAY1),
+                                            ZR_CALL(CAL_DISPLAY2),      ZR_CALL(CAL_DISPLAY),
+                                            ZR_CALL(CAL_ACTION_TIME),   ZR_CALL(CAL_RECEIVE_TIME),
+                                            ZR_CALL(CAL_RECEIVE_USER),  ZR_CALL(CAL_STATE_BEFORERECEIVE),
+                                            ZR_CALL(CAL_COMPLETE_TIME), ZR_CALL(CAL_COMPLETE_USER),
+                                            ZR_CALL(CAL_COMPLETE_MEMO)};
 
 #undef ZR_BELL
 #undef ZR_CALL
