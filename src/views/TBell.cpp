@@ -1,25 +1,25 @@
 #include "views/TBell.h"
 
-#include "engine/calls/ZRCallView.h"
+#include "engine/calls/ZRCallRow.h"
 #include "views/ZRBellGeometry.h"
 #include "views/ZRBellPictures.h"
 
 #include <QMouseEvent>
 
-ZRBellCall ZRBellCall::zrFrom(const ZRCallList &aCalls, int aRow)
+ZRBellCall ZRBellCall::zrFrom(const ZRCallRow &aCall)
 {
     ZRBellCall vCall;
-    vCall.MAP_ZRID = aCalls.zrValue(aRow, QStringLiteral("MAP_ZRID")).toLongLong();
-    vCall.BEL_ZRID = aCalls.zrValue(aRow, QStringLiteral("BEL_ZRID")).toLongLong();
-    vCall.BEL_COLOR = aCalls.zrText(aRow, QStringLiteral("BEL_COLOR"));
-    vCall.BEL_LEFT = ZRBellGeometry::zrFraction(aCalls.zrValue(aRow, QStringLiteral("BEL_LEFT")));
-    vCall.BEL_TOP = ZRBellGeometry::zrFraction(aCalls.zrValue(aRow, QStringLiteral("BEL_TOP")));
-    vCall.CAL_ZRID = aCalls.zrCAL_ZRID(aRow);
-    vCall.CAL_STATUS = aCalls.zrText(aRow, QStringLiteral("CAL_STATUS"));
-    vCall.CAL_DISPLAY1 = aCalls.zrText(aRow, QStringLiteral("CAL_DISPLAY1"));
-    vCall.CAL_DISPLAY2 = aCalls.zrText(aRow, QStringLiteral("CAL_DISPLAY2"));
-    vCall.CAL_CALL_TIME = aCalls.zrText(aRow, QStringLiteral("CAL_CALL_TIME"));
-    vCall.CAL_COMPLETE_TIME = aCalls.zrText(aRow, QStringLiteral("CAL_COMPLETE_TIME"));
+    vCall.MAP_ZRID = aCall.MAP_ZRID;
+    vCall.BEL_ZRID = aCall.BEL_ZRID;
+    vCall.BEL_COLOR = aCall.BEL_COLOR;
+    vCall.BEL_LEFT = ZRBellGeometry::zrFraction(aCall.BEL_LEFT);
+    vCall.BEL_TOP = ZRBellGeometry::zrFraction(aCall.BEL_TOP);
+    vCall.CAL_ZRID = aCall.CAL_ZRID;
+    vCall.CAL_STATUS = aCall.CAL_STATUS;
+    vCall.CAL_DISPLAY1 = aCall.CAL_DISPLAY1;
+    vCall.CAL_DISPLAY2 = aCall.CAL_DISPLAY2;
+    vCall.CAL_CALL_TIME = aCall.CAL_CALL_TIME;
+    vCall.CAL_COMPLETE_TIME = aCall.CAL_COMPLETE_TIME;
     return vCall;
 }
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-class ZRCallList;
+struct ZRCallRow;
 
 // One open or pending call as the map view shows it: the bell's place on its map and the call.
 struct ZRBellCall
@@ -22,9 +22,8 @@ struct ZRBellCall
     QString CAL_CALL_TIME;
     QString CAL_COMPLETE_TIME;
 
-    // Row aRow of the map view's on-screen list; positions outside 0..1 or NULL are brought
-    // onto the map.
-    static ZRBellCall zrFrom(const ZRCallList &aCalls, int aRow);
+    // A row of the map view's on-screen list; positions outside 0..1 are brought onto the map.
+    static ZRBellCall zrFrom(const ZRCallRow &aCall);
 };
 
 // The icon size settings in percent of the page: PercentageBellImageWidth and -Height.

@@ -1,6 +1,7 @@
 #include "views/ZRBellPictures.h"
 
 #include "common/ZRStationFolder.h"
+#include "engine/calls/ZRCallStatus.h"
 #include "settings/ZRFileError.h"
 #include "views/ZRViewReport.h"
 
@@ -73,10 +74,9 @@ QString zrFileName(ZRBellPicture aPicture)
 
 std::optional<ZRBellPicture> zrPictureForStatus(const QString &aCAL_STATUS)
 {
-    const QString vStatus = aCAL_STATUS.trimmed();
-    if (vStatus == QLatin1String("0") || vStatus == QLatin1String("1") || vStatus == QLatin1String("8"))
+    if (ZRCallStatus::zrIsOpen(aCAL_STATUS))
         return ZRBellPicture::bpCall;
-    if (vStatus == QLatin1String("3") || vStatus == QLatin1String("5") || vStatus == QLatin1String("7"))
+    if (ZRCallStatus::zrIsPending(aCAL_STATUS))
         return ZRBellPicture::bpCancel;
     return std::nullopt;
 }
