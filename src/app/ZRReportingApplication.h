@@ -11,8 +11,7 @@
 
 // The application object with the application-wide error report: an error that leaves an event
 // handler, a timer or a slot is shown with its sender and the event loop goes on.
-template <class TApplication>
-class ZRReportingApplication : public TApplication
+template <class TApplication> class ZRReportingApplication : public TApplication
 {
 public:
     using TApplication::TApplication;

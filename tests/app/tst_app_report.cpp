@@ -19,8 +19,7 @@ namespace {
 // An event whose handling fails, as a handler that raises would.
 const QEvent::Type cFailingEvent = QEvent::Type(QEvent::User + 1);
 
-template <class TObject>
-class ZRFailing : public TObject
+template <class TObject> class ZRFailing : public TObject
 {
 public:
     using TObject::TObject;
