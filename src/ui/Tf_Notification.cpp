@@ -16,7 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-Tf_Notification::Tf_Notification(QWidget *aParent) : ZRForm(aParent, Qt::Window | Qt::WindowStaysOnTopHint)
+Tf_Notification::Tf_Notification(QWidget *aParent)
+    : ZRForm(aParent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("f_Notification"));
     setWindowTitle(QStringLiteral("Notification"));

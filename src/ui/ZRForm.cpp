@@ -46,7 +46,8 @@ bool zrIsF1Editor(QWidget *aWidget)
 }
 } // namespace
 
-ZRForm::ZRForm(QWidget *aParent, Qt::WindowFlags aFlags) : QWidget(aParent, aFlags)
+ZRForm::ZRForm(QWidget *aParent, Qt::WindowFlags aFlags)
+    : QWidget(aParent, aFlags)
 {
     zrInstallSubstitutes();
     zrApplyFontFamily(this);

@@ -4,7 +4,10 @@
 
 #include <QAbstractItemView>
 
-ZRGridDelegate::ZRGridDelegate(QObject *aParent) : QStyledItemDelegate(aParent) {}
+ZRGridDelegate::ZRGridDelegate(QObject *aParent)
+    : QStyledItemDelegate(aParent)
+{
+}
 
 void ZRGridDelegate::zrAddRule(ZRCellRule aRule)
 {

@@ -9,7 +9,10 @@ QString zrCheckedText(ZRCheckKind aKind, bool aChecked)
 }
 } // namespace
 
-ZRGridModel::ZRGridModel(QObject *aParent) : QIdentityProxyModel(aParent) {}
+ZRGridModel::ZRGridModel(QObject *aParent)
+    : QIdentityProxyModel(aParent)
+{
+}
 
 void ZRGridModel::setSourceModel(QAbstractItemModel *aSource)
 {

@@ -19,7 +19,9 @@ namespace {
 ZRMainForm *gMainForm = nullptr;
 }
 
-ZRMainForm::ZRMainForm(ZRMainFormSettings &aSettings, QWidget *aParent) : ZRForm(aParent), FSettings(aSettings)
+ZRMainForm::ZRMainForm(ZRMainFormSettings &aSettings, QWidget *aParent)
+    : ZRForm(aParent)
+    , FSettings(aSettings)
 {
     gMainForm = this;
     ZRTranslation::zrSetLanguageSource([this] { return FSettings.zrLanguage(); });
@@ -153,5 +155,6 @@ void ZRMainForm::zrPlaceBottomRight()
         return;
     const QRect vArea = vScreen->availableGeometry();
     const QRect vFrame = frameGeometry();
-    move(vArea.right() - vFrame.width() + 1 + (x() - vFrame.x()), vArea.bottom() - vFrame.height() + 1 + (y() - vFrame.y()));
+    move(vArea.right() - vFrame.width() + 1 + (x() - vFrame.x()),
+         vArea.bottom() - vFrame.height() + 1 + (y() - vFrame.y()));
 }

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-ZRNotificationModel::ZRNotificationModel(QObject *aParent) : QAbstractTableModel(aParent) {}
+ZRNotificationModel::ZRNotificationModel(QObject *aParent)
+    : QAbstractTableModel(aParent)
+{
+}
 
 void ZRNotificationModel::zrSetCap(int aCap)
 {
@@ -84,7 +87,9 @@ QVariant ZRNotificationModel::data(const QModelIndex &aIndex, int aRole) const
             return vEntry.Title;
         default:
             // One line in the grid; the whole text is in the detail field and the tool tip.
-            return QString(vEntry.Content).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            return QString(vEntry.Content)
+                .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QLatin1Char(' '));
         }
     }
     if (aRole == Qt::ToolTipRole && aIndex.column() == 2)

@@ -39,9 +39,9 @@ bool zrIsNumber(const QString &aText)
 // A key that would not read back as the same entry of an INI file.
 bool zrCanCollect(const QString &aKey)
 {
-    return !aKey.contains(QLatin1Char('=')) && !aKey.contains(QLatin1Char('\n')) &&
-           !aKey.contains(QLatin1Char('\r')) && !aKey.startsWith(QLatin1Char('[')) &&
-           !aKey.startsWith(QLatin1Char(';')) && !aKey.startsWith(QLatin1Char('#'));
+    return !aKey.contains(QLatin1Char('=')) && !aKey.contains(QLatin1Char('\n')) && !aKey.contains(QLatin1Char('\r')) &&
+           !aKey.startsWith(QLatin1Char('[')) && !aKey.startsWith(QLatin1Char(';')) &&
+           !aKey.startsWith(QLatin1Char('#'));
 }
 
 bool zrIsUtf8(const QByteArray &aBytes)
@@ -105,7 +105,8 @@ bool zrIsTranslatable(const QString &aKey)
     return !ZRFormats::zrToDate(vKey) && !ZRFormats::zrToTime(vKey) && !ZRFormats::zrToDateTime(vKey);
 }
 
-ZRLanguageFile::ZRLanguageFile(const QString &aLanguage) : FLanguage(aLanguage)
+ZRLanguageFile::ZRLanguageFile(const QString &aLanguage)
+    : FLanguage(aLanguage)
 {
     try {
         QFile vRaw(QDir(ZRStationFolder::zrDataPath()).filePath(QStringLiteral("LANGUAGE.ini")));

@@ -10,7 +10,10 @@
 #include <QMessageBox>
 #include <QThread>
 
-ZRWindowNotifier::ZRWindowNotifier(QObject *aParent) : QObject(aParent) {}
+ZRWindowNotifier::ZRWindowNotifier(QObject *aParent)
+    : QObject(aParent)
+{
+}
 
 ZRWindowNotifier::~ZRWindowNotifier()
 {
@@ -55,7 +58,8 @@ void ZRWindowNotifier::zrShowMessage(const QString &aTitle, const QString &aText
         zrShowMessageHere(aTitle, aText);
         return;
     }
-    QMetaObject::invokeMethod(this, [this, aTitle, aText] { zrShowMessageHere(aTitle, aText); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, aTitle, aText] { zrShowMessageHere(aTitle, aText); }, Qt::QueuedConnection);
 }
 
 void ZRWindowNotifier::zrShowMessageHere(const QString &aTitle, const QString &aText)
@@ -64,8 +68,7 @@ void ZRWindowNotifier::zrShowMessageHere(const QString &aTitle, const QString &a
     // A message that is up already (the port watchdog repeats its every tick) is not stacked.
     if (zrShowingMessages().contains(aText))
         return;
-    auto *vBox = new QMessageBox(QMessageBox::Information,
-                                 aTitle.isEmpty() ? QApplication::applicationName() : aTitle,
+    auto *vBox = new QMessageBox(QMessageBox::Information, aTitle.isEmpty() ? QApplication::applicationName() : aTitle,
                                  ZRFormats::zrShownText(aText), QMessageBox::Ok);
     vBox->setObjectName(QStringLiteral("ZRMessageBox"));
     vBox->setProperty("zrText", aText);
@@ -139,7 +142,8 @@ void ZRWindowNotifier::zrWithdrawMessage(const QString &aText)
         zrWithdrawHere(aText);
         return;
     }
-    QMetaObject::invokeMethod(this, [this, aText] { zrWithdrawHere(aText); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, aText] { zrWithdrawHere(aText); }, Qt::QueuedConnection);
 }
 
 void ZRWindowNotifier::zrWithdrawHere(const QString &aText)

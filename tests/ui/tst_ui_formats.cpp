@@ -1,5 +1,5 @@
-#include "ui/ZRFormats.h"
 #include "ui/ZRForm.h"
+#include "ui/ZRFormats.h"
 #include "ui/ZRGridDelegate.h"
 
 #include <QDateEdit>

@@ -187,8 +187,9 @@ void tst_ui_forms::closeIsRefusedWhileEditsAreCached()
     vDataSet->zrSaveToDataBase(QStringLiteral("T_MAP_AIUD"));
     QVERIFY(vForm.close());
     QVERIFY(!vForm.isVisible());
-    QCOMPARE(vConnection.zrRun(QStringLiteral("SELECT MAP_NAME FROM T_MAP WHERE MAP_ZRID=7")).Rows.at(0).at(0).toString(),
-             QStringLiteral("Ward 2"));
+    QCOMPARE(
+        vConnection.zrRun(QStringLiteral("SELECT MAP_NAME FROM T_MAP WHERE MAP_ZRID=7")).Rows.at(0).at(0).toString(),
+        QStringLiteral("Ward 2"));
 }
 
 void tst_ui_forms::mainFormGoesToTheTrayOrMinimises()

@@ -74,18 +74,30 @@ void tst_ui_grid::columnsFormatByName_data()
 
     const int vLeft = Qt::AlignLeft;
     const int vCenter = Qt::AlignCenter;
-    QTest::newRow("_ZRID") << "BEL_ZRID" << "" << 76 << vCenter;
-    QTest::newRow("_CODE") << "MAP_CODE" << "" << 76 << vCenter;
-    QTest::newRow("CODE without _") << "BEL_PAIRCODE" << "" << 91 << vLeft;
-    QTest::newRow("INDEX") << "INDEX" << "" << 76 << vCenter;
-    QTest::newRow("_NAME") << "MAP_NAME" << "" << 76 << vLeft;
-    QTest::newRow("caption _PASSWORD") << "USR_PW" << "USR_PASSWORD" << 76 << vLeft;
-    QTest::newRow("_IP") << "COM_IP" << "" << 114 << vCenter;
-    QTest::newRow("_PORT") << "COM_PORT" << "" << 64 << int(Qt::AlignRight);
-    QTest::newRow("CREATEDDATE") << "CREATEDDATE" << "" << 129 << vCenter;
-    QTest::newRow("DELETED") << "DELETED" << "" << 64 << vCenter;
-    QTest::newRow("other: caption length") << "CAL_DISPLAY" << "DISPLAY OF THE BELL" << 144 << vLeft;
-    QTest::newRow("other: name length") << "BEL_PC_DISPLAY1" << "" << 114 << vLeft;
+    QTest::newRow("_ZRID") << "BEL_ZRID"
+                           << "" << 76 << vCenter;
+    QTest::newRow("_CODE") << "MAP_CODE"
+                           << "" << 76 << vCenter;
+    QTest::newRow("CODE without _") << "BEL_PAIRCODE"
+                                    << "" << 91 << vLeft;
+    QTest::newRow("INDEX") << "INDEX"
+                           << "" << 76 << vCenter;
+    QTest::newRow("_NAME") << "MAP_NAME"
+                           << "" << 76 << vLeft;
+    QTest::newRow("caption _PASSWORD") << "USR_PW"
+                                       << "USR_PASSWORD" << 76 << vLeft;
+    QTest::newRow("_IP") << "COM_IP"
+                         << "" << 114 << vCenter;
+    QTest::newRow("_PORT") << "COM_PORT"
+                           << "" << 64 << int(Qt::AlignRight);
+    QTest::newRow("CREATEDDATE") << "CREATEDDATE"
+                                 << "" << 129 << vCenter;
+    QTest::newRow("DELETED") << "DELETED"
+                             << "" << 64 << vCenter;
+    QTest::newRow("other: caption length") << "CAL_DISPLAY"
+                                           << "DISPLAY OF THE BELL" << 144 << vLeft;
+    QTest::newRow("other: name length") << "BEL_PC_DISPLAY1"
+                                        << "" << 114 << vLeft;
 }
 
 void tst_ui_grid::columnsFormatByName()

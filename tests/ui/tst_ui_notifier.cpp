@@ -34,7 +34,8 @@ private:
     static void zrOnWorker(const std::function<void()> &aWork);
     static QStringList zrVisibleMessageTexts();
     // Answers the next Tf_Confirm as a person would: memo typed over, then a button.
-    static void zrAnswerNextConfirm(const QString &aMemo, const QString &aButton, QString *aShownText, bool *aMemoShown);
+    static void zrAnswerNextConfirm(const QString &aMemo, const QString &aButton, QString *aShownText,
+                                    bool *aMemoShown);
 
     std::unique_ptr<ZRTestStation> FStation;
     std::unique_ptr<ZRWindowNotifier> FNotifier;

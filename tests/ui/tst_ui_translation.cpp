@@ -129,26 +129,101 @@ void tst_ui_translation::translatesByKind_data()
     QTest::addColumn<QString>("aShown");
     QTest::addColumn<QString>("aCollected"); // the entry the file holds afterwards, '' for none
 
-    QTest::newRow("label") << "label" << "Save" << "" << "Speichern" << "Save=Speichern";
-    QTest::newRow("label, trimmed") << "label" << "  Save " << "" << "Speichern" << "Save=Speichern";
-    QTest::newRow("button") << "button" << "Save" << "" << "Speichern" << "Save=Speichern";
-    QTest::newRow("check box") << "check" << "Save" << "" << "Speichern" << "Save=Speichern";
-    QTest::newRow("radio button") << "radio" << "Save" << "" << "Speichern" << "Save=Speichern";
-    QTest::newRow("edit by placeholder") << "edit" << "Save" << "" << "Speichern" << "Save=Speichern";
-    QTest::newRow("grid column by caption") << "grid" << "Save" << "" << "Speichern" << "Save=Speichern";
-    QTest::newRow("x label keeps its caption") << "label" << "Save" << "x" << "Save" << "";
-    QTest::newRow("X grid column keeps its caption") << "grid" << "Save" << " X " << "Save" << "";
-    QTest::newRow("new key collected") << "label" << "Refresh" << "" << "Refresh" << "Refresh=Refresh";
-    QTest::newRow("number never written") << "label" << "123" << "" << "123" << "";
-    QTest::newRow("decimal never written") << "button" << "-1.5" << "" << "-1.5" << "";
-    QTest::newRow("date never written") << "label" << "2026-12-31" << "" << "2026-12-31" << "";
-    QTest::newRow("time never written") << "label" << "03:00:00" << "" << "03:00:00" << "";
-    QTest::newRow("date and time never written") << "label" << "2026-12-31 03:00:00" << "" << "2026-12-31 03:00:00"
+    QTest::newRow("label") << "label"
+                           << "Save"
+                           << ""
+                           << "Speichern"
+                           << "Save=Speichern";
+    QTest::newRow("label, trimmed") << "label"
+                                    << "  Save "
+                                    << ""
+                                    << "Speichern"
+                                    << "Save=Speichern";
+    QTest::newRow("button") << "button"
+                            << "Save"
+                            << ""
+                            << "Speichern"
+                            << "Save=Speichern";
+    QTest::newRow("check box") << "check"
+                               << "Save"
+                               << ""
+                               << "Speichern"
+                               << "Save=Speichern";
+    QTest::newRow("radio button") << "radio"
+                                  << "Save"
+                                  << ""
+                                  << "Speichern"
+                                  << "Save=Speichern";
+    QTest::newRow("edit by placeholder") << "edit"
+                                         << "Save"
+                                         << ""
+                                         << "Speichern"
+                                         << "Save=Speichern";
+    QTest::newRow("grid column by caption") << "grid"
+                                            << "Save"
+                                            << ""
+                                            << "Speichern"
+                                            << "Save=Speichern";
+    QTest::newRow("x label keeps its caption") << "label"
+                                               << "Save"
+                                               << "x"
+                                               << "Save"
+                                               << "";
+    QTest::newRow("X grid column keeps its caption") << "grid"
+                                                     << "Save"
+                                                     << " X "
+                                                     << "Save"
+                                                     << "";
+    QTest::newRow("new key collected") << "label"
+                                       << "Refresh"
+                                       << ""
+                                       << "Refresh"
+                                       << "Refresh=Refresh";
+    QTest::newRow("number never written") << "label"
+                                          << "123"
+                                          << ""
+                                          << "123"
+                                          << "";
+    QTest::newRow("decimal never written") << "button"
+                                           << "-1.5"
+                                           << ""
+                                           << "-1.5"
+                                           << "";
+    QTest::newRow("date never written") << "label"
+                                        << "2026-12-31"
+                                        << ""
+                                        << "2026-12-31"
+                                        << "";
+    QTest::newRow("time never written") << "label"
+                                        << "03:00:00"
+                                        << ""
+                                        << "03:00:00"
+                                        << "";
+    QTest::newRow("date and time never written") << "label"
+                                                 << "2026-12-31 03:00:00"
+                                                 << ""
+                                                 << "2026-12-31 03:00:00"
                                                  << "";
-    QTest::newRow("F5 never written") << "edit" << "F5" << "" << "F5" << "";
-    QTest::newRow("o never written") << "grid" << "o" << "" << "o" << "";
-    QTest::newRow("empty never written") << "label" << "" << "" << "" << "";
-    QTest::newRow("key with = not collected") << "label" << "a=b" << "" << "a=b" << "";
+    QTest::newRow("F5 never written") << "edit"
+                                      << "F5"
+                                      << ""
+                                      << "F5"
+                                      << "";
+    QTest::newRow("o never written") << "grid"
+                                     << "o"
+                                     << ""
+                                     << "o"
+                                     << "";
+    QTest::newRow("empty never written") << "label"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("key with = not collected") << "label"
+                                              << "a=b"
+                                              << ""
+                                              << "a=b"
+                                              << "";
 }
 
 void tst_ui_translation::translatesByKind()
