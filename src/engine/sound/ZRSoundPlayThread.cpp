@@ -82,6 +82,6 @@ void ZRSoundPlayThread::routine_DoSoundPlayThread(std::stop_token aStop)
         if (vRecord)
             zrPlayAudio(FPlayer, vRecord->FCAL_SOUND, ZRSoundPlayer::cSndNoStop, QString(), aStop);
         else if (FWarningActive.load())
-            zrPlayAudio(FPlayer, QStringLiteral("warning.wav"), ZRSoundPlayer::cSndAsync | ZRSoundPlayer::cSndNoStop);
+            FWarning.zrPlay(FPlayer);
     }
 }
