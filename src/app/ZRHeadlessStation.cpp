@@ -1,10 +1,10 @@
 #include "app/ZRHeadlessStation.h"
 
-#include "app/ZRExceptionReport.h"
 #include "app/ZRHeadlessView.h"
 #include "app/ZRStationCore.h"
 #include "app/ZRStationLog.h"
 #include "common/ZRException.h"
+#include "common/ZRExceptionReport.h"
 #include "common/ZRNotifier.h"
 #include "engine/ZRReceiverLink.h"
 #include "engine/calls/ZRCallEngine.h"

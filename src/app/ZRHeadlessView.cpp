@@ -1,8 +1,8 @@
 #include "app/ZRHeadlessView.h"
 
-#include "app/ZRExceptionReport.h"
 #include "common/ZRClock.h"
 #include "common/ZRException.h"
+#include "common/ZRExceptionReport.h"
 #include "engine/calls/ZRCallProgress.h"
 #include "engine/sound/ZRSoundList.h"
 #include "engine/sound/ZRSoundPlayer.h"

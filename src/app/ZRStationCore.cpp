@@ -1,9 +1,9 @@
 #include "app/ZRStationCore.h"
 
 #include "app/ZRBellRelay.h"
-#include "app/ZRExceptionReport.h"
 #include "app/ZRStationLog.h"
 #include "common/ZRException.h"
+#include "common/ZRExceptionReport.h"
 #include "common/ZRTextLog.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRLinkStatusLog.h"

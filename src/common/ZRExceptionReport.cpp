@@ -1,4 +1,4 @@
-#include "app/ZRExceptionReport.h"
+#include "common/ZRExceptionReport.h"
 
 #include "common/ZRNotifier.h"
 

@@ -1,0 +1,63 @@
+#include "views/ZRStackDistribution.h"
+
+#include "engine/calls/ZRCallView.h"
+
+#include <algorithm>
+
+namespace {
+
+ZRBlockFill zrFillOf(const ZRCallList &aCalls, int aRow)
+{
+    const auto vText = [&aCalls, aRow](const char *aField) { return aCalls.zrText(aRow, QLatin1String(aField)); };
+    const auto vRaw = [&aCalls, aRow](const char *aField) {
+        return aCalls.zrValue(aRow, QLatin1String(aField)).toString();
+    };
+    ZRBlockFill vFill;
+    vFill.CAL_ZRID = aCalls.zrCAL_ZRID(aRow);
+    vFill.BellChip = vRaw("CAL_BELL_CHIP");
+    vFill.CallTime = vText("CAL_CALL_TIME");
+    vFill.CancelTime = vText("CAL_COMPLETE_TIME");
+    vFill.Status = vText("CAL_STATUS");
+    vFill.Display1 = vRaw("CAL_DISPLAY1");
+    vFill.Display2 = vRaw("CAL_DISPLAY2");
+    vFill.ReceiveUser = vText("CAL_RECEIVE_USER");
+    vFill.BellColorCall = vText("BEL_COLOR");
+    return vFill;
+}
+
+void zrAddToGroup(ZRBlockFill &aFill, const ZRBlockFill &aCall)
+{
+    aFill.CAL_ZRIDs << QString::number(aCall.CAL_ZRID);
+    aFill.CAL_Statuses << aCall.Status;
+    aFill.CAL_CallTimes << aCall.CallTime;
+    aFill.CAL_CancelTimes << aCall.CancelTime;
+}
+
+} // namespace
+
+QList<ZRBlockFill> zrDistributeCalls(const ZRCallList &aCalls, int aBlockCount, bool aUseChipGroup)
+{
+    QList<ZRBlockFill> vFills;
+    // The walk ends once every block holds a call, in chip-group mode too.
+    for (int vRow = 0; vRow < aCalls.zrCount() && vFills.size() < aBlockCount; ++vRow) {
+        ZRBlockFill vCall = zrFillOf(aCalls, vRow);
+        if (!aUseChipGroup) {
+            vFills << vCall;
+            continue;
+        }
+        auto vGroup = std::find_if(vFills.begin(), vFills.end(),
+                                   [&vCall](const ZRBlockFill &aFill) { return aFill.BellChip == vCall.BellChip; });
+        if (vGroup != vFills.end()) {
+            if (!vGroup->CAL_ZRIDs.contains(QString::number(vCall.CAL_ZRID))) {
+                zrAddToGroup(*vGroup, vCall);
+                vGroup->Display1 += QLatin1Char('\r') + vCall.Display1 + vCall.Display2;
+            }
+            continue;
+        }
+        zrAddToGroup(vCall, vCall);
+        vCall.Display1 += vCall.Display2;
+        vCall.Display2.clear();
+        vFills << vCall;
+    }
+    return vFills;
+}
