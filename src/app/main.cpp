@@ -61,6 +61,7 @@ int main(int argc, char *argv[])
             ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("station"), vInstance.zrRunningMessage());
             return 1;
         }
+        ZRStationFolder::zrPrepare();
         if (vLine.CreateDatabase)
             return zrCreateDatabase();
         if (vLine.Headless)
