@@ -13,8 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ZRCallBlock::ZRCallBlock(QWidget *aOwner, bool aIsMainCallCell, int aBorderWidth,
-                         const ZRCallBlockSettings &aSettings, ZRCallEngine &aEngine)
+ZRCallBlock::ZRCallBlock(QWidget *aOwner, bool aIsMainCallCell, int aBorderWidth, const ZRCallBlockSettings &aSettings,
+                         ZRCallEngine &aEngine)
     : QWidget(aOwner)
     , FIsMainCallCell(aIsMainCallCell)
     , FSettings(aSettings)
@@ -159,7 +159,8 @@ void ZRCallBlock::zrFlash(const QDateTime &aTickNow, bool &varDBChanged, bool &v
         const ZRCallState vCall{FCAL_ZRID, FStatus, FCallTime, FCancelTime};
         // The colours go first: a failing write of the tick must not leave the block unlit.
         const ZRCallTick vPreview = vProgress.zrTimeStep(vCall, aTickNow);
-        zrApplyColors(ZRCallBlockFlash::zrSingle(FColors, FStatus, vOdd, vPreview.DealingReached, FBellColor, FSettings));
+        zrApplyColors(
+            ZRCallBlockFlash::zrSingle(FColors, FStatus, vOdd, vPreview.DealingReached, FBellColor, FSettings));
         zrApplyTick(vPreview.PassTime, vPreview.BarPosition);
         const ZRCallTick vTick = vProgress.zrFlashBlock(vCall, aTickNow);
         varDBChanged = vTick.DBChanged;

@@ -1,15 +1,13 @@
 #include "views/ZRCallBlockFlash.h"
 
+#include "engine/calls/ZRCallStatus.h"
 #include "views/ZRViewColor.h"
+
+#include <algorithm>
 
 namespace ZRCallBlockFlash {
 
 namespace {
-
-bool zrIsPending(const QString &aStatus)
-{
-    return aStatus == QLatin1String("3") || aStatus == QLatin1String("5") || aStatus == QLatin1String("7");
-}
 
 // The odd-phase colours of an open status; other statuses change nothing.
 void zrFlashOpen(ZRBlockColors &aColors, const QString &aStatus, const QColor &aBellColor,
@@ -17,13 +15,13 @@ void zrFlashOpen(ZRBlockColors &aColors, const QString &aStatus, const QColor &a
 {
     QColor vBorder;
     QColor vFill;
-    if (aStatus == QLatin1String("0")) {
+    if (aStatus == ZRCallStatus::cNew) {
         vBorder = aSettings.ColorFlashBorderUseBellSettingCall ? aBellColor : aSettings.ColorFlashBorderCall;
         vFill = aSettings.ColorFlashBlockUseBellSettingCall ? aBellColor : aSettings.ColorFlashBlockCall;
-    } else if (aStatus == QLatin1String("1")) {
+    } else if (aStatus == ZRCallStatus::cRecall) {
         vBorder = aSettings.ColorFlashBorderReCall;
         vFill = aSettings.ColorFlashBlockReCall;
-    } else if (aStatus == QLatin1String("8")) {
+    } else if (aStatus == ZRCallStatus::cReceived) {
         vBorder = aSettings.ColorFlashBorderReceive;
         vFill = aSettings.ColorFlashBlockReceive;
     } else {
@@ -73,7 +71,7 @@ ZRBlockColors zrSingle(const ZRBlockColors &aNow, const QString &aStatus, bool a
 {
     ZRBlockColors vColors = aNow;
     const QColor vRed = ZRViewColor::zrQColor(ZRColor::clRed);
-    if (zrIsPending(aStatus)) {
+    if (ZRCallStatus::zrIsPending(aStatus)) {
         zrSteadyPending(vColors, aSettings);
         if (aDealingReached)
             zrOvertime(vColors, vRed);
@@ -93,15 +91,15 @@ ZRBlockColors zrChipGroup(const ZRBlockColors &aNow, const QStringList &aStatuse
                           const QColor &aBellColor, const ZRCallBlockSettings &aSettings)
 {
     ZRBlockColors vColors = aNow;
-    if (std::any_of(aStatuses.begin(), aStatuses.end(), zrIsPending)) {
+    if (std::any_of(aStatuses.begin(), aStatuses.end(), &ZRCallStatus::zrIsPending)) {
         zrSteadyPending(vColors, aSettings);
     } else if (aOddPhase) {
-        if (aStatuses.contains(QLatin1String("1")))
-            zrFlashOpen(vColors, QStringLiteral("1"), aBellColor, aSettings);
-        else if (aStatuses.contains(QLatin1String("8")))
-            zrFlashOpen(vColors, QStringLiteral("8"), aBellColor, aSettings);
+        if (aStatuses.contains(ZRCallStatus::cRecall))
+            zrFlashOpen(vColors, ZRCallStatus::cRecall, aBellColor, aSettings);
+        else if (aStatuses.contains(ZRCallStatus::cReceived))
+            zrFlashOpen(vColors, ZRCallStatus::cReceived, aBellColor, aSettings);
         else if (!aStatuses.isEmpty())
-            zrFlashOpen(vColors, QStringLiteral("0"), aBellColor, aSettings);
+            zrFlashOpen(vColors, ZRCallStatus::cNew, aBellColor, aSettings);
     } else {
         zrDefault(vColors, aSettings);
     }

@@ -31,20 +31,19 @@ ZRCallBlockSettings ZRCallBlockSettings::zrFrom(const ZRSettings &aSettings)
     v.ColorFlashBlockReCall = zrColor(aSettings.GS_ColorFlashBlock_ReCall(), clBlue);
     v.ColorFlashBlockReceive = zrColor(aSettings.GS_ColorFlashBlock_Receive(), 0x000098FF);
     v.ColorFlashBlockComplete = zrColor(aSettings.GS_ColorFlashBlock_Complete(), clGreen);
-    v.ColorFontUseBellSetting = {aSettings.GB_ColorFontUseBellSetting_Display1(),
-                                 aSettings.GB_ColorFontUseBellSetting_Display2(),
-                                 aSettings.GB_ColorFontUseBellSetting_ReceiveUser(),
-                                 aSettings.GB_ColorFontUseBellSetting_PassTime()};
-    v.ColorFont = {zrColor(aSettings.GS_ColorFont_Display1(), clBlack),
-                   zrColor(aSettings.GS_ColorFont_Display2(), clBlack),
-                   zrColor(aSettings.GS_ColorFont_ReceiveUser(), clBlack),
-                   zrColor(aSettings.GS_ColorFont_PassTime(), clBlack)};
-    v.PercentageHeightMain = {aSettings.GI_PercentageHeight_MainDisplay1(), aSettings.GI_PercentageHeight_MainDisplay2(),
-                              aSettings.GI_PercentageHeight_MainReceiveUser(),
-                              aSettings.GI_PercentageHeight_MainPassTime(),
-                              aSettings.GI_PercentageHeight_MainDealingTimeProgressBar()};
+    v.ColorFontUseBellSetting = {
+        aSettings.GB_ColorFontUseBellSetting_Display1(), aSettings.GB_ColorFontUseBellSetting_Display2(),
+        aSettings.GB_ColorFontUseBellSetting_ReceiveUser(), aSettings.GB_ColorFontUseBellSetting_PassTime()};
+    v.ColorFont = {
+        zrColor(aSettings.GS_ColorFont_Display1(), clBlack), zrColor(aSettings.GS_ColorFont_Display2(), clBlack),
+        zrColor(aSettings.GS_ColorFont_ReceiveUser(), clBlack), zrColor(aSettings.GS_ColorFont_PassTime(), clBlack)};
+    v.PercentageHeightMain = {
+        aSettings.GI_PercentageHeight_MainDisplay1(), aSettings.GI_PercentageHeight_MainDisplay2(),
+        aSettings.GI_PercentageHeight_MainReceiveUser(), aSettings.GI_PercentageHeight_MainPassTime(),
+        aSettings.GI_PercentageHeight_MainDealingTimeProgressBar()};
     v.PercentageHeightSub = {aSettings.GI_PercentageHeight_SubDisplay1(), aSettings.GI_PercentageHeight_SubDisplay2(),
-                             aSettings.GI_PercentageHeight_SubReceiveUser(), aSettings.GI_PercentageHeight_SubPassTime(),
+                             aSettings.GI_PercentageHeight_SubReceiveUser(),
+                             aSettings.GI_PercentageHeight_SubPassTime(),
                              aSettings.GI_PercentageHeight_SubDealingTimeProgressBar()};
     v.SecondsCountDownDealingTime = aSettings.GI_SecondsCountDown_DealingTime();
     const ZRLogo &vLogo = aSettings.GO_LOGO();

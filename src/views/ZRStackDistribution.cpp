@@ -6,22 +6,21 @@
 
 namespace {
 
+// The display texts as stored: a blank at the start of Display2 is what keeps the two apart
+// when chip-group mode joins them.
 ZRBlockFill zrFillOf(const ZRCallList &aCalls, int aRow)
 {
-    const auto vText = [&aCalls, aRow](const char *aField) { return aCalls.zrText(aRow, QLatin1String(aField)); };
-    const auto vRaw = [&aCalls, aRow](const char *aField) {
-        return aCalls.zrValue(aRow, QLatin1String(aField)).toString();
-    };
+    const ZRCallRow &vCall = aCalls.zrCall(aRow);
     ZRBlockFill vFill;
-    vFill.CAL_ZRID = aCalls.zrCAL_ZRID(aRow);
-    vFill.BellChip = vRaw("CAL_BELL_CHIP");
-    vFill.CallTime = vText("CAL_CALL_TIME");
-    vFill.CancelTime = vText("CAL_COMPLETE_TIME");
-    vFill.Status = vText("CAL_STATUS");
-    vFill.Display1 = vRaw("CAL_DISPLAY1");
-    vFill.Display2 = vRaw("CAL_DISPLAY2");
-    vFill.ReceiveUser = vText("CAL_RECEIVE_USER");
-    vFill.BellColorCall = vText("BEL_COLOR");
+    vFill.CAL_ZRID = vCall.CAL_ZRID;
+    vFill.BellChip = vCall.CAL_BELL_CHIP;
+    vFill.CallTime = vCall.CAL_CALL_TIME;
+    vFill.CancelTime = vCall.CAL_COMPLETE_TIME;
+    vFill.Status = vCall.CAL_STATUS;
+    vFill.Display1 = aCalls.zrValue(aRow, QStringLiteral("CAL_DISPLAY1")).toString();
+    vFill.Display2 = aCalls.zrValue(aRow, QStringLiteral("CAL_DISPLAY2")).toString();
+    vFill.ReceiveUser = vCall.CAL_RECEIVE_USER;
+    vFill.BellColorCall = vCall.BEL_COLOR;
     return vFill;
 }
 

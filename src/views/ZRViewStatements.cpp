@@ -25,12 +25,13 @@ QString zrLogSQL()
     // One selection with OR instead of a UNION: both halves come from their index and no row
     // is compared against the other half.
     return QStringLiteral(
-               "SELECT V_LOG.CAL_ZRID, V_LOG.CAL_STATUS,\n"
+               "SELECT V_LOG.CAL_ZRID,\n"
                "  COALESCE(V_LOG.CAL_DISPLAY1, '') || COALESCE(V_LOG.CAL_DISPLAY2, '') AS CAL_DISPLAY,\n"
                "  SUBSTRING(V_LOG.CAL_CALL_TIME FROM 4 FOR 14) AS CAL_CALL_TIME,\n"
                "  SUBSTRING(V_LOG.CAL_COMPLETE_TIME FROM 4 FOR 14) AS CAL_COMPLETE_TIME,\n"
+               "  V_LOG.CAL_COMPLETE_MEMO, CAST('' AS VARCHAR(80)) AS ICALC_RESPONSE_INFO, V_LOG.CAL_STATUS,\n"
                "  V_LOG.CAL_COMPLETE_BELL_CHIP, V_LOG.CAL_COMPLETE_BELL_KEY, V_LOG.CAL_COMPLETE_BELL_DISPLAY1,\n"
-               "  V_LOG.CAL_COMPLETE_BELL_DISPLAY2, V_LOG.CAL_COMPLETE_MEMO,\n"
+               "  V_LOG.CAL_COMPLETE_BELL_DISPLAY2,\n"
                "  V_LOG.CAL_CALVETRA_SECTION01, V_LOG.CAL_CALVETRA_SECTION02, V_LOG.CAL_CALVETRA_SECTION03,\n"
                "  V_LOG.CAL_CALVETRA_SECTION04, V_LOG.CAL_CALVETRA_SECTION05,\n"
                "  T_BELL.BEL_ZRID, T_BELL.MAP_ZRID\n"
@@ -71,9 +72,10 @@ QString zrChartDateSQL()
 
 QString zrDeviceStatusSQL()
 {
-    return QStringLiteral("SELECT BEL_TYPE, BEL_CHIP, BEL_KEY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, DEVICE_NO_POWER,\n"
-                          "  DEVICE_LOW_BATTERY\n"
-                          "FROM T_BELL WHERE DEVICE_NO_POWER = '1' OR DEVICE_LOW_BATTERY = '1'");
+    return QStringLiteral(
+        "SELECT CAST('' AS VARCHAR(40)) AS ICALC_DEVICE_STATUS, CAST('' AS VARCHAR(40)) AS ICALC_DISPLAY,\n"
+        "  BEL_CHIP, BEL_TYPE, BEL_KEY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, DEVICE_NO_POWER, DEVICE_LOW_BATTERY\n"
+        "FROM T_BELL WHERE DEVICE_NO_POWER = '1' OR DEVICE_LOW_BATTERY = '1'");
 }
 
 QString zrSectionColumn(int aNumber)

@@ -19,7 +19,8 @@ struct ZRDayRange
 };
 
 // The log: every open or pending call whatever its date, and the other calls of the range;
-// newest first, with the bell's BEL_ZRID and MAP_ZRID.
+// newest first, with the bell's BEL_ZRID and MAP_ZRID. CAL_ZRID comes first (the log keeps its
+// row by it), then the shown columns; ICALC_RESPONSE_INFO is an empty placeholder.
 QString zrLogSQL();
 // Open calls ("0", "1", "8"), as the title bar counts them.
 QString zrOpenCallCountSQL();
@@ -29,7 +30,8 @@ QString zrCallCountSQL();
 // days without calls have no row.
 QString zrChartHourSQL();
 QString zrChartDateSQL();
-// The bells that report no power or a low battery.
+// The bells that report no power or a low battery; ICALC_DEVICE_STATUS and ICALC_DISPLAY are
+// empty placeholders, followed by BEL_CHIP.
 QString zrDeviceStatusSQL();
 
 // The section columns CAL_CALVETRA_SECTION01 to 05; aNumber outside 1..5 raises.

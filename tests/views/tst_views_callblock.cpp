@@ -94,9 +94,8 @@ void tst_views_callblock::init()
     FFixture->FSettings.GI_SecondsCountDown_DealingTime = 60;
 }
 
-std::unique_ptr<ZRCallBlock> tst_views_callblock::zrBlock(const ZRCallBlockSettings &aSettings,
-                                                          const QString &aStatus, const QStringList &aStatuses,
-                                                          qint64 aAge)
+std::unique_ptr<ZRCallBlock> tst_views_callblock::zrBlock(const ZRCallBlockSettings &aSettings, const QString &aStatus,
+                                                          const QStringList &aStatuses, qint64 aAge)
 {
     auto vBlock = std::make_unique<ZRCallBlock>(nullptr, false, 10, aSettings, *FFixture->FEngine);
     vBlock->resize(400, 300);
@@ -108,8 +107,9 @@ std::unique_ptr<ZRCallBlock> tst_views_callblock::zrBlock(const ZRCallBlockSetti
         vBlock->zrCAL_ZRIDs() << QString::number(101 + i);
         vBlock->zrCAL_Statuses() << aStatuses.at(i);
         vBlock->zrCAL_CallTimes() << vCallTime;
-        vBlock->zrCAL_CancelTimes()
-            << (QStringList{"3", "5", "7"}.contains(aStatuses.at(i)) ? ZRTimeText::zrFromDateTime(vNow) : QString());
+        vBlock->zrCAL_CancelTimes() << (QStringList{"3", "5", "7"}.contains(aStatuses.at(i))
+                                            ? ZRTimeText::zrFromDateTime(vNow)
+                                            : QString());
     }
     vBlock->setZrBellChip(QStringLiteral("AAAAAA"));
     vBlock->setZrCallTime(vCallTime, vNow);
@@ -132,18 +132,18 @@ void tst_views_callblock::colors_data()
     QTest::addColumn<QColor>("evenFill");
     QTest::addColumn<QColor>("evenBorder");
 
-    QTest::newRow("new call red, then the default block") << "0" << QStringList() << false << cRed << cGray << cWhite
-                                                          << cGray;
+    QTest::newRow("new call red, then the default block")
+        << "0" << QStringList() << false << cRed << cGray << cWhite << cGray;
     QTest::newRow("recall blue") << "1" << QStringList() << false << cBlue << cGray << cWhite << cGray;
     QTest::newRow("received orange") << "8" << QStringList() << false << cOrange << cGray << cWhite << cGray;
     QTest::newRow("pending steady green") << "3" << QStringList() << false << cGreen << cGray << cGreen << cGray;
     QTest::newRow("flash border on") << "0" << QStringList() << true << cRed << cRed << cWhite << cGray;
-    QTest::newRow("pending border green with flash border") << "5" << QStringList() << true << cGreen << cGreen
-                                                            << cGreen << cGreen;
+    QTest::newRow("pending border green with flash border")
+        << "5" << QStringList() << true << cGreen << cGreen << cGreen << cGreen;
     QTest::newRow("chip group recall and new in recall colours")
         << "0" << QStringList{"0", "1"} << false << cBlue << cGray << cWhite << cGray;
-    QTest::newRow("chip group received before new") << "0" << QStringList{"0", "8"} << false << cOrange << cGray
-                                                     << cWhite << cGray;
+    QTest::newRow("chip group received before new")
+        << "0" << QStringList{"0", "8"} << false << cOrange << cGray << cWhite << cGray;
     QTest::newRow("chip group with one pending steady green")
         << "0" << QStringList{"0", "1", "3"} << false << cGreen << cGray << cGreen << cGray;
 }
