@@ -1,10 +1,10 @@
 #include "app/ZRHeadlessStation.h"
 
+#include "app/ZRExceptionReport.h"
 #include "app/ZRHeadlessView.h"
 #include "app/ZRStationCore.h"
 #include "app/ZRStationLog.h"
 #include "common/ZRException.h"
-#include "common/ZRExceptionReport.h"
 #include "common/ZRNotifier.h"
 #include "engine/ZRReceiverLink.h"
 #include "engine/calls/ZRCallEngine.h"
@@ -41,6 +41,7 @@ std::unique_ptr<ZRHeadlessView> zrOpenView(ZRStationCore &aCore)
     vHooks.RefreshCalls = [View = vView.get()] { View->zrRefresh(); };
     aCore.zrDataModule()->zrSetRefreshHooks(vHooks);
     aCore.zrSetView(vView.get(), [View = vView.get()] { View->zrRefresh(); });
+    vView->zrSetReportCalls(!aCore.zrIsLocal());
     vView->zrShow();
     zrCheckReceiverNow(aCore.zrReceiverLink());
     return vView;

@@ -3,7 +3,7 @@
 #include "common/ZRClock.h"
 #include "common/ZRColor.h"
 #include "common/ZRException.h"
-#include "common/ZRExceptionReport.h"
+#include "views/ZRViewReport.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRTimeText.h"
 #include "engine/calls/ZRCallEngine.h"
@@ -217,7 +217,7 @@ void ZRCallBlock::mouseDoubleClickEvent(QMouseEvent *aEvent)
     try {
         zrCompleteByMouse();
     } catch (const ZRError &vError) {
-        zrReportException(QStringLiteral("ZRCallBlock"), objectName(), vError.message());
+        ZRViewReport::zrReport(QStringLiteral("ZRCallBlock"), objectName(), vError.message());
     }
 }
 
