@@ -32,6 +32,8 @@ QList<ZRInstallationSettings::ZRKey> ZRInstallationSettings::zrKeys()
         {QStringLiteral("DataBasePassword"), &FDataBasePassword, nullptr, {}},
         {QStringLiteral("DataBaseServerPort"), nullptr, &FDataBaseServerPort, {}},
         {QStringLiteral("HttpServerPort"), nullptr, &FHttpServerPort, {}},
+        {QStringLiteral("HttpBindAddress"), &FHttpBindAddress, nullptr, {}},
+        {QStringLiteral("HttpDeviceAddresses"), &FHttpDeviceAddresses, nullptr, {}},
         {QStringLiteral("HttpAccessKey"), &FHttpAccessKey, nullptr,
          QStringLiteral("the HTTP server refuses every call action")},
         {QStringLiteral("CloudRoot"), &FCloudRoot, nullptr, vCloud},

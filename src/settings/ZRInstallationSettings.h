@@ -17,6 +17,9 @@ public:
     const QString &DataBasePassword() const { return FDataBasePassword; }
     int DataBaseServerPort() const { return FDataBaseServerPort; }
     int HttpServerPort() const { return FHttpServerPort; }
+    const QString &HttpBindAddress() const { return FHttpBindAddress; }
+    // Empty: the loopback and the subnets of the machine's own interfaces.
+    const QString &HttpDeviceAddresses() const { return FHttpDeviceAddresses; }
     const QString &HttpAccessKey() const { return FHttpAccessKey; }
     const QString &CloudRoot() const { return FCloudRoot; }
     const QString &RegistrationRoot() const { return FRegistrationRoot; }
@@ -40,6 +43,8 @@ private:
     QString FDataBasePassword = QStringLiteral("pelvintox");
     int FDataBaseServerPort = 3050;
     int FHttpServerPort = 8080;
+    QString FHttpBindAddress = QStringLiteral("0.0.0.0");
+    QString FHttpDeviceAddresses;
     QString FHttpAccessKey;
     QString FCloudRoot;
     QString FRegistrationRoot;

@@ -27,6 +27,7 @@ private slots:
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
         const QStringList vKeys{QStringLiteral("DataBaseUser"),       QStringLiteral("DataBasePassword"),
                                 QStringLiteral("DataBaseServerPort"), QStringLiteral("HttpServerPort"),
+                                QStringLiteral("HttpBindAddress"),    QStringLiteral("HttpDeviceAddresses"),
                                 QStringLiteral("HttpAccessKey"),      QStringLiteral("CloudRoot"),
                                 QStringLiteral("RegistrationRoot"),   QStringLiteral("RegistrationKey"),
                                 QStringLiteral("IpLookupUrl"),        QStringLiteral("AesKey"),
@@ -41,6 +42,8 @@ private slots:
         QCOMPARE(vSettings.DataBasePassword(), QStringLiteral("pelvintox"));
         QCOMPARE(vSettings.DataBaseServerPort(), 3050);
         QCOMPARE(vSettings.HttpServerPort(), 8080);
+        QCOMPARE(vSettings.HttpBindAddress(), QStringLiteral("0.0.0.0"));
+        QCOMPARE(vSettings.HttpDeviceAddresses(), QString());
         QCOMPARE(vSettings.AnsiCodePage(), QStringLiteral("CP1252"));
         QCOMPARE(vSettings.CloudRoot(), QString());
         QCOMPARE(vIni.zrReadString(cSection, QStringLiteral("DataBaseServerPort"), QString()), QStringLiteral("3050"));
