@@ -34,7 +34,8 @@ ZRAddressList ZRAddressList::zrParse(const QString &aText)
             vRange = {vAddress, vAddress.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128};
         }
         if (vRange.first.isNull() || vRange.second < 0)
-            throw ZRException(QStringLiteral("HttpDeviceAddresses: '%1' is neither an address nor a range").arg(vEntry));
+            throw ZRException(
+                QStringLiteral("HttpDeviceAddresses: '%1' is neither an address nor a range").arg(vEntry));
         vList.zrAdd(vRange.first, vRange.second);
     }
     return vList;

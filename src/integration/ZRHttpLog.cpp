@@ -51,6 +51,6 @@ void ZRLogThrottle::zrAppend(const QString &aLogName, const QString &aKey, const
         vSuppressed = vEntry->Suppressed;
         *vEntry = ZREntry{vNow, 0};
     }
-    AppendTextLog(aLogName, vSuppressed == 0 ? aText
-                                             : aText + QStringLiteral(" (%1 more like it not logged)").arg(vSuppressed));
+    AppendTextLog(aLogName,
+                  vSuppressed == 0 ? aText : aText + QStringLiteral(" (%1 more like it not logged)").arg(vSuppressed));
 }
