@@ -31,6 +31,7 @@ QList<ZRInstallationSettings::ZRKey> ZRInstallationSettings::zrKeys()
         {QStringLiteral("DataBaseUser"), &FDataBaseUser, nullptr, {}},
         {QStringLiteral("DataBasePassword"), &FDataBasePassword, nullptr, {}},
         {QStringLiteral("DataBaseServerPort"), nullptr, &FDataBaseServerPort, {}},
+        {QStringLiteral("DataBasePath"), &FDataBasePath, nullptr, {}},
         {QStringLiteral("HttpServerPort"), nullptr, &FHttpServerPort, {}},
         {QStringLiteral("HttpAccessKey"), &FHttpAccessKey, nullptr,
          QStringLiteral("the HTTP server refuses every call action")},

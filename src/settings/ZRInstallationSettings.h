@@ -16,6 +16,9 @@ public:
     const QString &DataBaseUser() const { return FDataBaseUser; }
     const QString &DataBasePassword() const { return FDataBasePassword; }
     int DataBaseServerPort() const { return FDataBaseServerPort; }
+    // The database as the server knows it: a path on the server's machine or an alias; empty
+    // means the hosting station's own data/QUOR_ZAV.FDB.
+    const QString &DataBasePath() const { return FDataBasePath; }
     int HttpServerPort() const { return FHttpServerPort; }
     const QString &HttpAccessKey() const { return FHttpAccessKey; }
     const QString &CloudRoot() const { return FCloudRoot; }
@@ -39,6 +42,7 @@ private:
     QString FDataBaseUser = QStringLiteral("sysdba");
     QString FDataBasePassword = QStringLiteral("pelvintox");
     int FDataBaseServerPort = 3050;
+    QString FDataBasePath;
     int FHttpServerPort = 8080;
     QString FHttpAccessKey;
     QString FCloudRoot;

@@ -121,16 +121,41 @@ public:
         zrKeys();
     }
 
+    // The step and the statement a failure happened in, for its message.
+    QString zrWhere() const
+    {
+        QString vWhere = QStringLiteral("Schema upgrade, step %1 (%2)").arg(FStep).arg(FStepName);
+        if (!FStatement.isEmpty())
+            vWhere += QStringLiteral(": ") + FStatement;
+        return vWhere;
+    }
+
 private:
+    template <typename TStep> void zrStep(int aNumber, const char *aName, TStep &&aStep)
+    {
+        FStep = aNumber;
+        FStepName = QLatin1String(aName);
+        FStatement.clear();
+        aStep();
+    }
+
     // Phase 1.
     void zrStructure()
     {
-        zrNullFlagsOff();
-        for (const QString &vTable : {QStringLiteral("T_BELLALIAS"), QStringLiteral("T_MAP"),
-                                      QStringLiteral("T_RESTPOST"), QStringLiteral("T_CLOUDPOST")}) {
-            if (!FConnection.zrTableExists(vTable))
-                zrPlain(ZRSchema::zrTable(vTable).Create);
-        }
+        zrStep(1, "null flags off", [this] { zrNullFlagsOff(); });
+        zrStep(2, "missing tables", [this] {
+            for (const QString &vTable : {QStringLiteral("T_BELLALIAS"), QStringLiteral("T_MAP"),
+                                          QStringLiteral("T_RESTPOST"), QStringLiteral("T_CLOUDPOST")}) {
+                if (!FConnection.zrTableExists(vTable))
+                    zrPlain(ZRSchema::zrTable(vTable).Create);
+            }
+        });
+        zrStep(3, "missing columns", [this] { zrMissingColumns(); });
+        zrStep(4, "renames and types", [this] { zrRenamesAndTypes(); });
+    }
+
+    void zrMissingColumns()
+    {
         static const QList<ZRColumnDef> vBellColumns{
             {QStringLiteral("BEL_ZRID"), QStringLiteral("BIGINT")},
             {QStringLiteral("BEL_CHIP"), QStringLiteral("CHAR(6)")},
@@ -167,7 +192,10 @@ private:
         };
         zrAddColumns(QStringLiteral("T_BELL"), vBellColumns);
         zrAddColumns(QStringLiteral("T_DATE_LIST"), vCallColumns);
+    }
 
+    void zrRenamesAndTypes()
+    {
         zrRename(QStringLiteral("T_BELL"), QStringLiteral("BEL_CALLCOLOR"), QStringLiteral("BEL_COLOR"));
         zrRename(QStringLiteral("T_BELL"), QStringLiteral("BEL_CALLSOUND"), QStringLiteral("BEL_SOUND"));
         zrRetype(QStringLiteral("T_BELL"), QStringLiteral("BEL_SOUND"), 100);
@@ -182,32 +210,38 @@ private:
     // Phase 2.
     void zrData()
     {
-        zrDefaultRows();
-        zrFillNulls();
-        zrBellIdentifiers();
-        zrBellTypes();
-        zrPairCodes();
-        zrCallIdentifiers();
-        zrCallTimes();
-        zrRetireBellColumns();
-        zrRetireCallColumns();
-        zrFillForNullRule();
+        zrStep(5, "default rows", [this] { zrDefaultRows(); });
+        zrStep(6, "fill NULLs", [this] { zrFillNulls(); });
+        zrStep(7, "bell identifiers", [this] { zrBellIdentifiers(); });
+        zrStep(8, "bell types", [this] { zrBellTypes(); });
+        zrStep(9, "pair codes", [this] { zrPairCodes(); });
+        zrStep(10, "call identifiers", [this] { zrCallIdentifiers(); });
+        zrStep(11, "call times", [this] { zrCallTimes(); });
+        zrStep(12, "retire old columns", [this] {
+            zrRetireBellColumns();
+            zrRetireCallColumns();
+        });
     }
 
     // Phase 3.
     void zrKeys()
     {
-        zrNullFlagsOn();
-        for (const ZRSchema::ZRKey &vKey : ZRSchema::zrKeys()) {
-            if (!ZRSchema::zrConstraintExists(FConnection, vKey.Name, vKey.Primary))
-                zrPlain(vKey.Add);
-        }
-        if (ZRSchema::zrConstraintExists(FConnection, QStringLiteral("CAL_FK_CHIP_KEY16"), false))
-            zrPlain(QStringLiteral("ALTER TABLE T_DATE_LIST DROP CONSTRAINT CAL_FK_CHIP_KEY16"));
-        for (const ZRSchema::ZRIndex &vIndex : ZRSchema::zrIndexes()) {
-            if (!ZRSchema::zrIndexExists(FConnection, vIndex.Name))
-                zrPlain(vIndex.Create);
-        }
+        zrStep(13, "null flags on", [this] {
+            zrFillForNullRule();
+            zrNullFlagsOn();
+        });
+        zrStep(14, "keys", [this] {
+            for (const ZRSchema::ZRKey &vKey : ZRSchema::zrKeys()) {
+                if (!ZRSchema::zrConstraintExists(FConnection, vKey.Name, vKey.Primary))
+                    zrPlain(vKey.Add);
+            }
+            if (ZRSchema::zrConstraintExists(FConnection, QStringLiteral("CAL_FK_CHIP_KEY16"), false))
+                zrPlain(QStringLiteral("ALTER TABLE T_DATE_LIST DROP CONSTRAINT CAL_FK_CHIP_KEY16"));
+            for (const ZRSchema::ZRIndex &vIndex : ZRSchema::zrIndexes()) {
+                if (!ZRSchema::zrIndexExists(FConnection, vIndex.Name))
+                    zrPlain(vIndex.Create);
+            }
+        });
     }
 
     // Null flags off: only where the rule wants NULL allowed and the column forbids it.
@@ -343,7 +377,8 @@ private:
     }
 
     // DAT_DATETIME is "yyyy-mm-dd hh:mm:ss": characters 3 to 19 are the time text, 3 to 10 its
-    // date; the old time-of-day columns take that date.
+    // date. The old time columns hold a time of day, which takes that date, or in some databases
+    // the whole time text already, which is copied as it stands.
     void zrCallTimes()
     {
         const QString vTable = QStringLiteral("T_DATE_LIST");
@@ -358,10 +393,21 @@ private:
         for (const auto &[vOld, vNew] : vTimes) {
             if (!zrHasColumn(vTable, vOld))
                 continue;
-            zrWrite(vTable, QStringLiteral("UPDATE T_DATE_LIST SET %2=CASE WHEN %1 IS NULL OR TRIM(%1)='' THEN '' "
-                                           "ELSE SUBSTRING(DAT_DATETIME FROM 3 FOR 8) || ' ' || %1 END")
-                                .arg(vOld, vNew));
+            zrWrite(vTable, QStringLiteral("UPDATE T_DATE_LIST SET %1=%2").arg(vNew, zrTimeText(vOld)));
         }
+    }
+
+    // The time text of an old time column: '' when blank; a time of day ("hh:mm:ss", no '-')
+    // after the call's date; a four-digit year cut to two; a "yy-mm-dd hh:mm:ss" as it is.
+    static QString zrTimeText(const QString &aColumn)
+    {
+        const QString vText = QStringLiteral("TRIM(CAST(%1 AS VARCHAR(40)))").arg(aColumn);
+        return QStringLiteral("CASE WHEN %1 IS NULL OR %2='' THEN ''\n"
+                              "  WHEN POSITION('-' IN %2)=0 THEN SUBSTRING(DAT_DATETIME FROM 3 FOR 8) || ' ' || "
+                              "SUBSTRING(%2 FROM 1 FOR 8)\n"
+                              "  WHEN POSITION('-' IN %2)=5 THEN SUBSTRING(%2 FROM 3 FOR 17)\n"
+                              "  ELSE SUBSTRING(%2 FROM 1 FOR 17) END")
+            .arg(aColumn, vText);
     }
 
     void zrRetireBellColumns()
@@ -480,7 +526,8 @@ private:
         QString vSQL = QStringLiteral("SELECT CAST(RDB$DB_KEY AS VARCHAR(8) CHARACTER SET OCTETS) AS ZRDBKEY");
         if (!aColumns.isEmpty())
             vSQL += QStringLiteral(", ") + aColumns;
-        FWalk->setSQL(vSQL + QStringLiteral(" FROM ") + aFrom);
+        FStatement = vSQL + QStringLiteral(" FROM ") + aFrom;
+        FWalk->setSQL(FStatement);
         FWalk->open();
     }
 
@@ -502,6 +549,7 @@ private:
     // nothing to name the rows by, so the move runs plain.
     void zrWrite(const QString &aTable, const QString &aSQL, const QVariantMap &aParams = QVariantMap())
     {
+        FStatement = aSQL;
         if (FConnection.zrKeyFields(aTable).size() != 1) {
             zrPlain(aSQL, aParams);
             return;
@@ -513,9 +561,16 @@ private:
         FWrite->zrExecSQL();
     }
 
-    void zrPlain(const QString &aSQL, const QVariantMap &aParams = QVariantMap()) { FConnection.zrRun(aSQL, aParams); }
+    void zrPlain(const QString &aSQL, const QVariantMap &aParams = QVariantMap())
+    {
+        FStatement = aSQL;
+        FConnection.zrRun(aSQL, aParams);
+    }
 
     ZRConnection &FConnection;
+    int FStep = 0;
+    QString FStepName;
+    QString FStatement;
     std::unique_ptr<ZRQuery> FWalk;
     std::unique_ptr<ZRQuery> FWrite;
 };
@@ -526,11 +581,12 @@ void zrDoDataBaseUpdate(ZRConnection &aConnection)
 {
     if (!aConnection.IsLocalServer())
         return;
+    ZRSchemaUpgrade vUpgrade(aConnection);
     try {
-        ZRSchemaUpgrade(aConnection).zrRun();
+        vUpgrade.zrRun();
     } catch (const ZRError &vError) {
         if (aConnection.zrInTransaction())
             aConnection.zrRollBack();
-        throw ZRError(vError.message());
+        throw ZRError(vUpgrade.zrWhere() + QLatin1Char('\r') + vError.message());
     }
 }

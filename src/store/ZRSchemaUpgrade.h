@@ -9,6 +9,7 @@ class ZRConnection;
 //
 // Each statement commits as it runs (a column added in one statement is used by the next), so
 // a failure leaves what ran before it done and the next start carries on from there. The first
-// error stops the run and leaves with its own message. Nothing happens on a connection that is
-// not local: the station that hosts the database keeps its schema.
+// error stops the run: its message names the step and the statement, then the error's own text.
+// Nothing happens on a connection that is not local: the station that hosts the database keeps
+// its schema.
 void zrDoDataBaseUpdate(ZRConnection &aConnection);

@@ -3,6 +3,7 @@
 #include "common/ZRException.h"
 #include "common/ZRTimeText.h"
 #include "engine/calls/ZRCallContext.h"
+#include "engine/calls/ZRCallStatus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -643,10 +644,14 @@ void tst_engine_calls::stackOrder()
     vF.zrRefresh();
     const ZRCallList vScreen = vF.FView.zrCallsOnScreen();
     QStringList vKeys;
-    for (int i = 0; i < vScreen.zrCount(); ++i)
-        vKeys << vScreen.zrText(i, QStringLiteral("CAL_BELL_KEY16"));
+    for (const ZRCallRow &vCall : vScreen)
+        vKeys << vCall.CAL_BELL_KEY16;
     QCOMPARE(vKeys, order);
-    QCOMPARE(vScreen.zrText(0, QStringLiteral("BEL_COLOR")), QStringLiteral("clRed"));
+    QCOMPARE(vScreen.zrCall(0).BEL_COLOR, QStringLiteral("clRed"));
+    // A press finds its bell's call by key, the first one in the view's order.
+    for (int i = 0; i < vKeys.size(); ++i)
+        QCOMPARE(vScreen.zrIndexOf(cChipA, vKeys.at(i)), i);
+    QCOMPARE(vScreen.zrIndexOf(cChipA, QStringLiteral("48")), -1);
 }
 
 void tst_engine_calls::mapStatement()
@@ -666,9 +671,11 @@ void tst_engine_calls::mapStatement()
 
     const ZRCallList vScreen = vF.FView.zrCallsOnScreen();
     QCOMPARE(vScreen.zrCount(), 2);
-    QVERIFY(vScreen.zrCAL_ZRID(0) < vScreen.zrCAL_ZRID(1));
-    QCOMPARE(vScreen.zrText(0, QStringLiteral("CAL_DISPLAY")), QStringLiteral("Bed 12"));
-    QCOMPARE(vScreen.zrText(1, QStringLiteral("CAL_DISPLAY")), QStringLiteral("Hall"));
+    QVERIFY(vScreen.zrCall(0).CAL_ZRID < vScreen.zrCall(1).CAL_ZRID);
+    QCOMPARE(vScreen.zrCall(0).CAL_DISPLAY, QStringLiteral("Bed 12"));
+    QCOMPARE(vScreen.zrCall(1).CAL_DISPLAY, QStringLiteral("Hall"));
+    QCOMPARE(vScreen.zrCall(0).BEL_PC_DISPLAY2, QStringLiteral("12"));
+    QCOMPARE(vScreen.zrCall(0).CAL_STATUS, ZRCallStatus::cNew);
 }
 
 void tst_engine_calls::display_data()

@@ -21,9 +21,9 @@ qint64 zrOpenCall(ZRCallFixture &aF, const QString &aKey16, const QString &aStat
     aF.zrPress(cChip, aKey16);
     const ZRCallList vCalls = aF.FView.zrCallsOnScreen();
     qint64 vId = -1;
-    for (int i = 0; i < vCalls.zrCount(); ++i) {
-        if (vCalls.zrText(i, QStringLiteral("CAL_BELL_KEY16")) == aKey16)
-            vId = vCalls.zrCAL_ZRID(i);
+    for (const ZRCallRow &vCall : vCalls) {
+        if (vCall.CAL_BELL_KEY16 == aKey16)
+            vId = vCall.CAL_ZRID;
     }
     if (aStatus != QLatin1String("0")) {
         const bool vPending = QStringList{"3", "5", "7"}.contains(aStatus);
@@ -38,7 +38,7 @@ ZRCallState zrState(ZRCallFixture &aF, qint64 aCAL_ZRID)
 {
     const ZRCallList vCalls = aF.FView.zrCallsOnScreen();
     for (int i = 0; i < vCalls.zrCount(); ++i) {
-        if (vCalls.zrCAL_ZRID(i) == aCAL_ZRID)
+        if (vCalls.zrCall(i).CAL_ZRID == aCAL_ZRID)
             return ZRCallState::zrFrom(vCalls, i);
     }
     return ZRCallState();

@@ -37,6 +37,7 @@ struct ZROldCall
 void zrBuild(const ZRConnectionParams &aParams, ZRShape aShape)
 {
     const bool vLastShipped = aShape == ZRShape::fgLastShipped;
+    const bool vWholeActionTime = aShape == ZRShape::fgWholeActionTime;
     ZRConnection vConnection;
     vConnection.zrCreate(aParams);
     vConnection.zrRun(QStringLiteral("CREATE TABLE T_BELL (\n"
@@ -73,13 +74,14 @@ void zrBuild(const ZRConnectionParams &aParams, ZRShape aShape)
                                      "  DAT_RECALL_TIME VARCHAR(8),\n"
                                      "  DAT_CANCEL_TIME VARCHAR(8),\n"
                                      "  DAT_DATETIME VARCHAR(19) NOT NULL,\n"
-                                     "  DAT_ACTION_TIME VARCHAR(8),\n"
+                                     "  DAT_ACTION_TIME %1,\n"
                                      "  DAT_DISPLAY1 VARCHAR(20),\n"
                                      "  DAT_DISPLAY2 VARCHAR(20),\n"
                                      "  DAT_PART VARCHAR(10),\n"
                                      "  DAT_DEALING_TIME INTEGER,\n"
                                      "  DAT_MEMO VARCHAR(200),\n"
-                                     "  CAL_COMPLETE_BELL_KEY16 VARCHAR(2))"));
+                                     "  CAL_COMPLETE_BELL_KEY16 VARCHAR(2))")
+                          .arg(vWholeActionTime ? QStringLiteral("CHAR(17)") : QStringLiteral("VARCHAR(8)")));
     if (vLastShipped) {
         vConnection.zrRun(QStringLiteral("CREATE TABLE T_CLOUDPOST (\n"
                                          "  CDP_ZRID BIGINT NOT NULL,\n"
@@ -142,13 +144,19 @@ void zrBuild(const ZRConnectionParams &aParams, ZRShape aShape)
     const QString vCallBell = vLastShipped ? QStringLiteral("CAL_BELL_CHIP, CAL_BELL_KEY16")
                                            : QStringLiteral("DAT_BELL_CHIP_ID, DAT_BELL_KEY_CODE");
     for (const ZROldCall &vCall : vCalls) {
+        // A time of day as the cancel time, or the whole time text of the call's last action.
+        QVariant vAction = vCall.Cancel;
+        if (vWholeActionTime) {
+            const QString vCancel = vCall.Cancel.toString().trimmed();
+            vAction = vCall.DateTime.mid(2, 9) + (vCancel.isEmpty() ? vCall.DateTime.mid(11) : vCancel);
+        }
         vConnection.zrRun(
             QStringLiteral(
                 "INSERT INTO T_DATE_LIST (DAT_DATE, DAT_INDEX, %1, DAT_STATUS, DAT_SECTION, DAT_CALL_TIME, "
                 "DAT_RECALL_TIME, DAT_CANCEL_TIME, DAT_DATETIME, DAT_ACTION_TIME, DAT_DISPLAY1, DAT_DISPLAY2, "
                 "DAT_PART, DAT_DEALING_TIME, DAT_MEMO, CAL_COMPLETE_BELL_KEY16) VALUES (:DAT_DATE, :DAT_INDEX, "
                 ":CHIP, :KEY16, :DAT_STATUS, NULL, :DAT_CALL_TIME, :DAT_RECALL_TIME, :DAT_CANCEL_TIME, "
-                ":DAT_DATETIME, :DAT_CANCEL_TIME, :DAT_DISPLAY1, NULL, NULL, 300, :DAT_MEMO, NULL)")
+                ":DAT_DATETIME, :DAT_ACTION_TIME, :DAT_DISPLAY1, NULL, NULL, 300, :DAT_MEMO, NULL)")
                 .arg(vCallBell),
             {{QStringLiteral("DAT_DATE"), vCall.DateTime.left(10)},
              {QStringLiteral("DAT_INDEX"), vCall.Index},
@@ -158,6 +166,7 @@ void zrBuild(const ZRConnectionParams &aParams, ZRShape aShape)
              {QStringLiteral("DAT_CALL_TIME"), vCall.DateTime.mid(11)},
              {QStringLiteral("DAT_RECALL_TIME"), vCall.Recall},
              {QStringLiteral("DAT_CANCEL_TIME"), vCall.Cancel},
+             {QStringLiteral("DAT_ACTION_TIME"), vAction},
              {QStringLiteral("DAT_DATETIME"), vCall.DateTime},
              {QStringLiteral("DAT_DISPLAY1"), vCall.Display1},
              {QStringLiteral("DAT_MEMO"), vCall.Memo}});

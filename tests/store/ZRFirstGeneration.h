@@ -17,6 +17,9 @@ enum class ZRShape {
     // bell already in CAL_BELL_CHIP and CAL_BELL_KEY16 under the foreign key CAL_FK_CHIP_KEY16,
     // and a T_CLOUDPOST whose CDP_ACTION is still VARCHAR(13).
     fgLastShipped,
+    // The oldest layout with DAT_ACTION_TIME a CHAR(17) holding the whole time text
+    // ("yy-mm-dd hh:mm:ss"), not a time of day: the cancel time's, or the call's while none.
+    fgWholeActionTime,
 };
 
 // Creates the database file of aParams (which must not exist) in that layout.

@@ -101,6 +101,7 @@ void tst_store_upgrade::upgradeEndsInTheNewSchema_data()
     vOldest.sort();
     QTest::newRow("oldest layout") << ZRShape::fgOldest << vOldest;
     QTest::newRow("as last shipped, with the old foreign key") << ZRShape::fgLastShipped << vOldest;
+    QTest::newRow("oldest layout, whole action time texts") << ZRShape::fgWholeActionTime << vOldest;
 }
 
 void tst_store_upgrade::upgradeEndsInTheNewSchema()
@@ -131,26 +132,33 @@ void tst_store_upgrade::upgradeEndsInTheNewSchema()
 
 void tst_store_upgrade::callTimesAndTextsAreMoved_data()
 {
+    QTest::addColumn<ZRShape>("shape");
     QTest::addColumn<int>("datIndex");
     QTest::addColumn<QString>("callTime");
     QTest::addColumn<QString>("recallTime");
     QTest::addColumn<QString>("completeTime");
     QTest::addColumn<QString>("display1");
     QTest::addColumn<QString>("memo");
-    QTest::newRow("recalled and cancelled")
-        << 1 << QStringLiteral("21-06-18 16:00:22") << QStringLiteral("21-06-18 16:05:00")
-        << QStringLiteral("21-06-18 16:10:30") << QStringLiteral("Room 3") << QStringLiteral("done");
-    QTest::newRow("blank recall, no display") << 3 << QStringLiteral("21-06-18 16:00:22") << QString()
-                                              << QStringLiteral("21-06-18 16:01:00") << QString() << QString();
-    QTest::newRow("open, null times") << 4 << QStringLiteral("22-01-02 03:04:05") << QString() << QString()
-                                      << QStringLiteral("Room 4") << QString();
-    QTest::newRow("empty recall, quoted memo")
-        << 2 << QStringLiteral("21-06-17 09:15:00") << QString() << QStringLiteral("21-06-17 09:20:00") << QString()
-        << QStringLiteral("it's fixed");
+    for (const ZRShape vShape : {ZRShape::fgOldest, ZRShape::fgWholeActionTime}) {
+        const char *vLayout = vShape == ZRShape::fgOldest ? "time of day" : "whole action time";
+        QTest::addRow("%s: recalled and cancelled", vLayout)
+            << vShape << 1 << QStringLiteral("21-06-18 16:00:22") << QStringLiteral("21-06-18 16:05:00")
+            << QStringLiteral("21-06-18 16:10:30") << QStringLiteral("Room 3") << QStringLiteral("done");
+        QTest::addRow("%s: blank recall, no display", vLayout)
+            << vShape << 3 << QStringLiteral("21-06-18 16:00:22") << QString() << QStringLiteral("21-06-18 16:01:00")
+            << QString() << QString();
+        QTest::addRow("%s: open, null times", vLayout)
+            << vShape << 4 << QStringLiteral("22-01-02 03:04:05") << QString() << QString() << QStringLiteral("Room 4")
+            << QString();
+        QTest::addRow("%s: empty recall, quoted memo", vLayout)
+            << vShape << 2 << QStringLiteral("21-06-17 09:15:00") << QString() << QStringLiteral("21-06-17 09:20:00")
+            << QString() << QStringLiteral("it's fixed");
+    }
 }
 
 void tst_store_upgrade::callTimesAndTextsAreMoved()
 {
+    QFETCH(ZRShape, shape);
     QFETCH(int, datIndex);
     QFETCH(QString, callTime);
     QFETCH(QString, recallTime);
@@ -159,7 +167,7 @@ void tst_store_upgrade::callTimesAndTextsAreMoved()
     QFETCH(QString, memo);
     ZRTestDatabase vDatabase;
     ZRConnection vConnection;
-    zrUpgraded(vDatabase, vConnection);
+    zrUpgraded(vDatabase, vConnection, shape);
     const ZRResultSet vRow = vConnection.zrRun(
         QStringLiteral(
             "SELECT CAL_CALL_TIME, CAL_RECALL_TIME, CAL_COMPLETE_TIME, CAL_ACTION_TIME, CAL_DISPLAY1, "
@@ -170,7 +178,9 @@ void tst_store_upgrade::callTimesAndTextsAreMoved()
     QCOMPARE(vCall.at(0).toString(), callTime);
     QCOMPARE(vCall.at(1).toString(), recallTime);
     QCOMPARE(vCall.at(2).toString(), completeTime);
-    QCOMPARE(vCall.at(3).toString(), completeTime); // the old action time is the cancel time here
+    // The old action time is the cancel time here, or the call time where a whole text has none.
+    const bool vCallTimeAction = shape == ZRShape::fgWholeActionTime && completeTime.isEmpty();
+    QCOMPARE(vCall.at(3).toString(), vCallTimeAction ? callTime : completeTime);
     QCOMPARE(vCall.at(4).toString(), display1);
     QCOMPARE(vCall.at(5).toString(), memo);
     QCOMPARE(vCall.at(6), QVariant(QString()));
@@ -327,7 +337,13 @@ void tst_store_upgrade::failingStepStopsAndNextRunCarriesOn()
         zrDoDataBaseUpdate(vConnection);
         QFAIL("the upgrade passed over a duplicate bell");
     } catch (const ZRError &vError) {
-        QVERIFY2(vError.message().contains(QLatin1String("BEL_UK_CHIP_KEY16")), qPrintable(vError.message()));
+        // The step, the statement, and the server's own words.
+        const QString vMessage = vError.message();
+        QVERIFY2(vMessage.contains(QLatin1String("step 14 (keys)")), qPrintable(vMessage));
+        QVERIFY2(vMessage.contains(QLatin1String("ALTER TABLE T_BELL ADD CONSTRAINT BEL_UK_CHIP_KEY16")),
+                 qPrintable(vMessage));
+        QVERIFY2(vMessage.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY constraint")),
+                 qPrintable(vMessage));
     }
     QCOMPARE(vConnection.zrTransactionCount(), 0);
     QVERIFY(!vConnection.zrInTransaction());

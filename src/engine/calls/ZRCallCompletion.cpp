@@ -3,18 +3,10 @@
 #include "engine/BellKeys.h"
 #include "engine/calls/ZRCallContext.h"
 #include "engine/calls/ZRCallRows.h"
+#include "engine/calls/ZRCallStatus.h"
 #include "store/ZRConnection.h"
 
 #include <QJsonArray>
-
-namespace {
-
-bool zrIsOpen(const QString &aStatus)
-{
-    return aStatus == QLatin1String("0") || aStatus == QLatin1String("1") || aStatus == QLatin1String("8");
-}
-
-} // namespace
 
 // What tells the four bell-key completions apart.
 struct ZRCallCompletion::ZRKind
@@ -82,20 +74,19 @@ void ZRCallCompletion::zrCompleteOnScreen(const ZRKind &aKind, const QString &aB
         const ZRCallList vCalls = FContext.zrCallsOnScreen();
         QJsonArray vRows;
         QString vText;
-        for (int i = 0; i < vCalls.zrCount(); ++i) {
-            if (!zrIsOpen(vCalls.zrText(i, QStringLiteral("CAL_STATUS"))))
+        for (const ZRCallRow &vCall : vCalls) {
+            if (!ZRCallStatus::zrIsOpen(vCall.CAL_STATUS))
                 continue;
-            if (aKind.ByGroup && vCalls.zrText(i, QStringLiteral("BEL_GROUP")) != aGroup.trimmed())
+            if (aKind.ByGroup && vCall.BEL_GROUP != aGroup.trimmed())
                 continue;
-            if (aKind.ByPairCode && vCalls.zrText(i, QStringLiteral("BEL_PAIRCODE")) != aPairCode.trimmed())
+            if (aKind.ByPairCode && vCall.BEL_PAIRCODE != aPairCode.trimmed())
                 continue;
             const std::optional<QJsonObject> vImage =
-                routine_DoCancel(vCalls.zrCAL_ZRID(i), aBellChip, QString(), 3, aDisplay2, aDisplay1,
-                                 GetZRKey(FKeyList, aBellKey16), aTime);
+                routine_DoCancel(vCall.CAL_ZRID, aBellChip, QString(), ZRCallStatus::cKeyComplete.toInt(), aDisplay2,
+                                 aDisplay1, GetZRKey(FKeyList, aBellKey16), aTime);
             if (vImage) {
                 vRows.append(*vImage);
-                const QString vDisplay = routine_GetDisplay(vCalls.zrText(i, QStringLiteral("CAL_DISPLAY1")),
-                                                            vCalls.zrText(i, QStringLiteral("CAL_DISPLAY2")));
+                const QString vDisplay = routine_GetDisplay(vCall.CAL_DISPLAY1, vCall.CAL_DISPLAY2);
                 vText = vRows.size() == 1 ? vDisplay : vText + QLatin1Char(',') + vDisplay;
             }
             if (aKind.OnlyFirst)
@@ -155,8 +146,8 @@ void ZRCallCompletion::routine_DoMouseCancel(const QDateTime &aFiredTime, qint64
     vConnection.zrStartTransaction();
     try {
         const std::optional<QJsonObject> vImage =
-            routine_DoCancel(aCAL_ZRID, QStringLiteral("0"), aCAL_COMPLETE_MEMO, 5, QString(),
-                             QStringLiteral("MouseCancel"), QStringLiteral("0"), aFiredTime);
+            routine_DoCancel(aCAL_ZRID, QStringLiteral("0"), aCAL_COMPLETE_MEMO, ZRCallStatus::cMouseComplete.toInt(),
+                             QString(), QStringLiteral("MouseCancel"), QStringLiteral("0"), aFiredTime);
         if (!vImage) {
             vConnection.zrCommit();
             return;

@@ -6,6 +6,7 @@
 #include "engine/calls/ZRCallCompletion.h"
 #include "engine/calls/ZRCallContext.h"
 #include "engine/calls/ZRCallRows.h"
+#include "engine/calls/ZRCallStatus.h"
 #include "engine/sound/ZRCallSounds.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
@@ -16,19 +17,11 @@ namespace {
 
 const QString cBellSQL = QStringLiteral("SELECT * FROM T_BELL WHERE BEL_CHIP=:BEL_CHIP AND BEL_KEY16=:BEL_KEY16");
 
-std::unique_ptr<ZRQuery> zrSelectBell(ZRConnection &aConnection, const QString &aBellChip, const QString &aBellKey16)
+// The rows of one bell key: one, or none when it is not registered (the unique key allows no more).
+QList<ZRBellRow> zrSelectBell(ZRConnection &aConnection, const QString &aBellChip, const QString &aBellKey16)
 {
-    auto vQuery = aConnection.NewQuery();
-    vQuery->setSQL(cBellSQL);
-    vQuery->setParam(QStringLiteral("BEL_CHIP"), aBellChip);
-    vQuery->setParam(QStringLiteral("BEL_KEY16"), aBellKey16);
-    vQuery->open();
-    return vQuery;
-}
-
-QString zrText(const ZRQuery &aQuery, const QString &aField)
-{
-    return aQuery.value(0, aField).toString().trimmed();
+    return ZRBellRow::zrRowsOf(aConnection.zrRun(
+        cBellSQL, {{QStringLiteral("BEL_CHIP"), aBellChip}, {QStringLiteral("BEL_KEY16"), aBellKey16}}));
 }
 
 } // namespace
@@ -50,95 +43,92 @@ void ZRCallLifeCycle::oroutine_DoBell(const QString &ABellChipID, const QString 
 {
     if (!FContext.zrViewShown())
         return;
-    const auto vBell = zrSelectBell(FContext.zrConnection(), ABellChipID, ABellKey16);
+    const QList<ZRBellRow> vBells = zrSelectBell(FContext.zrConnection(), ABellChipID, ABellKey16);
 
-    if (vBell->recordCount() == 0) {
+    if (vBells.isEmpty()) {
         // Unregistered: the cancel keys still act, on the chip as their group.
         const std::optional<ZRStatusKey> vStatusKey = func_GetStatusKey(ABellKey16);
         if (!vStatusKey)
             return;
         FDeviceStatus.zrUpdate(ABellChipID, aNoPower, aLowBattery, vStatusKey->BellKey16);
         const QString &vType = vStatusKey->Type;
-        if (vType == QLatin1String("5"))
+        if (vType == ZRBellType::cTotalCancel)
             FCompletion.routine_TotalComplete(ABellChipID, ABellKey16, QString(), QString(), aTime);
-        else if (vType == QLatin1String("4"))
+        else if (vType == ZRBellType::cGroupCancel)
             FCompletion.routine_GroupComplete(ABellChipID, ABellKey16, QString(), QString(), aTime, ABellChipID);
-        else if (vType == QLatin1String("3"))
+        else if (vType == ZRBellType::cManagerCancel)
             FCompletion.routine_ManagerComplete(ABellChipID, ABellKey16, QString(), QString(), aTime);
-        else if (vType == QLatin1String("2"))
+        else if (vType == ZRBellType::cPairCancel)
             FCompletion.routine_PairComplete(ABellChipID, ABellKey16, QString(), QString(), aTime,
                                              func_GetPairCode(ABellKey16), ABellChipID);
         return;
     }
-    if (vBell->recordCount() > 1)
+    if (vBells.size() > 1)
         throw ZRException(QStringLiteral("Duplicate Bell?!"));
 
-    const QString vType = zrText(*vBell, QStringLiteral("BEL_TYPE"));
-    const bool vStatusDiffers = zrText(*vBell, QStringLiteral("DEVICE_NO_POWER")) != aNoPower ||
-                                zrText(*vBell, QStringLiteral("DEVICE_LOW_BATTERY")) != aLowBattery;
+    const ZRBellRow &vBell = vBells.first();
+    const QString &vType = vBell.BEL_TYPE;
+    const bool vStatusDiffers = vBell.DEVICE_NO_POWER != aNoPower || vBell.DEVICE_LOW_BATTERY != aLowBattery;
     // A call key's flags are not its chip's status: only cancel and repeater keys report it.
-    if (vStatusDiffers && QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
-                                      QStringLiteral("2"), QStringLiteral("0")}
+    if (vStatusDiffers && QStringList{ZRBellType::cTotalCancel, ZRBellType::cGroupCancel, ZRBellType::cManagerCancel,
+                                      ZRBellType::cPairCancel, ZRBellType::cRepeater}
                               .contains(vType))
         FDeviceStatus.zrUpdate(ABellChipID, aNoPower, aLowBattery, ABellKey16);
 
-    if (zrText(*vBell, QStringLiteral("BEL_RECEIVE")) != QLatin1String("O"))
+    if (vBell.BEL_RECEIVE != QLatin1String("O"))
         return;
 
-    const QString vDisplay1 = vBell->value(0, QStringLiteral("BEL_PC_DISPLAY1")).toString();
-    const QString vDisplay2 = vBell->value(0, QStringLiteral("BEL_PC_DISPLAY2")).toString();
-    if (vType == QLatin1String("5"))
+    const QString &vDisplay1 = vBell.BEL_PC_DISPLAY1;
+    const QString &vDisplay2 = vBell.BEL_PC_DISPLAY2;
+    if (vType == ZRBellType::cTotalCancel)
         FCompletion.routine_TotalComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime);
-    else if (vType == QLatin1String("4"))
-        FCompletion.routine_GroupComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime,
-                                          zrText(*vBell, QStringLiteral("BEL_GROUP")));
-    else if (vType == QLatin1String("3"))
+    else if (vType == ZRBellType::cGroupCancel)
+        FCompletion.routine_GroupComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime, vBell.BEL_GROUP);
+    else if (vType == ZRBellType::cManagerCancel)
         FCompletion.routine_ManagerComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime);
-    else if (vType == QLatin1String("2"))
-        FCompletion.routine_PairComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime,
-                                         zrText(*vBell, QStringLiteral("BEL_PAIRCODE")),
-                                         zrText(*vBell, QStringLiteral("BEL_GROUP")));
-    else if (vType == QLatin1String("1"))
-        routine_DoCall(ABellChipID, ABellKey16, aTime);
-    else if (vType != QLatin1String("0"))
+    else if (vType == ZRBellType::cPairCancel)
+        FCompletion.routine_PairComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime, vBell.BEL_PAIRCODE,
+                                         vBell.BEL_GROUP);
+    else if (vType == ZRBellType::cCall)
+        zrDoCall(vBell, aTime);
+    else if (vType != ZRBellType::cRepeater)
         throw ZRException(QStringLiteral("Undefined ") + QStringLiteral("oroutine_DoBell.BEL_TYPE"));
 }
 
 void ZRCallLifeCycle::routine_DoCall(const QString &aBellChip, const QString &aBellKey16, const QDateTime &aTime)
 {
+    const QList<ZRBellRow> vBells = zrSelectBell(FContext.zrConnection(), aBellChip, aBellKey16);
+    // A bell deleted meanwhile: nothing is written.
+    if (vBells.isEmpty())
+        return;
+    if (vBells.size() > 1)
+        throw ZRException(QStringLiteral("Record Count: ") + cBellSQL);
+    zrDoCall(vBells.first(), aTime);
+}
+
+void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime)
+{
+    const QString &vBellChip = aBell.BEL_CHIP;
+    const QString &vBellKey16 = aBell.BEL_KEY16;
     ZRConnection &vConnection = FContext.zrConnection();
     vConnection.zrStartTransaction();
     try {
         const ZRCallSettings vSettings = FContext.zrSettings();
         const ZRCallList vCalls = FContext.zrCallsOnScreen();
-        int vOnScreen = -1;
-        for (int i = 0; i < vCalls.zrCount() && vOnScreen < 0; ++i) {
-            if (vCalls.zrText(i, QStringLiteral("CAL_BELL_CHIP")) == aBellChip &&
-                vCalls.zrText(i, QStringLiteral("CAL_BELL_KEY16")) == aBellKey16)
-                vOnScreen = i;
-        }
-
-        const auto vBell = zrSelectBell(vConnection, aBellChip, aBellKey16);
-        if (vBell->recordCount() == 0) {
-            // The bell was deleted meanwhile: nothing was written, the level opened above closes.
-            vConnection.zrCommit();
-            return;
-        }
-        if (vBell->recordCount() > 1)
-            throw ZRException(QStringLiteral("Record Count: ") + cBellSQL);
-        const QString vSound = vBell->value(0, QStringLiteral("BEL_SOUND")).toString();
+        const int vOnScreen = vCalls.zrIndexOf(vBellChip, vBellKey16);
+        const QString &vSound = aBell.BEL_SOUND;
         const QString vTime = zrCallTime(aTime);
 
         qint64 vCAL_ZRID = 0;
         std::optional<QJsonObject> vImage;
         const bool vRepeat = vOnScreen >= 0;
         if (vRepeat) {
-            vCAL_ZRID = vCalls.zrCAL_ZRID(vOnScreen);
+            vCAL_ZRID = vCalls.zrCall(vOnScreen).CAL_ZRID;
             vImage = ZRCallRows::zrUpdateCall(
                 vConnection,
                 {QStringLiteral("CAL_ACTION_TIME=:TIME"), QStringLiteral("CAL_RECALL_TIME=:TIME"),
-                 QStringLiteral("CAL_STATE_BEFORERECEIVE='1'"), QStringLiteral("CAL_STATUS='1'")},
-                {{QStringLiteral("TIME"), vTime}}, vCAL_ZRID);
+                 QStringLiteral("CAL_STATE_BEFORERECEIVE=:STATUS"), QStringLiteral("CAL_STATUS=:STATUS")},
+                {{QStringLiteral("TIME"), vTime}, {QStringLiteral("STATUS"), ZRCallStatus::cRecall}}, vCAL_ZRID);
         } else {
             vCAL_ZRID = vConnection.NextId(QStringLiteral("GEN_COMMON8"));
             auto vInsert = vConnection.NewQuery();
@@ -152,12 +142,12 @@ void ZRCallLifeCycle::routine_DoCall(const QString &aBellChip, const QString &aB
                 "VALUES (:CAL_ZRID, :CAL_BELL_CHIP, :CAL_BELL_KEY16, :TIME, '', :CAL_DISPLAY1, :CAL_DISPLAY2, '0',\n"
                 "  :TIME, '', '', '0', '', '', '', '', '', '', '', '', '', '', '', '', :CAL_SECTION)"));
             vInsert->setParam(QStringLiteral("CAL_ZRID"), vCAL_ZRID);
-            vInsert->setParam(QStringLiteral("CAL_BELL_CHIP"), aBellChip);
-            vInsert->setParam(QStringLiteral("CAL_BELL_KEY16"), aBellKey16);
+            vInsert->setParam(QStringLiteral("CAL_BELL_CHIP"), vBellChip);
+            vInsert->setParam(QStringLiteral("CAL_BELL_KEY16"), vBellKey16);
             vInsert->setParam(QStringLiteral("TIME"), vTime);
-            vInsert->setParam(QStringLiteral("CAL_DISPLAY1"), vBell->value(0, QStringLiteral("BEL_PC_DISPLAY1")));
-            vInsert->setParam(QStringLiteral("CAL_DISPLAY2"), vBell->value(0, QStringLiteral("BEL_PC_DISPLAY2")));
-            vInsert->setParam(QStringLiteral("CAL_SECTION"), vBell->value(0, QStringLiteral("BEL_SECTION")));
+            vInsert->setParam(QStringLiteral("CAL_DISPLAY1"), aBell.BEL_PC_DISPLAY1);
+            vInsert->setParam(QStringLiteral("CAL_DISPLAY2"), aBell.BEL_PC_DISPLAY2);
+            vInsert->setParam(QStringLiteral("CAL_SECTION"), aBell.BEL_SECTION);
             vInsert->zrExecSQL();
             vImage = ZRCallRows::zrReadCall(vConnection, vCAL_ZRID);
         }

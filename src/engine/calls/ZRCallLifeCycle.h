@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ZRBellSink.h"
+#include "engine/calls/ZRCallRow.h"
 #include "engine/calls/ZRDeviceStatus.h"
 
 #include <QDateTime>
@@ -26,6 +27,9 @@ public:
     void routine_DoCall(const QString &aBellChip, const QString &aBellKey16, const QDateTime &aTime);
 
 private:
+    // routine_DoCall with the bell row already read.
+    void zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime);
+
     ZRCallContext &FContext;
     ZRCallCompletion &FCompletion;
     ZRDeviceStatus FDeviceStatus;

@@ -3,6 +3,7 @@
 #include "common/ZRException.h"
 #include "common/ZRTimeText.h"
 #include "engine/calls/ZRCallRows.h"
+#include "engine/calls/ZRCallStatus.h"
 #include "engine/calls/ZRRemindTransmit.h"
 #include "store/ZRConnection.h"
 
@@ -10,35 +11,15 @@
 
 namespace {
 
-bool zrIsOpen(const QString &aStatus)
-{
-    return aStatus == QLatin1String("0") || aStatus == QLatin1String("1") || aStatus == QLatin1String("8");
-}
-
-bool zrIsNewOrRecall(const QString &aStatus)
-{
-    return aStatus == QLatin1String("0") || aStatus == QLatin1String("1");
-}
-
-// The final status of a pending one; '' for any other.
-QString zrFinalStatus(const QString &aStatus)
-{
-    if (aStatus == QLatin1String("3"))
-        return QStringLiteral("2");
-    if (aStatus == QLatin1String("5"))
-        return QStringLiteral("4");
-    if (aStatus == QLatin1String("7"))
-        return QStringLiteral("6");
-    return QString();
-}
+using ZRCallStatus::zrIsNewOrRecall;
+using ZRCallStatus::zrIsOpen;
 
 } // namespace
 
 ZRCallState ZRCallState::zrFrom(const ZRCallList &aCalls, int aRow)
 {
-    return ZRCallState{aCalls.zrCAL_ZRID(aRow), aCalls.zrText(aRow, QStringLiteral("CAL_STATUS")),
-                       aCalls.zrText(aRow, QStringLiteral("CAL_CALL_TIME")),
-                       aCalls.zrText(aRow, QStringLiteral("CAL_COMPLETE_TIME"))};
+    const ZRCallRow &vCall = aCalls.zrCall(aRow);
+    return ZRCallState{vCall.CAL_ZRID, vCall.CAL_STATUS, vCall.CAL_CALL_TIME, vCall.CAL_COMPLETE_TIME};
 }
 
 ZRCallProgress::ZRCallProgress(ZRConnection &aConnection, ZRCallSettingsSource aSettings, ZRRemindTransmit &aRemind)
@@ -90,7 +71,7 @@ void ZRCallProgress::zrDealingAction(const ZRCallState &aCall, const QDateTime &
 void ZRCallProgress::zrCompleteDelayStep(const ZRCallState &aCall, const QDateTime &aTickNow,
                                          const ZRCallSettings &aSettings, ZRCallTick &aTick)
 {
-    const QString vFinal = zrFinalStatus(aCall.CAL_STATUS);
+    const QString vFinal = ZRCallStatus::zrFinalOf(aCall.CAL_STATUS);
     if (vFinal.isEmpty() || ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aCall.CAL_COMPLETE_TIME), aTickNow) <
                                 aSettings.GI_SecondsCountDown_CancelDelay)
         return;
@@ -154,7 +135,7 @@ ZRCallProgress::ZRViewTick ZRCallProgress::oroutine_FlashViewData(const ZRCallLi
         QList<QString> vChips;
         QHash<QString, QList<ZRCallState>> vGroups;
         for (int i = 0; i < aCalls.zrCount(); ++i) {
-            const QString vChip = aCalls.zrText(i, QStringLiteral("CAL_BELL_CHIP"));
+            const QString &vChip = aCalls.zrCall(i).CAL_BELL_CHIP;
             if (!vGroups.contains(vChip))
                 vChips << vChip;
             vGroups[vChip] << ZRCallState::zrFrom(aCalls, i);

@@ -1,8 +1,25 @@
 #include "engine/calls/ZRCallView.h"
 
+namespace {
+QString zrBellKey(const QString &aBellChip, const QString &aBellKey16)
+{
+    return aBellChip + QLatin1Char('/') + aBellKey16;
+}
+} // namespace
+
 ZRCallList::ZRCallList(ZRResultSet aRows)
     : FRows(std::move(aRows))
+    , FCalls(ZRCallRow::zrRowsOf(FRows))
 {
+    FByBellKey.reserve(FCalls.size());
+    // From the last row up, so that a key keeps the first of its rows in the view's order.
+    for (int i = int(FCalls.size()) - 1; i >= 0; --i)
+        FByBellKey.insert(zrBellKey(FCalls.at(i).CAL_BELL_CHIP, FCalls.at(i).CAL_BELL_KEY16), i);
+}
+
+int ZRCallList::zrIndexOf(const QString &aBellChip, const QString &aBellKey16) const
+{
+    return FByBellKey.value(zrBellKey(aBellChip.trimmed(), aBellKey16.trimmed()), -1);
 }
 
 QVariant ZRCallList::zrValue(int aRow, const QString &aField) const
@@ -20,5 +37,5 @@ QString ZRCallList::zrText(int aRow, const QString &aField) const
 
 qint64 ZRCallList::zrCAL_ZRID(int aRow) const
 {
-    return zrValue(aRow, QStringLiteral("CAL_ZRID")).toLongLong();
+    return aRow < 0 || aRow >= zrCount() ? 0 : FCalls.at(aRow).CAL_ZRID;
 }

@@ -1,27 +1,45 @@
 #pragma once
 
+#include "engine/calls/ZRCallRow.h"
 #include "store/ZRField.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 // The calls a view shows, in the view's order: the rows of its on-screen statement (the bell's
 // T_BELL columns and the call's CAL_ columns). Reading never moves anything on screen.
+//
+//   for (const ZRCallRow &vCall : aView.zrCallsOnScreen())
+//       if (ZRCallStatus::zrIsOpen(vCall.CAL_STATUS)) ...
 class ZRCallList
 {
 public:
     ZRCallList() = default;
     explicit ZRCallList(ZRResultSet aRows);
 
-    int zrCount() const { return int(FRows.Rows.size()); }
+    int zrCount() const { return int(FCalls.size()); }
+    // aRow must be a row of the list.
+    const ZRCallRow &zrCall(int aRow) const { return FCalls.at(aRow); }
+    const QList<ZRCallRow> &zrCalls() const { return FCalls; }
+    QList<ZRCallRow>::const_iterator begin() const { return FCalls.cbegin(); }
+    QList<ZRCallRow>::const_iterator end() const { return FCalls.cend(); }
+    // The first row of a bell key in the view's order, whatever its status; -1 when none.
+    int zrIndexOf(const QString &aBellChip, const QString &aBellKey16) const;
+
+    // A column by its name, for the few the typed row does not carry.
     QVariant zrValue(int aRow, const QString &aField) const;
     // The value as text without surrounding blanks ('' for NULL).
     QString zrText(int aRow, const QString &aField) const;
     qint64 zrCAL_ZRID(int aRow) const;
+    // The rows as read, for grids over the list.
     const ZRResultSet &zrRows() const { return FRows; }
 
 private:
     ZRResultSet FRows;
+    QList<ZRCallRow> FCalls;
+    QHash<QString, int> FByBellKey;
 };
 
 // What the call engine may know of the monitoring view in use: whether it is shown, and which
