@@ -9,7 +9,7 @@ namespace {
 const QLatin1String cEtc("Etc");
 const QLatin1String cAppearance("Appearance");
 
-const std::vector<ZRSettingDescriptor> &zrCatalogue()
+const std::vector<ZRSettingDescriptor> &catalogue()
 {
 #define ZR_SETTING_DESCRIPTOR(aPrefix, aName, aKind, aPlace, aDefault, aRule, aEffect, aLoad)                          \
     ZRSettingDescriptor{                                                                                               \
@@ -103,17 +103,17 @@ ZRSettingRule ZRSettingRule::zrAlways() const
 
 std::span<const ZRSettingDescriptor> zrSettingsCatalogue()
 {
-    return zrCatalogue();
+    return catalogue();
 }
 
 const ZRSettingDescriptor &zrSettingDescriptor(ZRSettingId aId)
 {
-    return zrCatalogue().at(std::size_t(aId));
+    return catalogue().at(std::size_t(aId));
 }
 
 const ZRSettingDescriptor &zrSettingDescriptor(QStringView aName)
 {
-    const auto &vCatalogue = zrCatalogue();
+    const auto &vCatalogue = catalogue();
     const auto vFound = std::find_if(vCatalogue.begin(), vCatalogue.end(),
                                      [&](const ZRSettingDescriptor &aSetting) { return aSetting.Name == aName; });
     if (vFound == vCatalogue.end())

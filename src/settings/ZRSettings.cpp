@@ -24,29 +24,29 @@ namespace {
 const QString cConfig = QStringLiteral("CONFIG");
 constexpr qint64 cFiveDaysMSecs = 432000000;
 
-QString zrReadStored(const ZRSettingPlace &aPlace, const QString &aDefault)
+QString readStored(const ZRSettingPlace &aPlace, const QString &aDefault)
 {
     if (aPlace.Store == ZRSettingStore::zrUserStore)
         return ZRREG::zrGetString(aPlace.Key, aDefault, ZRREG::cVDNRegPath);
     return ZRINI::zrGetString(aPlace.Section, aPlace.Key, cConfig, aDefault);
 }
 
-qint32 zrReadStored(const ZRSettingPlace &aPlace, qint32 aDefault)
+qint32 readStored(const ZRSettingPlace &aPlace, qint32 aDefault)
 {
     return ZRINI::zrGetInteger(aPlace.Section, aPlace.Key, cConfig, aDefault);
 }
 
-bool zrReadStored(const ZRSettingPlace &aPlace, bool aDefault)
+bool readStored(const ZRSettingPlace &aPlace, bool aDefault)
 {
     return ZRINI::zrGetBoolean(aPlace.Section, aPlace.Key, cConfig, aDefault);
 }
 
-double zrReadStored(const ZRSettingPlace &aPlace, double aDefault)
+double readStored(const ZRSettingPlace &aPlace, double aDefault)
 {
     return ZRINI::zrGetFloat(aPlace.Section, aPlace.Key, cConfig, aDefault);
 }
 
-void zrWriteStored(const ZRSettingPlace &aPlace, const QString &aValue)
+void writeStored(const ZRSettingPlace &aPlace, const QString &aValue)
 {
     if (aPlace.Store == ZRSettingStore::zrUserStore)
         ZRREG::zrSetString(aPlace.Key, aValue, ZRREG::cVDNRegPath);
@@ -54,57 +54,57 @@ void zrWriteStored(const ZRSettingPlace &aPlace, const QString &aValue)
         ZRINI::zrSetString(aPlace.Section, aPlace.Key, cConfig, aValue);
 }
 
-void zrWriteStored(const ZRSettingPlace &aPlace, qint32 aValue)
+void writeStored(const ZRSettingPlace &aPlace, qint32 aValue)
 {
     ZRINI::zrSetInteger(aPlace.Section, aPlace.Key, cConfig, aValue);
 }
 
-void zrWriteStored(const ZRSettingPlace &aPlace, bool aValue)
+void writeStored(const ZRSettingPlace &aPlace, bool aValue)
 {
     ZRINI::zrSetBoolean(aPlace.Section, aPlace.Key, cConfig, aValue);
 }
 
-void zrWriteStored(const ZRSettingPlace &aPlace, double aValue)
+void writeStored(const ZRSettingPlace &aPlace, double aValue)
 {
     ZRINI::zrSetFloat(aPlace.Section, aPlace.Key, cConfig, aValue);
 }
 
 // aValue as the type of the field; empty when it does not convert.
-std::optional<QString> zrConverted(const QString &, const QVariant &aValue)
+std::optional<QString> converted(const QString &, const QVariant &aValue)
 {
     if (!aValue.canConvert<QString>())
         return std::nullopt;
     return aValue.toString();
 }
 
-std::optional<qint32> zrConverted(qint32, const QVariant &aValue)
+std::optional<qint32> converted(qint32, const QVariant &aValue)
 {
     bool vOk = false;
     const qint32 vValue = aValue.toInt(&vOk);
     return vOk ? std::optional(vValue) : std::nullopt;
 }
 
-std::optional<bool> zrConverted(bool, const QVariant &aValue)
+std::optional<bool> converted(bool, const QVariant &aValue)
 {
     if (!aValue.canConvert<bool>())
         return std::nullopt;
     return aValue.toBool();
 }
 
-std::optional<double> zrConverted(double, const QVariant &aValue)
+std::optional<double> converted(double, const QVariant &aValue)
 {
     bool vOk = false;
     const double vValue = aValue.toDouble(&vOk);
     return vOk ? std::optional(vValue) : std::nullopt;
 }
 
-QString zrLogoPath(const QString &aName, const QString &aExtension)
+QString logoPath(const QString &aName, const QString &aExtension)
 {
     const QString vFile = aExtension.isEmpty() ? aName : aName + QLatin1Char('.') + aExtension;
     return QDir(ZRStationFolder::zrSubPath(QStringLiteral("image"))).filePath(vFile);
 }
 
-void zrSaveLogoFile(const QString &aPath, const QByteArray &aBytes)
+void saveLogoFile(const QString &aPath, const QByteArray &aBytes)
 {
     QDir().mkpath(QFileInfo(aPath).absolutePath());
     QSaveFile vFile(aPath);
@@ -123,7 +123,7 @@ ZRSettings::ZRSettings(ZRMainFormSettings &aMainForm, const ZRInstallationSettin
         if (vSetting.Load == ZRSettingLoad::zrNever)
             zrWithField(*this, vSetting.Id, [&](auto &aField) {
                 if constexpr (!std::is_same_v<std::decay_t<decltype(aField)>, ZRLogo>)
-                    aField = *zrConverted(aField, vSetting.zrDefault());
+                    aField = *converted(aField, vSetting.zrDefault());
             });
 }
 
@@ -169,8 +169,8 @@ void ZRSettings::zrLoad(ZRSettingLoad aLoad)
             if constexpr (std::is_same_v<T, ZRLogo>) {
                 zrLoadLogo();
             } else {
-                const T vDefault = *zrConverted(aField, vSetting.zrDefault());
-                zrApply(vSetting.Id, aField, vUnread ? vDefault : zrReadStored(vSetting.Place, vDefault));
+                const T vDefault = *converted(aField, vSetting.zrDefault());
+                zrApply(vSetting.Id, aField, vUnread ? vDefault : readStored(vSetting.Place, vDefault));
             }
         });
     }
@@ -190,7 +190,7 @@ void ZRSettings::zrSetValue(ZRSettingId aId, const QVariant &aValue)
         if constexpr (std::is_same_v<T, ZRLogo>) {
             zrApply(aId, aField, ZRLogo::zrFromBytes(aValue.toByteArray()));
         } else {
-            const std::optional<T> vValue = zrConverted(aField, aValue);
+            const std::optional<T> vValue = converted(aField, aValue);
             if (!vValue)
                 throw ZRException(QStringLiteral("Invalid value of ") + zrSettingDescriptor(aId).Name +
                                   QStringLiteral(": ") + aValue.toString());
@@ -233,7 +233,7 @@ void ZRSettings::zrApply(ZRSettingId aId, QString &aField, const QString &aValue
     // A refused choice stays in the field but never reaches the file.
     if (!vRule.Choices.isEmpty() && !vRule.Choices.contains(vValue, Qt::CaseInsensitive))
         throw ZRException(QStringLiteral("Undefined ") + vRule.ChoiceName + QStringLiteral(": ") + vValue);
-    zrWriteStored(vSetting.Place, vValue);
+    writeStored(vSetting.Place, vValue);
     zrChanged(vSetting);
 }
 
@@ -246,7 +246,7 @@ void ZRSettings::zrApply(ZRSettingId aId, qint32 &aField, qint32 aValue)
     if (!(vRule.OffAllowed && aValue <= 0))
         aValue = qint32(std::clamp<double>(aValue, vRule.Min, vRule.Max));
     aField = aValue;
-    zrWriteStored(vSetting.Place, aField);
+    writeStored(vSetting.Place, aField);
     zrChanged(vSetting);
 }
 
@@ -256,7 +256,7 @@ void ZRSettings::zrApply(ZRSettingId aId, bool &aField, bool aValue)
     if (!vSetting.Rule.Always && aValue == aField)
         return;
     aField = aValue;
-    zrWriteStored(vSetting.Place, aField);
+    writeStored(vSetting.Place, aField);
     zrChanged(vSetting);
 }
 
@@ -267,7 +267,7 @@ void ZRSettings::zrApply(ZRSettingId aId, double &aField, double aValue)
     if (!vRule.Always && aValue == aField)
         return;
     aField = std::clamp(aValue, vRule.Min, vRule.Max);
-    zrWriteStored(vSetting.Place, aField);
+    writeStored(vSetting.Place, aField);
     zrChanged(vSetting);
 }
 
@@ -277,9 +277,9 @@ void ZRSettings::zrApply(ZRSettingId aId, ZRLogo &aField, const ZRLogo &aValue)
         return;
     aField = ZRLogo::zrFromBytes(aValue.Bytes);
     const QString vExtension = aField.Extension;
-    zrSaveLogoFile(zrLogoPath(QStringLiteral("logo"), vExtension), aField.Bytes);
+    saveLogoFile(logoPath(QStringLiteral("logo"), vExtension), aField.Bytes);
     const QString vStamp = ZRClock::zrNow().toString(QStringLiteral("yyMMddhhmmss"));
-    zrSaveLogoFile(zrLogoPath(QStringLiteral("logo") + vStamp, vExtension), aField.Bytes);
+    saveLogoFile(logoPath(QStringLiteral("logo") + vStamp, vExtension), aField.Bytes);
     if (FLogoStore)
         FLogoStore->zrWriteLogo(aField.Bytes);
     zrChanged(zrSettingDescriptor(aId));
@@ -337,7 +337,7 @@ void ZRSettings::zrLoadLogo()
     const ZRLogo vLogo = ZRLogo::zrFromBytes(FLogoStore->zrReadLogo());
     if (vLogo.isEmpty())
         return;
-    zrSaveLogoFile(zrLogoPath(QStringLiteral("logo"), vLogo.Extension), vLogo.Bytes);
+    saveLogoFile(logoPath(QStringLiteral("logo"), vLogo.Extension), vLogo.Bytes);
     // Bytes that are no picture leave the logo empty; loading goes on.
     if (vLogo.zrIsPicture())
         FGO_LOGO = vLogo;

@@ -12,7 +12,7 @@ constexpr int cWait = 30000;
 // Far longer than a completion takes, so that "still playing" cannot be luck.
 constexpr int cLongSoundMSecs = 20000;
 
-ZRTestBell zrBell(const QString &aKey16, const QString &aType, const QString &aKey, const QString &aSound)
+ZRTestBell bell(const QString &aKey16, const QString &aType, const QString &aKey, const QString &aSound)
 {
     ZRTestBell vBell;
     vBell.BEL_CHIP = cChip;
@@ -35,8 +35,8 @@ private slots:
     {
         ZRCallFixture vF;
         vF.FSettings.GI_CallSoundRepeat = 2;
-        vF.zrAddBell(zrBell(QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("long")));
-        vF.zrAddBell(zrBell(QStringLiteral("F4"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("done")));
+        vF.zrAddBell(bell(QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("long")));
+        vF.zrAddBell(bell(QStringLiteral("F4"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("done")));
         vF.FOutput.zrSetDuration(QStringLiteral("long"), cLongSoundMSecs);
         std::atomic_bool vWarning{false};
         ZRSoundPlayThread vLoop(vF.FSounds, vF.FPlayer, vWarning);
