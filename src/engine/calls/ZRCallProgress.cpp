@@ -1,20 +1,11 @@
 #include "engine/calls/ZRCallProgress.h"
 
-#include "common/ZRException.h"
 #include "common/ZRTimeText.h"
 #include "engine/calls/ZRCallRows.h"
-#include "engine/calls/ZRCallStatus.h"
 #include "engine/calls/ZRRemindTransmit.h"
 #include "store/ZRConnection.h"
 
 #include <QHash>
-
-namespace {
-
-using ZRCallStatus::zrIsNewOrRecall;
-using ZRCallStatus::zrIsOpen;
-
-} // namespace
 
 ZRCallState ZRCallState::zrFrom(const ZRCallList &aCalls, int aRow)
 {
@@ -29,59 +20,27 @@ ZRCallProgress::ZRCallProgress(ZRConnection &aConnection, ZRCallSettingsSource a
 {
 }
 
-ZRCallTick ZRCallProgress::zrTimeStep(const ZRCallState &aCall, const QDateTime &aTickNow,
-                                      const ZRCallSettings &aSettings) const
-{
-    // A completed call stands still at the time it took.
-    const qint64 vSeconds = zrIsOpen(aCall.CAL_STATUS)
-                                ? ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aCall.CAL_CALL_TIME), aTickNow)
-                                : ZRTimeText::zrSecondsBetween(aCall.CAL_CALL_TIME, aCall.CAL_COMPLETE_TIME);
-    const qint64 vMaximum = qMax(0, aSettings.GI_SecondsCountDown_DealingTime);
-    ZRCallTick vTick;
-    vTick.PassTime = ZRTimeText::zrElapsedText(vSeconds);
-    vTick.BarPosition = qBound<qint64>(0, vSeconds, vMaximum);
-    vTick.DealingReached = vTick.BarPosition >= vMaximum;
-    return vTick;
-}
-
 ZRCallTick ZRCallProgress::zrTimeStep(const ZRCallState &aCall, const QDateTime &aTickNow) const
 {
-    return zrTimeStep(aCall, aTickNow, FSettings());
+    return zrCallTimeStep(aCall, aTickNow, FSettings());
 }
 
-void ZRCallProgress::zrDealingAction(const ZRCallState &aCall, const QDateTime &aTickNow,
-                                     const ZRCallSettings &aSettings, ZRCallTick &aTick)
+ZRCallTick ZRCallProgress::zrCarryOut(const ZRCallPlan &aPlan, const QDateTime &aTickNow)
 {
-    const QString vCallingType = aSettings.GS_CallingType.toLower();
-    if (vCallingType == QLatin1String("normal")) {
-        if (!zrIsNewOrRecall(aCall.CAL_STATUS))
-            return;
-        zrSetStatus(aCall.CAL_ZRID,
+    ZRCallTick vTick = aPlan.Tick;
+    if (aPlan.Complete >= 0) {
+        zrSetStatus(aPlan.Complete,
                     {QStringLiteral("CAL_COMPLETE_TIME=:CAL_COMPLETE_TIME"), QStringLiteral("CAL_STATUS='3'")},
                     {{QStringLiteral("CAL_COMPLETE_TIME"), ZRTimeText::zrFromDateTime(aTickNow)}});
-        aTick.DBChanged = true;
-    } else if (vCallingType == QLatin1String("cancel")) {
-        if (aSettings.GS_VisibleBellManager == QLatin1String("1") &&
-            ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aCall.CAL_CALL_TIME), aTickNow) ==
-                aSettings.GI_SecondsCountDown_RemindCallTime)
-            FRemind.routine_RemindCall(aCall.CAL_ZRID);
-        if (aSettings.GB_WarningSound && zrIsNewOrRecall(aCall.CAL_STATUS))
-            aTick.Warning = true;
-    } else {
-        throw ZRException(QStringLiteral("Undefined ") + QStringLiteral("MonitoringType") + QStringLiteral(": ") +
-                          aSettings.GS_CallingType);
+        vTick.DBChanged = true;
     }
-}
-
-void ZRCallProgress::zrCompleteDelayStep(const ZRCallState &aCall, const QDateTime &aTickNow,
-                                         const ZRCallSettings &aSettings, ZRCallTick &aTick)
-{
-    const QString vFinal = ZRCallStatus::zrFinalOf(aCall.CAL_STATUS);
-    if (vFinal.isEmpty() || ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aCall.CAL_COMPLETE_TIME), aTickNow) <
-                                aSettings.GI_SecondsCountDown_CancelDelay)
-        return;
-    zrSetStatus(aCall.CAL_ZRID, {QStringLiteral("CAL_STATUS=:CAL_STATUS")}, {{QStringLiteral("CAL_STATUS"), vFinal}});
-    aTick.DBChanged = true;
+    if (aPlan.Remind >= 0)
+        FRemind.routine_RemindCall(aPlan.Remind);
+    for (const auto &[vCAL_ZRID, vFinal] : aPlan.Finals) {
+        zrSetStatus(vCAL_ZRID, {QStringLiteral("CAL_STATUS=:CAL_STATUS")}, {{QStringLiteral("CAL_STATUS"), vFinal}});
+        vTick.DBChanged = true;
+    }
+    return vTick;
 }
 
 void ZRCallProgress::zrSetStatus(qint64 aCAL_ZRID, const QStringList &aAssignments, const QVariantMap &aParams)
@@ -91,38 +50,17 @@ void ZRCallProgress::zrSetStatus(qint64 aCAL_ZRID, const QStringList &aAssignmen
 
 ZRCallTick ZRCallProgress::zrFlashBlock(const ZRCallState &aCall, const QDateTime &aTickNow)
 {
-    const ZRCallSettings vSettings = FSettings();
-    ZRCallTick vTick = zrTimeStep(aCall, aTickNow, vSettings);
-    if (vTick.DealingReached)
-        zrDealingAction(aCall, aTickNow, vSettings, vTick);
-    zrCompleteDelayStep(aCall, aTickNow, vSettings, vTick);
-    return vTick;
+    return zrCarryOut(zrPlanBlock(aCall, aTickNow, FSettings()), aTickNow);
 }
 
 ZRCallTick ZRCallProgress::zrFlashChipGroup(const QList<ZRCallState> &aCalls, const QDateTime &aTickNow)
 {
-    if (aCalls.isEmpty())
-        return ZRCallTick();
-    const ZRCallSettings vSettings = FSettings();
-    ZRCallTick vTick = zrTimeStep(aCalls.first(), aTickNow, vSettings);
-    if (vTick.DealingReached)
-        zrDealingAction(aCalls.first(), aTickNow, vSettings, vTick);
-    for (const ZRCallState &vCall : aCalls)
-        zrCompleteDelayStep(vCall, aTickNow, vSettings, vTick);
-    return vTick;
+    return zrCarryOut(zrPlanChipGroup(aCalls, aTickNow, FSettings()), aTickNow);
 }
 
 ZRCallTick ZRCallProgress::zrFlashIcon(const ZRCallState &aCall, const QDateTime &aTickNow)
 {
-    const ZRCallSettings vSettings = FSettings();
-    ZRCallTick vTick = zrTimeStep(aCall, aTickNow, vSettings);
-    if (zrIsOpen(aCall.CAL_STATUS)) {
-        if (vTick.DealingReached)
-            zrDealingAction(aCall, aTickNow, vSettings, vTick);
-    } else {
-        zrCompleteDelayStep(aCall, aTickNow, vSettings, vTick);
-    }
-    return vTick;
+    return zrCarryOut(zrPlanIcon(aCall, aTickNow, FSettings()), aTickNow);
 }
 
 ZRCallProgress::ZRViewTick ZRCallProgress::oroutine_FlashViewData(const ZRCallList &aCalls, const QDateTime &aTickNow)

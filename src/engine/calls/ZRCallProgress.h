@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/calls/ZRCallProgressStep.h"
 #include "engine/calls/ZRCallSettings.h"
 #include "engine/calls/ZRCallView.h"
 
@@ -10,30 +11,10 @@
 class ZRConnection;
 class ZRRemindTransmit;
 
-// One call as a block or an icon holds it.
-struct ZRCallState
-{
-    qint64 CAL_ZRID = -1;
-    QString CAL_STATUS;
-    QString CAL_CALL_TIME;
-    QString CAL_COMPLETE_TIME;
-
-    static ZRCallState zrFrom(const ZRCallList &aCalls, int aRow);
-};
-
-// What one tick computed for a block or an icon; they only draw it.
-struct ZRCallTick
-{
-    QString PassTime;       // elapsed-time text
-    qint64 BarPosition = 0; // the dealing-time bar, 0 .. the dealing time
-    bool DealingReached = false;
-    bool DBChanged = false; // the tick wrote call rows
-    bool Warning = false;   // the call asks for the warning sound
-};
-
 // The per-second progression of the calls on screen: pass time, the dealing-time bar, the
 // dealing-time action ("normal": automatic completion "3"; "cancel": the remind call and the
-// warning) and the completion delay that turns "3", "5", "7" into "2", "4", "6".
+// warning) and the completion delay that turns "3", "5", "7" into "2", "4", "6". What to do is
+// planned by ZRCallProgressStep.h; this class carries the plan out on the database.
 class ZRCallProgress
 {
 public:
@@ -60,11 +41,8 @@ public:
     ZRViewTick oroutine_FlashViewData(const ZRCallList &aCalls, const QDateTime &aTickNow);
 
 private:
-    ZRCallTick zrTimeStep(const ZRCallState &aCall, const QDateTime &aTickNow, const ZRCallSettings &aSettings) const;
-    void zrDealingAction(const ZRCallState &aCall, const QDateTime &aTickNow, const ZRCallSettings &aSettings,
-                         ZRCallTick &aTick);
-    void zrCompleteDelayStep(const ZRCallState &aCall, const QDateTime &aTickNow, const ZRCallSettings &aSettings,
-                             ZRCallTick &aTick);
+    // Writes and starts what aPlan asks for; the tick it returns says whether rows were written.
+    ZRCallTick zrCarryOut(const ZRCallPlan &aPlan, const QDateTime &aTickNow);
     void zrSetStatus(qint64 aCAL_ZRID, const QStringList &aAssignments, const QVariantMap &aParams);
 
     ZRConnection &FConnection;
