@@ -117,15 +117,15 @@ ZRPostPass ZRCloudPostThread::zrDeliverNext(ZRConnection &aConnection)
     const QJsonArray vCalls = zrCallRows(vRow->fieldByName(QStringLiteral("CDP_DATA")).toString());
     for (const QJsonValue &vCall : vCalls) {
         const QJsonObject vCallRow = vCall.toObject();
-        FClient.vdnApiURL(QString::fromLatin1(cUploadPath))
-            .vdnRequestMethod(ZRRequestMethod::Post)
-            .vdnAddBodyPair(QStringLiteral("RequestData"), zrRequestData(FAccount, vAction, vCallRow))
+        FClient.zrApiURL(QString::fromLatin1(cUploadPath))
+            .zrRequestMethod(ZRRequestMethod::Post)
+            .zrAddBodyPair(QStringLiteral("RequestData"), zrRequestData(FAccount, vAction, vCallRow))
             // A row sent again after a lost answer is told apart by the service, when it can.
-            .vdnAddParam(QString::fromLatin1(ZRRestPostThread::cIdempotencyHeader),
-                         QStringLiteral("%1-%2-%3")
-                             .arg(FAccount.APP_IDX)
-                             .arg(vRow->fieldByName(QStringLiteral("CDP_ZRID")).toString())
-                             .arg(zrCallId(vCallRow.value(QStringLiteral("CAL_ZRID")))));
+            .zrAddParam(QString::fromLatin1(ZRRestPostThread::cIdempotencyHeader),
+                        QStringLiteral("%1-%2-%3")
+                            .arg(FAccount.APP_IDX)
+                            .arg(vRow->fieldByName(QStringLiteral("CDP_ZRID")).toString())
+                            .arg(zrCallId(vCallRow.value(QStringLiteral("CAL_ZRID")))));
         // Marked only when all went through: a row half sent is sent whole again.
         if (!FClient.vdnExecute() || FClient.zrStatusCode() != 200)
             return ZRPostPass::ppFailed;
