@@ -27,7 +27,9 @@ void zrRestoreColumns(QTableView *aView)
             continue;
         }
         aView->setColumnWidth(vColumn, vGrid->zrWidth(vColumn));
-        aView->setColumnHidden(vColumn, vGrid->zrHidden(vColumn));
+        // Only what was hidden through here: a column a screen hid on the view itself stays as it is.
+        if (vGrid->zrHidden(vColumn))
+            aView->setColumnHidden(vColumn, true);
     }
 }
 
