@@ -68,8 +68,7 @@ private slots:
         ZRTestClock vClock;
         ZRCallSettings vSettings = settings();
         vSettings.GI_SecondsCountDown_DealingTime = dealing;
-        const ZRCallTick vTick =
-            zrCallTimeStep(call(7, status, callAgo, completeAgo), ZRClock::zrNow(), vSettings);
+        const ZRCallTick vTick = zrCallTimeStep(call(7, status, callAgo, completeAgo), ZRClock::zrNow(), vSettings);
         QCOMPARE(vTick.PassTime, passTime);
         QCOMPARE(vTick.BarPosition, bar);
         QCOMPARE(vTick.DealingReached, reached);
@@ -86,20 +85,26 @@ private slots:
         QTest::addColumn<bool>("complete");
         QTest::addColumn<bool>("remind");
         QTest::addColumn<bool>("warning");
-        QTest::newRow("normal completes a new call") << "normal" << "0" << 30 << "0" << true << true << false << false;
-        QTest::newRow("normal completes a recall") << "Normal" << "1" << 31 << "0" << true << true << false << false;
-        QTest::newRow("normal leaves a received call") << "normal" << "8" << 99 << "0" << true << false << false
-                                                       << false;
-        QTest::newRow("normal, before the dealing time") << "normal" << "0" << 29 << "0" << true << false << false
-                                                         << false;
-        QTest::newRow("cancel warns") << "cancel" << "1" << 30 << "0" << true << false << false << true;
-        QTest::newRow("cancel, received: no warning") << "CANCEL" << "8" << 30 << "0" << true << false << false
-                                                      << false;
-        QTest::newRow("cancel, warning sound off") << "cancel" << "0" << 30 << "0" << false << false << false
-                                                   << false;
-        QTest::newRow("remind at its second") << "cancel" << "0" << 40 << "1" << true << false << true << true;
-        QTest::newRow("remind, a second late") << "cancel" << "0" << 41 << "1" << true << false << false << true;
-        QTest::newRow("remind, manager hidden") << "cancel" << "0" << 40 << "0" << true << false << false << true;
+        QTest::newRow("normal completes a new call") << "normal"
+                                                     << "0" << 30 << "0" << true << true << false << false;
+        QTest::newRow("normal completes a recall") << "Normal"
+                                                   << "1" << 31 << "0" << true << true << false << false;
+        QTest::newRow("normal leaves a received call") << "normal"
+                                                       << "8" << 99 << "0" << true << false << false << false;
+        QTest::newRow("normal, before the dealing time") << "normal"
+                                                         << "0" << 29 << "0" << true << false << false << false;
+        QTest::newRow("cancel warns") << "cancel"
+                                      << "1" << 30 << "0" << true << false << false << true;
+        QTest::newRow("cancel, received: no warning") << "CANCEL"
+                                                      << "8" << 30 << "0" << true << false << false << false;
+        QTest::newRow("cancel, warning sound off") << "cancel"
+                                                   << "0" << 30 << "0" << false << false << false << false;
+        QTest::newRow("remind at its second") << "cancel"
+                                              << "0" << 40 << "1" << true << false << true << true;
+        QTest::newRow("remind, a second late") << "cancel"
+                                               << "0" << 41 << "1" << true << false << false << true;
+        QTest::newRow("remind, manager hidden") << "cancel"
+                                                << "0" << 40 << "0" << true << false << false << true;
     }
     void dealingAction()
     {

@@ -29,8 +29,7 @@ void planDealing(const ZRCallState &aCall, const QDateTime &aTickNow, const ZRCa
     }
 }
 
-void planDelay(const ZRCallState &aCall, const QDateTime &aTickNow, const ZRCallSettings &aSettings,
-               ZRCallPlan &aPlan)
+void planDelay(const ZRCallState &aCall, const QDateTime &aTickNow, const ZRCallSettings &aSettings, ZRCallPlan &aPlan)
 {
     const QString vFinal = ZRCallStatus::zrFinalOf(aCall.CAL_STATUS);
     if (vFinal.isEmpty() || ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aCall.CAL_COMPLETE_TIME), aTickNow) <
@@ -64,8 +63,7 @@ ZRCallPlan zrPlanBlock(const ZRCallState &aCall, const QDateTime &aTickNow, cons
     return vPlan;
 }
 
-ZRCallPlan zrPlanChipGroup(const QList<ZRCallState> &aCalls, const QDateTime &aTickNow,
-                           const ZRCallSettings &aSettings)
+ZRCallPlan zrPlanChipGroup(const QList<ZRCallState> &aCalls, const QDateTime &aTickNow, const ZRCallSettings &aSettings)
 {
     ZRCallPlan vPlan;
     if (aCalls.isEmpty())

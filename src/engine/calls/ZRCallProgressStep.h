@@ -34,7 +34,7 @@ struct ZRCallTick
 // pure part of the per-second progression, which needs no database.
 struct ZRCallPlan
 {
-    ZRCallTick Tick;    // DBChanged stays false here
+    ZRCallTick Tick;      // DBChanged stays false here
     qint64 Complete = -1; // "normal": the call the dealing time completes ("3" at the tick)
     qint64 Remind = -1;   // "cancel": the call whose remind call starts
     // Pending calls whose completion delay has run out, with their final status, in order.
