@@ -283,8 +283,8 @@ void zrAddKey(ZRConnection &aConnection, const ZRKey &aKey, ZRReport &aReport)
 
 void zrBootstrap(ZRConnection &aConnection, ZRReport &aReport)
 {
-    aConnection.zrStartTransaction();
-    try {
+    {
+        ZRTransaction vTransaction(aConnection);
         for (const ZRGenerator &vGenerator : zrGenerators()) {
             if (zrGeneratorExists(aConnection, vGenerator.Name))
                 continue;
@@ -301,20 +301,16 @@ void zrBootstrap(ZRConnection &aConnection, ZRReport &aReport)
         }
         zrCreateTable(aConnection, QStringLiteral("ZR_CONFIG"), aReport);
         zrCreateTable(aConnection, QStringLiteral("ZR_LOG"), aReport);
-        aConnection.zrCommit();
-
-        aConnection.zrStartTransaction();
-        zrAddKey(aConnection, zrKey(QStringLiteral("CNF_PK_ID")), aReport);
-        zrAddKey(aConnection, zrKey(QStringLiteral("LOG_PK_ID")), aReport);
-        if (aConnection.zrRun(QStringLiteral("SELECT CNF_ZRID FROM ZR_CONFIG WHERE CNF_ZRID=0")).Rows.isEmpty()) {
-            aConnection.zrRun(QStringLiteral("INSERT INTO ZR_CONFIG (CNF_ZRID) VALUES (0)"));
-            aReport.zrAdd(QStringLiteral("row ZR_CONFIG 0"));
-        }
-        aConnection.zrCommit();
-    } catch (...) {
-        aConnection.zrRollBack();
-        throw;
+        vTransaction.zrCommit();
     }
+    ZRTransaction vTransaction(aConnection);
+    zrAddKey(aConnection, zrKey(QStringLiteral("CNF_PK_ID")), aReport);
+    zrAddKey(aConnection, zrKey(QStringLiteral("LOG_PK_ID")), aReport);
+    if (aConnection.zrRun(QStringLiteral("SELECT CNF_ZRID FROM ZR_CONFIG WHERE CNF_ZRID=0")).Rows.isEmpty()) {
+        aConnection.zrRun(QStringLiteral("INSERT INTO ZR_CONFIG (CNF_ZRID) VALUES (0)"));
+        aReport.zrAdd(QStringLiteral("row ZR_CONFIG 0"));
+    }
+    vTransaction.zrCommit();
 }
 
 } // namespace
@@ -323,6 +319,13 @@ void zrBootstrap(ZRConnection &aConnection)
 {
     ZRReport vReport(nullptr);
     zrBootstrap(aConnection, vReport);
+}
+
+void zrConnected(ZRConnection &aConnection, const ZRConnectionParams &aParams)
+{
+    aConnection.zrAttach(aParams);
+    if (aConnection.IsLocalServer())
+        zrBootstrap(aConnection);
 }
 
 QStringList zrCreateDatabase(const ZRConnectionParams &aParams)
@@ -334,37 +337,34 @@ QStringList zrCreateDatabase(const ZRConnectionParams &aParams)
     vReport.zrAdd(QStringLiteral("database ") + aParams.Database);
     zrBootstrap(vConnection, vReport);
 
-    vConnection.zrStartTransaction();
-    try {
+    {
+        ZRTransaction vTransaction(vConnection);
         for (const ZRTable &vTable : zrTables())
             zrCreateTable(vConnection, vTable.Name, vReport);
-        vConnection.zrCommit();
-
-        vConnection.zrStartTransaction();
+        vTransaction.zrCommit();
+    }
+    {
+        ZRTransaction vTransaction(vConnection);
         for (const ZRKey &vKey : zrKeys())
             zrAddKey(vConnection, vKey, vReport);
-        vConnection.zrCommit();
-
-        vConnection.zrStartTransaction();
+        vTransaction.zrCommit();
+    }
+    {
+        ZRTransaction vTransaction(vConnection);
         for (const ZRIndex &vIndex : zrIndexes()) {
             vConnection.zrRun(vIndex.Create);
             vReport.zrAdd(QStringLiteral("index ") + vIndex.Name + QStringLiteral(" on ") + vIndex.Table);
         }
-        vConnection.zrCommit();
-
-        vConnection.zrStartTransaction();
-        vConnection.zrRun(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (0, '', NULL)"));
-        vReport.zrAdd(QStringLiteral("row T_MAP 0"));
-        for (const auto &[vKey, vAlias] : zrDefaultAliases())
-            vConnection.zrRun(
-                QStringLiteral("INSERT INTO T_BELLALIAS (BAS_KEY, BAS_ALIAS) VALUES (:BAS_KEY, :BAS_ALIAS)"),
-                {{QStringLiteral("BAS_KEY"), vKey}, {QStringLiteral("BAS_ALIAS"), vAlias}});
-        vReport.zrAdd(QStringLiteral("rows T_BELLALIAS %1").arg(zrDefaultAliases().size()));
-        vConnection.zrCommit();
-    } catch (...) {
-        vConnection.zrRollBack();
-        throw;
+        vTransaction.zrCommit();
     }
+    ZRTransaction vTransaction(vConnection);
+    vConnection.zrRun(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (0, '', NULL)"));
+    vReport.zrAdd(QStringLiteral("row T_MAP 0"));
+    for (const auto &[vKey, vAlias] : zrDefaultAliases())
+        vConnection.zrRun(QStringLiteral("INSERT INTO T_BELLALIAS (BAS_KEY, BAS_ALIAS) VALUES (:BAS_KEY, :BAS_ALIAS)"),
+                          {{QStringLiteral("BAS_KEY"), vKey}, {QStringLiteral("BAS_ALIAS"), vAlias}});
+    vReport.zrAdd(QStringLiteral("rows T_BELLALIAS %1").arg(zrDefaultAliases().size()));
+    vTransaction.zrCommit();
     return vLines;
 }
 

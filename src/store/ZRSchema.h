@@ -63,6 +63,8 @@ bool zrIndexExists(ZRConnection &aConnection, const QString &aName);
 // Generators, the event procedure, ZR_CONFIG and ZR_LOG with their keys, and the ZR_CONFIG row,
 // each only when missing. Run by every local connect.
 void zrBootstrap(ZRConnection &aConnection);
+// Attaches aConnection with the defaults filled in and, on a local connection, bootstraps.
+void zrConnected(ZRConnection &aConnection, const ZRConnectionParams &aParams);
 
 // Creates the database file of aParams (UTF8, dialect 3) with every table, key, index, generator,
 // the procedure and the default rows. Answers what it created, one line per object.

@@ -2,6 +2,7 @@
 #include "fixtures/ZRTestHttpPeer.h"
 #include "integration/ZRRestPostThread.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 
 #include <QtTest>
 
@@ -187,7 +188,7 @@ private slots:
 
         F->FDatabase.zrCreate(QStringLiteral("LATER.FDB"));
         ZRConnection vCommon;
-        vCommon.zrConnected(vLater);
+        ZRSchema::zrConnected(vCommon, vLater);
         auto vQuery = vCommon.NewQuery();
         vQuery->setSQL(QStringLiteral("INSERT INTO T_RESTPOST (RTP_ZRID, RTP_BRANCH, RTP_DEVICE, RTP_ACTION, "
                                       "RTP_DATETIME, RTP_DATA, RTP_POSTED) VALUES (1, 'Unique', 'KDV', 'D-NewCall', "
