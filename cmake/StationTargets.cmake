@@ -33,3 +33,14 @@ function(station_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
         LABELS "${ARG_LABELS}")
 endfunction()
+
+# station_ship_files(<sub-folder> <file>...)
+# Files the station ships (pictures, sounds, the manual): laid into the build's station folder,
+# the executable's folder, and installed under share/station for an installed station to copy.
+function(station_ship_files sub)
+    foreach(file ${ARGN})
+        get_filename_component(name ${file} NAME)
+        configure_file(${file} ${STATION_BUILD_FOLDER}/${sub}/${name} COPYONLY)
+    endforeach()
+    install(FILES ${ARGN} DESTINATION ${STATION_SHARE_DIR}/${sub})
+endfunction()

@@ -41,6 +41,7 @@ std::unique_ptr<ZRHeadlessView> zrOpenView(ZRStationCore &aCore)
     vHooks.RefreshCalls = [View = vView.get()] { View->zrRefresh(); };
     aCore.zrDataModule()->zrSetRefreshHooks(vHooks);
     aCore.zrSetView(vView.get());
+    vView->zrSetReportCalls(!aCore.zrIsLocal());
     vView->zrShow();
     zrCheckReceiverNow(aCore.zrReceiverLink());
     return vView;

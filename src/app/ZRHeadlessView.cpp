@@ -1,12 +1,14 @@
 #include "app/ZRHeadlessView.h"
 
 #include "app/ZRExceptionReport.h"
+#include "app/ZRStationLog.h"
 #include "common/ZRClock.h"
 #include "common/ZRException.h"
 #include "engine/calls/ZRCallProgress.h"
 #include "engine/sound/ZRSoundList.h"
 #include "engine/sound/ZRSoundPlayer.h"
 
+#include <QStringList>
 #include <QTimer>
 
 ZRHeadlessView::ZRHeadlessView(ZRConnection &aConnection, ZRCallSettingsSource aSettings, ZRCallProgress &aProgress,
@@ -43,6 +45,10 @@ void ZRHeadlessView::zrRefresh()
     try {
         FCalls.zrRefresh();
         FLastError.clear();
+        const QString vCalls = zrCallsText(FCalls.zrCallsOnScreen());
+        if (FReportCalls && vCalls != FLastCalls)
+            zrStationLog(vCalls);
+        FLastCalls = vCalls;
     } catch (const ZRError &vError) {
         zrReport(QStringLiteral("oroutine_UpdateViewData"), vError.message());
     }
@@ -58,6 +64,18 @@ void ZRHeadlessView::zrTick()
     } catch (const ZRError &vError) {
         zrReport(FTimer->objectName(), vError.message());
     }
+}
+
+QString ZRHeadlessView::zrCallsText(const ZRCallList &aCalls)
+{
+    QStringList vCalls;
+    for (const ZRCallRow &vCall : aCalls) {
+        const QString vDisplay =
+            vCall.CAL_DISPLAY1 + (vCall.CAL_DISPLAY2.isEmpty() ? QString() : QLatin1Char(' ') + vCall.CAL_DISPLAY2);
+        vCalls.append(QStringLiteral("%1 (%2)").arg(vDisplay, vCall.CAL_STATUS));
+    }
+    return QStringLiteral("Calls on screen: ") +
+           (vCalls.isEmpty() ? QStringLiteral("none") : vCalls.join(QStringLiteral(", ")));
 }
 
 void ZRHeadlessView::zrReport(const QString &aName, const QString &aMessage)

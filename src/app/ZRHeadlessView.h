@@ -34,6 +34,11 @@ public:
     void zrRefresh();
     // One second of every call on screen.
     void zrTick();
+    // A station that only shows another station's calls says on its console what it shows.
+    void zrSetReportCalls(bool aReport) { FReportCalls = aReport; }
+
+    // "Calls on screen: " and each call's display text with its status, or "none".
+    static QString zrCallsText(const ZRCallList &aCalls);
 
 private:
     // Each failure once, until the view works again: a broken statement must not flood the log.
@@ -44,4 +49,6 @@ private:
     ZRSoundPlayThread FSoundLoop;
     QTimer *FTimer = nullptr;
     QString FLastError;
+    bool FReportCalls = false;
+    QString FLastCalls;
 };

@@ -46,10 +46,11 @@ ZRStationCore::~ZRStationCore()
     zrShutdown();
 }
 
-QString ZRStationCore::zrConnectionMessage(const QString &aServer)
+QString ZRStationCore::zrConnectionMessage(const ZRConnectionParams &aParams)
 {
-    return QStringLiteral("Failed to establish a connection to\rHost: \"") + aServer +
-           QStringLiteral("\".\rApplication Terminate.");
+    // The database line tells a second station's technician which DataBasePath was asked for.
+    return QStringLiteral("Failed to establish a connection to\rHost: \"") + aParams.Server +
+           QStringLiteral("\".\rDatabase: \"") + aParams.Database + QStringLiteral("\".\rApplication Terminate.");
 }
 
 ZRConnection &ZRStationCore::fdc_Common() const
@@ -124,7 +125,7 @@ void ZRStationCore::zrConnectDataBase()
     } catch (const ZRError &vError) {
         FQuitHandlers.zrReinstall();
         AppendTextLog(cLog, QStringLiteral("Database connection failed: ") + vError.message());
-        throw ZRError(zrConnectionMessage(vParams.Server));
+        throw ZRError(zrConnectionMessage(vParams));
     }
     FQuitHandlers.zrReinstall();
     FTimer_DataBase->start();
@@ -149,6 +150,7 @@ void ZRStationCore::zrOpenReceiver()
                     aSender == QLatin1String("ComPort") ? QStringLiteral("QSerialPort") : QStringLiteral("QTimer");
                 zrReportException(vClass, aSender, aMessage);
             });
+    connect(FReceiverLink.get(), &ZRReceiverLink::zrReceiverAnswered, this, [] { zrWithdrawWatchdogError(); });
     new ZRLinkStatusLog(FReceiverLink.get(), [](const QString &aText) {
         zrStationLog(QStringLiteral("Receiver: ") + zrPlainStatus(aText));
     });
@@ -190,7 +192,7 @@ void ZRStationCore::zrCheckDataBase()
     if (!FDataModule || FDataModule->fdc_Common().IsAlive())
         return;
     FTimer_DataBase->stop();
-    emit zrDataBaseLost(zrConnectionMessage(FDataModule->fdc_Common().zrParams().Server));
+    emit zrDataBaseLost(zrConnectionMessage(FDataModule->fdc_Common().zrParams()));
 }
 
 void ZRStationCore::zrShutdown()

@@ -7,6 +7,7 @@
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
+#include "store/ZRConnectionParams.h"
 
 #include <QObject>
 #include <QString>
@@ -51,8 +52,9 @@ public:
     // Safe to call more than once and after a failed start.
     void zrShutdown();
 
-    // The connection message for aServer, as the station shows it before it ends.
-    static QString zrConnectionMessage(const QString &aServer);
+    // The connection message for the server and database of aParams, as the station shows it
+    // before it ends.
+    static QString zrConnectionMessage(const ZRConnectionParams &aParams);
 
     // The monitoring view in use (not owned); nullptr while there is none. The view reads its calls
     // again through the data module's refresh hooks: on a change event, and right after each of

@@ -1,5 +1,6 @@
 #include "app/ZRCommandLine.h"
 #include "app/ZRHeadlessStation.h"
+#include "app/ZRReportingApplication.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRStationFolder.h"
@@ -49,7 +50,7 @@ int zrCreateDatabase()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication vApp(argc, argv);
+    ZRReportingApplication<QCoreApplication> vApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("station"));
     zrQuitOnSignals();
     const ZRCommandLine vLine = zrParseCommandLine(QCoreApplication::arguments());
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
             ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("station"), vInstance.zrRunningMessage());
             return 1;
         }
+        ZRStationFolder::zrPrepare();
         if (vLine.CreateDatabase)
             return zrCreateDatabase();
         if (vLine.Headless)

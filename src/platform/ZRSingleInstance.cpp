@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 ZRSingleInstance::ZRSingleInstance(const QString &aProgramFileName)
@@ -37,6 +38,8 @@ bool ZRSingleInstance::zrAcquire()
     if (vHandle < 0)
         throw ZRError(QStringLiteral("Cannot open the lock file %1: %2")
                           .arg(QFile::decodeName(vPath), QString::fromLocal8Bit(std::strerror(errno))));
+    // A service's umask would keep other users from reading it, and so from seeing the lock.
+    [[maybe_unused]] const int vShared = ::fchmod(vHandle, 0644);
     if (::flock(vHandle, LOCK_EX | LOCK_NB) != 0) {
         ::close(vHandle);
         return false;

@@ -9,6 +9,8 @@ ZRConnectionParams zrStationConnectionParams(const ZRInstallationSettings &aInst
     vParams.Port = aInstallation.DataBaseServerPort();
     vParams.User = aInstallation.DataBaseUser();
     vParams.Password = aInstallation.DataBasePassword();
-    vParams.Database = zrStationDatabasePath();
+    // A second station names the hosting station's file as the server sees it.
+    vParams.Database = aInstallation.DataBasePath().trimmed().isEmpty() ? zrStationDatabasePath()
+                                                                        : aInstallation.DataBasePath().trimmed();
     return vParams;
 }

@@ -5,5 +5,6 @@
 class ZRInstallationSettings;
 
 // The station's own database connection: the user, password and port of the installation,
-// the server of DataBaseServerIP (empty: the embedded engine) and data/QUOR_ZAV.FDB.
+// the server of DataBaseServerIP (empty: the embedded engine) and the database of DataBasePath
+// (empty: this station's data/QUOR_ZAV.FDB).
 ZRConnectionParams zrStationConnectionParams(const ZRInstallationSettings &aInstallation, const QString &aServerIP);

@@ -89,14 +89,16 @@ public:
         // Never the installation's default port: tests run side by side.
         zrSetHttpPort(zrFreePort());
     }
-    // INSTALLATION.ini with the database server's port and an HTTP port of the test's own.
-    void zrSetDataBasePort(int aPort) const
+    // INSTALLATION.ini with the database server's port, an HTTP port of the test's own and
+    // aMore, more lines of the section.
+    void zrSetDataBasePort(int aPort, const QString &aMore = QString()) const
     {
         zrWriteFile(zrFile(QStringLiteral("data/INSTALLATION.ini")),
-                    QStringLiteral("[Installation]\nDataBasePassword=%1\nDataBaseServerPort=%2\nHttpServerPort=%3\n")
+                    QStringLiteral("[Installation]\nDataBasePassword=%1\nDataBaseServerPort=%2\nHttpServerPort=%3\n%4")
                         .arg(ZRTestDatabase::zrPassword())
                         .arg(aPort)
-                        .arg(zrFreePort()));
+                        .arg(zrFreePort())
+                        .arg(aMore));
     }
     // INSTALLATION.ini with only the HTTP port set.
     void zrSetHttpPort(int aPort) const
@@ -105,6 +107,14 @@ public:
                     QStringLiteral("[Installation]\nHttpServerPort=%1\n").arg(aPort));
     }
     QString zrLog() const { return zrReadFile(zrFile(QStringLiteral("data/LOG.txt"))); }
+    // The server and database this place's station asks for with aServer.
+    ZRConnectionParams zrStationParams(const QString &aServer) const
+    {
+        ZRConnectionParams vParams;
+        vParams.Server = aServer;
+        vParams.Database = zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));
+        return vParams;
+    }
 
 private:
     QTemporaryDir FRoot;
@@ -227,6 +237,27 @@ void zrUseRemoteDataBase(const ZRTestPlace &aPlace)
     aPlace.zrSetDataBasePort(ZRTestDatabase::zrPort());
 }
 
+// Room 101: a call key and the cancel key beside it, as the device screen registers them.
+void zrRegisterRoom101(const ZRConnectionParams &aParams)
+{
+    ZRConnection vConnection;
+    vConnection.zrAttach(aParams);
+    ZRTestBellRow vRow;
+    vRow.BEL_ZRID = 1;
+    vRow.BEL_PAIRCODE = QStringLiteral("1");
+    vRow.BEL_RECEIVE = QStringLiteral("O");
+    vRow.BEL_MAIN_DISPLAY = QStringLiteral("R101");
+    vRow.BEL_PC_DISPLAY1 = QStringLiteral("Room 101");
+    vRow.BEL_SOUND = QStringLiteral("call.wav");
+    zrInsertTestBell(vConnection, vRow, ZRTestBellWrite::Plain);
+    vRow.BEL_ZRID = 2;
+    vRow.BEL_KEY = QStringLiteral("2");
+    vRow.BEL_KEY16 = QStringLiteral("24");
+    vRow.BEL_TYPE = QStringLiteral("2");
+    zrInsertTestBell(vConnection, vRow, ZRTestBellWrite::Plain);
+    vConnection.zrDisconnect();
+}
+
 // The first column of every row of aSQL, as texts.
 QStringList zrColumn(ZRConnection &aConnection, const QString &aSQL)
 {
@@ -251,6 +282,7 @@ private slots:
     void remoteDataBaseOpensNoPort();
     void lostDataBaseEndsStation();
     void bellPressesBecomeCalls();
+    void secondStationSeesTheHostsCalls();
 };
 
 void tst_app_station::startsAndStopsOnSignal_data()
@@ -352,7 +384,8 @@ void tst_app_station::unreachableDataBaseEndsStation()
     ZRTestStationProcess vStation(vPlace);
     QVERIFY(vStation.zrWaitForFinished());
     QCOMPARE(vStation.zrExitCode(), 1);
-    const QString vMessage = ZRStationCore::zrConnectionMessage(QStringLiteral("127.0.0.1"));
+    const QString vMessage = ZRStationCore::zrConnectionMessage(vPlace.zrStationParams(QStringLiteral("127.0.0.1")));
+    QVERIFY(vMessage.contains(QStringLiteral("\rDatabase: \"") + vPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"))));
     QVERIFY2(vStation.zrOutput().contains(zrConsoleForm(vMessage)), qPrintable(vStation.zrOutput()));
     QVERIFY(vPlace.zrLog().contains(zrLogForm(vMessage)));
     QVERIFY(!vStation.zrOutput().contains(cRunning));
@@ -401,7 +434,7 @@ void tst_app_station::lostDataBaseEndsStation()
     // The database watchdog looks every 10 s.
     QVERIFY(vStation.zrWaitForFinished());
     QCOMPARE(vStation.zrExitCode(), 1);
-    const QString vMessage = ZRStationCore::zrConnectionMessage(QStringLiteral("127.0.0.1"));
+    const QString vMessage = ZRStationCore::zrConnectionMessage(vPlace.zrStationParams(QStringLiteral("127.0.0.1")));
     QVERIFY2(vStation.zrOutput().contains(zrConsoleForm(vMessage)), qPrintable(vStation.zrOutput()));
     QVERIFY(vPlace.zrLog().contains(QStringLiteral("Station stopped")));
 }
@@ -415,25 +448,7 @@ void tst_app_station::bellPressesBecomeCalls()
     vParams.Server.clear();
     vParams.Database = vPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));
     ZRSchema::zrCreateDatabase(vParams);
-    {
-        // A call key and the cancel key beside it, as the device screen registers them.
-        ZRConnection vConnection;
-        vConnection.zrAttach(vParams);
-        ZRTestBellRow vRow;
-        vRow.BEL_ZRID = 1;
-        vRow.BEL_PAIRCODE = QStringLiteral("1");
-        vRow.BEL_RECEIVE = QStringLiteral("O");
-        vRow.BEL_MAIN_DISPLAY = QStringLiteral("R101");
-        vRow.BEL_PC_DISPLAY1 = QStringLiteral("Room 101");
-        vRow.BEL_SOUND = QStringLiteral("call.wav");
-        zrInsertTestBell(vConnection, vRow, ZRTestBellWrite::Plain);
-        vRow.BEL_ZRID = 2;
-        vRow.BEL_KEY = QStringLiteral("2");
-        vRow.BEL_KEY16 = QStringLiteral("24");
-        vRow.BEL_TYPE = QStringLiteral("2");
-        zrInsertTestBell(vConnection, vRow, ZRTestBellWrite::Plain);
-        vConnection.zrDisconnect();
-    }
+    zrRegisterRoom101(vParams);
     ZRTestReceiver vReceiver(vPlace);
     QVERIFY(vReceiver.zrReady());
     ZRTestStationProcess vStation(vPlace);
@@ -469,6 +484,57 @@ void tst_app_station::bellPressesBecomeCalls()
     QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CDP_POSTED FROM T_CLOUDPOST")),
              QStringList(3, QStringLiteral("X")));
     vConnection.zrDisconnect();
+}
+
+void tst_app_station::secondStationSeesTheHostsCalls()
+{
+    ZR_REQUIRE_SERVER();
+    // The hosting station keeps its database on the server; the second station, in a folder of
+    // its own, names that file as the server knows it.
+    ZRTestPlace vHost;
+    vHost.zrConfigure(QStringLiteral("127.0.0.1"));
+    vHost.zrSetDataBasePort(ZRTestDatabase::zrPort());
+    ZRConnectionParams vParams = vHost.zrStationParams(QStringLiteral("127.0.0.1"));
+    vParams.Port = ZRTestDatabase::zrPort();
+    vParams.Password = ZRTestDatabase::zrPassword();
+    ZRSchema::zrCreateDatabase(vParams);
+    zrRegisterRoom101(vParams);
+    ZRTestPlace vClient;
+    vClient.zrConfigure(cRemoteServer);
+    vClient.zrSetDataBasePort(ZRTestDatabase::zrPort(), QStringLiteral("DataBasePath=%1\n").arg(vParams.Database));
+
+    ZRTestReceiver vReceiver(vHost);
+    QVERIFY(vReceiver.zrReady());
+    ZRTestStationProcess vHosting(vHost);
+    QVERIFY2(vHosting.zrWaitForOutput(QStringLiteral("Station running (local database)")),
+             qPrintable(vHosting.zrOutput()));
+    ZRTestStationProcess vSecond(vClient);
+    QVERIFY2(vSecond.zrWaitForOutput(QStringLiteral("Station running (remote database)")),
+             qPrintable(vSecond.zrOutput()));
+    QVERIFY(vSecond.zrOutput().contains(
+        QStringLiteral("Database connected through 127.1:%1: %2").arg(ZRTestDatabase::zrPort()).arg(vParams.Database)));
+    QVERIFY(vSecond.zrOutput().contains(QStringLiteral("Calls on screen: none")));
+
+    // The change events carry the host's calls to the second station.
+    vReceiver.zrWrite(QStringLiteral("press 1A2B3C 14"));
+    QVERIFY2(vSecond.zrWaitForOutput(QStringLiteral("Calls on screen: Room 101 (0)")),
+             qPrintable(vSecond.zrOutput() + vHosting.zrOutput()));
+    vReceiver.zrWrite(QStringLiteral("press 1A2B3C 24"));
+    QVERIFY2(vSecond.zrWaitForOutput(QStringLiteral("Calls on screen: Room 101 (3)")),
+             qPrintable(vSecond.zrOutput() + vHosting.zrOutput()));
+
+    vSecond.zrSignal(SIGTERM);
+    QVERIFY(vSecond.zrWaitForFinished());
+    QCOMPARE(vSecond.zrExitCode(), 0);
+    vHosting.zrSignal(SIGTERM);
+    QVERIFY(vHosting.zrWaitForFinished());
+    QCOMPARE(vHosting.zrExitCode(), 0);
+    QVERIFY(vHost.zrLog().contains(QStringLiteral("Backup written")));
+    for (const char *vNever :
+         {"Receiver port released", "HTTP server listening", "Delivery threads:", "Backup written"})
+        QVERIFY2(!vClient.zrLog().contains(QString::fromLatin1(vNever)), vNever);
+    QVERIFY(!QFile::exists(vClient.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"))));
+    QVERIFY(QDir(vClient.zrUserHome() + QStringLiteral("/DataBackup/DB")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_app_station)

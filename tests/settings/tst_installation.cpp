@@ -25,13 +25,23 @@ private slots:
         QCOMPARE(ZRInstallationSettings::zrPath(), vStation.zrFile(QStringLiteral("data/INSTALLATION.ini")));
         QCOMPARE(QFile::permissions(ZRInstallationSettings::zrPath()),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
-        const QStringList vKeys{QStringLiteral("DataBaseUser"),       QStringLiteral("DataBasePassword"),
-                                QStringLiteral("DataBaseServerPort"), QStringLiteral("HttpServerPort"),
-                                QStringLiteral("HttpAccessKey"),      QStringLiteral("CloudRoot"),
-                                QStringLiteral("RegistrationRoot"),   QStringLiteral("RegistrationKey"),
-                                QStringLiteral("IpLookupUrl"),        QStringLiteral("AesKey"),
-                                QStringLiteral("AesVector"),          QStringLiteral("AnsiCodePage"),
-                                QStringLiteral("DocumentStoreRoot"),  QStringLiteral("DocumentStoreProject")};
+        const QStringList vKeys{QStringLiteral("DataBaseUser"),
+                                QStringLiteral("DataBasePassword"),
+                                QStringLiteral("DataBaseServerPort"),
+                                QStringLiteral("DataBasePath"),
+                                QStringLiteral("HttpServerPort"),
+                                QStringLiteral("HttpBindAddress"),
+                                QStringLiteral("HttpDeviceAddresses"),
+                                QStringLiteral("HttpAccessKey"),
+                                QStringLiteral("CloudRoot"),
+                                QStringLiteral("RegistrationRoot"),
+                                QStringLiteral("RegistrationKey"),
+                                QStringLiteral("IpLookupUrl"),
+                                QStringLiteral("AesKey"),
+                                QStringLiteral("AesVector"),
+                                QStringLiteral("AnsiCodePage"),
+                                QStringLiteral("DocumentStoreRoot"),
+                                QStringLiteral("DocumentStoreProject")};
         const ZRINI vIni(cFile);
         QStringList vWritten;
         for (const auto &vEntry : vIni.zrDocument().zrSectionValues(cSection))
@@ -40,7 +50,10 @@ private slots:
         QCOMPARE(vSettings.DataBaseUser(), QStringLiteral("sysdba"));
         QCOMPARE(vSettings.DataBasePassword(), QStringLiteral("pelvintox"));
         QCOMPARE(vSettings.DataBaseServerPort(), 3050);
+        QCOMPARE(vSettings.DataBasePath(), QString());
         QCOMPARE(vSettings.HttpServerPort(), 8080);
+        QCOMPARE(vSettings.HttpBindAddress(), QStringLiteral("0.0.0.0"));
+        QCOMPARE(vSettings.HttpDeviceAddresses(), QString());
         QCOMPARE(vSettings.AnsiCodePage(), QStringLiteral("CP1252"));
         QCOMPARE(vSettings.CloudRoot(), QString());
         QCOMPARE(vIni.zrReadString(cSection, QStringLiteral("DataBaseServerPort"), QString()), QStringLiteral("3050"));
@@ -55,16 +68,19 @@ private slots:
     void readsWhatTheInstallerWrote()
     {
         ZRTestStation vStation;
-        vStation.zrWriteText(QStringLiteral("data/INSTALLATION.ini"),
-                             QStringLiteral("[Installation]\nDataBaseUser=station\nDataBasePassword=Zq-81!x\n"
-                                            "DataBaseServerPort=3051\nHttpServerPort=70000\nHttpAccessKey=k3y-Secret\n"
-                                            "CloudRoot=https://cloud.invalid\nAesKey=0123456789abcdef0123456789abcdef\n"
-                                            "AesVector=fedcba9876543210\nAnsiCodePage=CP1250\n"));
+        vStation.zrWriteText(
+            QStringLiteral("data/INSTALLATION.ini"),
+            QStringLiteral(
+                "[Installation]\nDataBaseUser=station\nDataBasePassword=Zq-81!x\n"
+                "DataBaseServerPort=3051\nDataBasePath=quor_zav\nHttpServerPort=70000\nHttpAccessKey=k3y-Secret\n"
+                "CloudRoot=https://cloud.invalid\nAesKey=0123456789abcdef0123456789abcdef\n"
+                "AesVector=fedcba9876543210\nAnsiCodePage=CP1250\n"));
         ZRInstallationSettings vSettings;
         vSettings.zrLoad();
         QCOMPARE(vSettings.DataBaseUser(), QStringLiteral("station"));
         QCOMPARE(vSettings.DataBasePassword(), QStringLiteral("Zq-81!x"));
         QCOMPARE(vSettings.DataBaseServerPort(), 3051);
+        QCOMPARE(vSettings.DataBasePath(), QStringLiteral("quor_zav"));
         QCOMPARE(vSettings.HttpServerPort(), 8080);
         QCOMPARE(vSettings.HttpAccessKey(), QStringLiteral("k3y-Secret"));
         QCOMPARE(vSettings.CloudRoot(), QStringLiteral("https://cloud.invalid"));

@@ -1,0 +1,161 @@
+#include "ui/ZRWindowNotifier.h"
+
+#include "common/ZRClock.h"
+#include "ui/Tf_Confirm.h"
+#include "ui/Tf_Notification.h"
+#include "ui/ZRFormats.h"
+#include "ui/ZRNotificationModel.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+ZRWindowNotifier::ZRWindowNotifier(QObject *aParent)
+    : QObject(aParent)
+{
+}
+
+ZRWindowNotifier::~ZRWindowNotifier()
+{
+    if (&ZRNotifier::zrInstance() == this)
+        ZRNotifier::zrSetInstance(nullptr);
+    for (const QPointer<QMessageBox> &vBox : std::as_const(FBoxes)) {
+        if (vBox)
+            vBox->deleteLater();
+    }
+}
+
+void ZRWindowNotifier::zrInstall()
+{
+    ZRNotifier::zrSetInstance(this);
+}
+
+bool ZRWindowNotifier::zrOnGuiThread() const
+{
+    return QThread::currentThread() == thread();
+}
+
+Tf_Notification &ZRWindowNotifier::zrNotificationWindow()
+{
+    if (!FWindow)
+        FWindow = std::make_unique<Tf_Notification>();
+    return *FWindow;
+}
+
+QStringList ZRWindowNotifier::zrShowingMessages() const
+{
+    QStringList vTexts;
+    for (const QPointer<QMessageBox> &vBox : FBoxes) {
+        if (vBox && vBox->isVisible())
+            vTexts << vBox->property("zrText").toString();
+    }
+    return vTexts;
+}
+
+void ZRWindowNotifier::zrShowMessage(const QString &aTitle, const QString &aText)
+{
+    if (zrOnGuiThread()) {
+        zrShowMessageHere(aTitle, aText);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, aTitle, aText] { zrShowMessageHere(aTitle, aText); }, Qt::QueuedConnection);
+}
+
+void ZRWindowNotifier::zrShowMessageHere(const QString &aTitle, const QString &aText)
+{
+    FBoxes.removeAll(QPointer<QMessageBox>());
+    // A message that is up already (the port watchdog repeats its every tick) is not stacked.
+    if (zrShowingMessages().contains(aText))
+        return;
+    auto *vBox = new QMessageBox(QMessageBox::Information, aTitle.isEmpty() ? QApplication::applicationName() : aTitle,
+                                 ZRFormats::zrShownText(aText), QMessageBox::Ok);
+    vBox->setObjectName(QStringLiteral("ZRMessageBox"));
+    vBox->setProperty("zrText", aText);
+    vBox->setTextFormat(Qt::PlainText);
+    vBox->setAttribute(Qt::WA_DeleteOnClose);
+    vBox->setWindowModality(Qt::ApplicationModal);
+    FBoxes.append(vBox);
+    if (FBlocking)
+        vBox->exec();
+    else
+        vBox->show();
+}
+
+ZRConfirmAnswer ZRWindowNotifier::zrConfirm(const QString &aTitle, const QString &aText,
+                                            const std::optional<QString> &aMemo)
+{
+    {
+        QMutexLocker vLock(&FLock);
+        if (!FAnswers.isEmpty())
+            return FAnswers.takeFirst();
+    }
+    if (zrOnGuiThread())
+        return zrConfirmHere(aTitle, aText, aMemo);
+    ZRConfirmAnswer vAnswer;
+    QMetaObject::invokeMethod(
+        this, [&] { vAnswer = zrConfirmHere(aTitle, aText, aMemo); }, Qt::BlockingQueuedConnection);
+    return vAnswer;
+}
+
+ZRConfirmAnswer ZRWindowNotifier::zrConfirmHere(const QString &aTitle, const QString &aText,
+                                                const std::optional<QString> &aMemo)
+{
+    Tf_Confirm vForm(aTitle, aText, aMemo);
+    return vForm.zrExecute();
+}
+
+void ZRWindowNotifier::zrQueueAnswer(const ZRConfirmAnswer &aAnswer)
+{
+    QMutexLocker vLock(&FLock);
+    FAnswers.append(aAnswer);
+}
+
+void ZRWindowNotifier::zrNotify(const QString &aTitle, const QString &aContent)
+{
+    QMutexLocker vLock(&FLock);
+    FPending.append({aTitle, ZRClock::zrNow(), aContent});
+    // Only the newest fit into the window; older ones of a flood need not wait in memory.
+    if (FPending.size() > ZRNotificationModel::cDefaultCap)
+        FPending.remove(0, FPending.size() - ZRNotificationModel::cDefaultCap);
+    if (!FFlushQueued) {
+        FFlushQueued = true;
+        QMetaObject::invokeMethod(this, &ZRWindowNotifier::zrFlush, Qt::QueuedConnection);
+    }
+}
+
+void ZRWindowNotifier::zrFlush()
+{
+    QList<ZRNotification> vEntries;
+    {
+        QMutexLocker vLock(&FLock);
+        vEntries.swap(FPending);
+        FFlushQueued = false;
+    }
+    if (!vEntries.isEmpty())
+        zrNotificationWindow().zrAdd(vEntries);
+}
+
+void ZRWindowNotifier::zrWithdrawMessage(const QString &aText)
+{
+    if (zrOnGuiThread()) {
+        zrWithdrawHere(aText);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, aText] { zrWithdrawHere(aText); }, Qt::QueuedConnection);
+}
+
+void ZRWindowNotifier::zrWithdrawHere(const QString &aText)
+{
+    for (const QPointer<QMessageBox> &vBox : std::as_const(FBoxes)) {
+        if (vBox && vBox->property("zrText").toString() == aText)
+            vBox->done(QMessageBox::Ok);
+    }
+    {
+        QMutexLocker vLock(&FLock);
+        FPending.removeIf([&aText](const ZRNotification &aEntry) { return aEntry.Content == aText; });
+    }
+    if (FWindow)
+        FWindow->zrRemove(aText);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/ZRNotifier.h"
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QMessageBox;
+class Tf_Notification;
+
+// The notification facility as windows. Create it on the GUI thread and install it; the
+// headless notifier comes back when it goes.
+//
+//   ZRWindowNotifier vNotifier;
+//   vNotifier.zrInstall();
+//   ZRNotifier::zrInstance().zrShowMessage("Error", vError.message());
+//
+// Messages are modal message boxes; the same text is not shown twice at once, and
+// zrWithdrawMessage closes it. Confirmations are Tf_Confirm. Notifications may come from any
+// thread: they are queued to the GUI thread in batches, so a flood keeps the window
+// responsive, and the window keeps the newest ZRNotificationModel::cDefaultCap entries.
+// From another thread a message is shown without waiting, a confirmation waits for its answer.
+//
+// Tests: zrSetBlocking(false) shows message boxes without waiting for them; zrQueueAnswer
+// answers the next confirmation without showing it.
+class ZRWindowNotifier : public QObject, public ZRNotifier
+{
+    Q_OBJECT
+
+public:
+    explicit ZRWindowNotifier(QObject *aParent = nullptr);
+    ~ZRWindowNotifier() override;
+
+    void zrInstall();
+
+    void zrShowMessage(const QString &aTitle, const QString &aText) override;
+    ZRConfirmAnswer zrConfirm(const QString &aTitle, const QString &aText,
+                              const std::optional<QString> &aMemo = std::nullopt) override;
+    void zrNotify(const QString &aTitle, const QString &aContent) override;
+    void zrWithdrawMessage(const QString &aText) override;
+
+    Tf_Notification &zrNotificationWindow();
+    // The texts of the message boxes on screen.
+    QStringList zrShowingMessages() const;
+
+    void zrSetBlocking(bool aBlocking) { FBlocking = aBlocking; }
+    void zrQueueAnswer(const ZRConfirmAnswer &aAnswer);
+
+private:
+    bool zrOnGuiThread() const;
+    void zrShowMessageHere(const QString &aTitle, const QString &aText);
+    ZRConfirmAnswer zrConfirmHere(const QString &aTitle, const QString &aText, const std::optional<QString> &aMemo);
+    void zrWithdrawHere(const QString &aText);
+    void zrFlush();
+
+    bool FBlocking = true;
+    QList<QPointer<QMessageBox>> FBoxes;
+    std::unique_ptr<Tf_Notification> FWindow;
+
+    mutable QMutex FLock; // guards what other threads touch
+    QList<ZRNotification> FPending;
+    bool FFlushQueued = false;
+    QList<ZRConfirmAnswer> FAnswers;
+};

@@ -1,0 +1,64 @@
+#include "views/TBell.h"
+
+#include "engine/calls/ZRCallRow.h"
+#include "views/ZRBellGeometry.h"
+#include "views/ZRBellPictures.h"
+
+#include <QMouseEvent>
+
+ZRBellCall ZRBellCall::zrFrom(const ZRCallRow &aCall)
+{
+    ZRBellCall vCall;
+    vCall.MAP_ZRID = aCall.MAP_ZRID;
+    vCall.BEL_ZRID = aCall.BEL_ZRID;
+    vCall.BEL_COLOR = aCall.BEL_COLOR;
+    vCall.BEL_LEFT = ZRBellGeometry::zrFraction(aCall.BEL_LEFT);
+    vCall.BEL_TOP = ZRBellGeometry::zrFraction(aCall.BEL_TOP);
+    vCall.CAL_ZRID = aCall.CAL_ZRID;
+    vCall.CAL_STATUS = aCall.CAL_STATUS;
+    vCall.CAL_DISPLAY1 = aCall.CAL_DISPLAY1;
+    vCall.CAL_DISPLAY2 = aCall.CAL_DISPLAY2;
+    vCall.CAL_CALL_TIME = aCall.CAL_CALL_TIME;
+    vCall.CAL_COMPLETE_TIME = aCall.CAL_COMPLETE_TIME;
+    return vCall;
+}
+
+TBell::TBell(QWidget *aOwner, const ZRBellCall &aCall, ZRBellImageSizeSource aSize)
+    : ZRBellImage(aOwner)
+    , FCall(aCall)
+    , FSize(std::move(aSize))
+{
+    setObjectName(QStringLiteral("img_Bell") + QString::number(aCall.CAL_ZRID));
+    const auto vPicture = ZRBellPictures::zrPictureForStatus(aCall.CAL_STATUS);
+    if (vPicture == ZRBellPicture::bpCall)
+        oroutine_SetCallImage();
+    else if (vPicture == ZRBellPicture::bpCancel)
+        oroutine_SetCancelImage();
+    oroutine_SetRlativePositionAndScale();
+    show();
+}
+
+void TBell::oroutine_SetCallImage()
+{
+    zrSetPicture(ZRBellPictures::zrLoad(ZRBellPicture::bpCall));
+}
+
+void TBell::oroutine_SetCancelImage()
+{
+    zrSetPicture(ZRBellPictures::zrLoad(ZRBellPicture::bpCancel));
+}
+
+void TBell::oroutine_SetRlativePositionAndScale()
+{
+    if (!parentWidget())
+        return;
+    const ZRBellImageSize vSize = FSize ? FSize() : ZRBellImageSize();
+    setGeometry(ZRBellGeometry::zrRelativeRect(parentWidget()->size(), FCall.BEL_LEFT, FCall.BEL_TOP,
+                                               vSize.Width / 100.0, vSize.Height / 100.0));
+}
+
+void TBell::mouseDoubleClickEvent(QMouseEvent *aEvent)
+{
+    aEvent->accept();
+    emit zrDoubleClicked(FCall.CAL_ZRID);
+}
