@@ -152,6 +152,27 @@ IAttachment *ZRConnection::zrAttachment() const
     return FAttachment.get();
 }
 
+QString ZRConnection::zrPlan(const QString &aSQL)
+{
+    const QString vText = ZRSqlText::zrParseParams(aSQL).Text;
+    IAttachment *vAttachment = zrAttachment();
+    const bool vOwn = !FTransaction;
+    ZRTransactionRef vTransaction = vOwn ? zrStart(vAttachment, false) : ZRTransactionRef();
+    ITransaction *vIn = vOwn ? vTransaction.get() : FTransaction.get();
+    const QString vPlan = ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+        const QByteArray vSQL = vText.toUtf8();
+        ZRFirebird::ZRFbRef<IStatement> vStatement(vAttachment->prepare(
+            aStatus, vIn, unsigned(vSQL.size()), vSQL.constData(), SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_NONE));
+        const char *vText8 = vStatement->getPlan(aStatus, false);
+        QString vResult = vText8 ? QString::fromUtf8(vText8).trimmed() : QString();
+        vStatement.zrClose([&](IStatement *aPrepared) { aPrepared->free(aStatus); });
+        return vResult;
+    });
+    if (vOwn)
+        zrFinish(vTransaction, true);
+    return vPlan;
+}
+
 void ZRConnection::zrFreeStatements()
 {
     FStatements.clear();

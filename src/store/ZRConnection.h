@@ -86,6 +86,8 @@ public:
     // (ZRResultSet::Affected) cost a round trip of their own and are asked for only with aAffected.
     ZRResultSet zrRun(const QString &aSQL, const QVariantMap &aParams = QVariantMap(), bool aParamCreate = true,
                       bool aAffected = false);
+    // The server's plan for a statement (prepared, not run), as "PLAN ..." text.
+    QString zrPlan(const QString &aSQL);
     // Frees every kept statement (the upgrade does before its definitions).
     void zrFreeStatements();
     int zrKeptStatements() const { return int(FStatements.size()); }

@@ -152,6 +152,11 @@ const QList<ZRKey> &zrKeys()
     return vKeys;
 }
 
+QString zrQueueWaitingExpression(const QString &aPostedColumn)
+{
+    return QStringLiteral("CASE WHEN %1 IN ('o', 'O') THEN 'O' ELSE 'X' END").arg(aPostedColumn);
+}
+
 const QList<ZRIndex> &zrIndexes()
 {
     static const QList<ZRIndex> vIndexes{
@@ -161,6 +166,13 @@ const QList<ZRIndex> &zrIndexes()
          QStringLiteral("CREATE INDEX CAL_IX_CALL_TIME ON T_DATE_LIST (CAL_CALL_TIME)")},
         {QStringLiteral("CAL_IX_CHIP_KEY16"), QStringLiteral("T_DATE_LIST"),
          QStringLiteral("CREATE INDEX CAL_IX_CHIP_KEY16 ON T_DATE_LIST (CAL_BELL_CHIP, CAL_BELL_KEY16)")},
+        // The delivery threads' poll: the few waiting rows, not the years of delivered ones.
+        {QStringLiteral("RTP_IX_WAITING"), QStringLiteral("T_RESTPOST"),
+         QStringLiteral("CREATE INDEX RTP_IX_WAITING ON T_RESTPOST COMPUTED BY (%1)")
+             .arg(zrQueueWaitingExpression(QStringLiteral("RTP_POSTED")))},
+        {QStringLiteral("CDP_IX_WAITING"), QStringLiteral("T_CLOUDPOST"),
+         QStringLiteral("CREATE INDEX CDP_IX_WAITING ON T_CLOUDPOST COMPUTED BY (%1)")
+             .arg(zrQueueWaitingExpression(QStringLiteral("CDP_POSTED")))},
     };
     return vIndexes;
 }

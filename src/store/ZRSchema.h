@@ -43,6 +43,10 @@ struct ZRIndex
     QString Create;
 };
 
+// The waiting mark of a queue row as one value an index can hold: 'O' for a delivered row ("o"
+// or "O"), 'X' for any other. The poll for waiting rows is an equality on this expression.
+QString zrQueueWaitingExpression(const QString &aPostedColumn);
+
 // In the order they are created.
 const QList<ZRGenerator> &zrGenerators();
 const QList<ZRTable> &zrTables();
