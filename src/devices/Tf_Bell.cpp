@@ -56,7 +56,8 @@ const QString cBellSQL = QStringLiteral(
     "ORDER BY SORT_DEVICE_TYPE, B.BEL_GROUP, B.BEL_CHIP, SORT_BEL_KEY");
 // The aliases of the odd call keys.
 const QString cAliasSQL = QStringLiteral("SELECT * FROM T_BELLALIAS WHERE TRIM(BAS_KEY) IN "
-                                         "('1','3','5','7','9','11','13','17','19','21','23') ORDER BY BAS_KEY");
+                                         "('1','3','5','7','9','11','13','17','19','21','23') "
+                                         "ORDER BY LPAD(TRIM(BAS_KEY), 2, '0')");
 
 QPushButton *zrButton(QWidget *aParent, QLayout *aLayout, const QString &aName, const QString &aText)
 {
@@ -124,8 +125,8 @@ Tf_Bell::Tf_Bell(const ZRBellScreenParts &aParts, QWidget *aParent)
     connect(&FSettings, &ZRSettings::zrUseMapViewChanged, this, &Tf_Bell::zrApplyVisibility);
     connect(&FSettings, &ZRSettings::zrVisibleBellTypeChanged, this, &Tf_Bell::zrApplyVisibility);
     connect(&FSettings, &ZRSettings::zrVisibleBellManagerChanged, this, &Tf_Bell::zrApplyVisibility);
-    for (QAbstractItemModel *vModel : {static_cast<QAbstractItemModel *>(FBellList),
-                                       static_cast<QAbstractItemModel *>(FAliases)}) {
+    for (QAbstractItemModel *vModel :
+         {static_cast<QAbstractItemModel *>(FBellList), static_cast<QAbstractItemModel *>(FAliases)}) {
         connect(vModel, &QAbstractItemModel::dataChanged, this, &Tf_Bell::zrUpdateActions);
         connect(vModel, &QAbstractItemModel::rowsInserted, this, &Tf_Bell::zrUpdateActions);
         connect(vModel, &QAbstractItemModel::rowsRemoved, this, &Tf_Bell::zrUpdateActions);
@@ -187,7 +188,8 @@ QWidget *Tf_Bell::zrBuildBellTab()
     pnl_BellManager->setObjectName(QStringLiteral("pnl_BellManager"));
     auto *vManager = new QHBoxLayout(pnl_BellManager);
     vManager->setContentsMargins(0, 0, 0, 0);
-    btn_ManagerReg = zrButton(pnl_BellManager, vManager, QStringLiteral("btn_ManagerReg"), QStringLiteral("ManagerReg"));
+    btn_ManagerReg =
+        zrButton(pnl_BellManager, vManager, QStringLiteral("btn_ManagerReg"), QStringLiteral("ManagerReg"));
     edt_ManagerNameUpdate = new QLineEdit(pnl_BellManager);
     edt_ManagerNameUpdate->setObjectName(QStringLiteral("edt_ManagerNameUpdate"));
     // What BEL_MANAGER_NAME holds: a longer name could not be saved.
@@ -197,8 +199,7 @@ QWidget *Tf_Bell::zrBuildBellTab()
     vManager->addWidget(edt_ManagerNameUpdate);
     btn_ManagerNameUpdate = zrButton(pnl_BellManager, vManager, QStringLiteral("btn_ManagerNameUpdate"),
                                      QStringLiteral("ManagerName Update"));
-    btn_ManagerSendToggle =
-        zrButton(pnl_BellManager, vManager, QStringLiteral("btn_ManagerSendToggle"), cSendCheck);
+    btn_ManagerSendToggle = zrButton(pnl_BellManager, vManager, QStringLiteral("btn_ManagerSendToggle"), cSendCheck);
     vManager->addStretch(1);
     vLayout->addWidget(pnl_BellManager);
 
@@ -343,7 +344,8 @@ void Tf_Bell::zrUpdateActions()
     edt_ManagerNameUpdate->setEnabled(vEdit && vRows);
     btn_ManagerNameUpdate->setEnabled(vEdit && vRows);
     btn_ManagerSendToggle->setEnabled(vEdit && vRows);
-    btn_SoundPlay->setEnabled(vRow >= 0 && !FBells->zrValue(vRow, QStringLiteral("BEL_SOUND")).toString().trimmed().isEmpty());
+    btn_SoundPlay->setEnabled(vRow >= 0 &&
+                              !FBells->zrValue(vRow, QStringLiteral("BEL_SOUND")).toString().trimmed().isEmpty());
     btn_ManagerReg->setEnabled(vEdit && vRow >= 0 &&
                                FBells->zrValue(vRow, QStringLiteral("BEL_TYPE")).toString().trimmed() ==
                                    QLatin1String("1"));
@@ -501,7 +503,8 @@ void Tf_Bell::routine_ManagerReg()
         return;
     try {
         const ZRStringList vKeys = zrBuildKeyList();
-        const QString vKeyNumber = GetZRKey(vKeys, FBells->zrValue(vRow, QStringLiteral("BEL_KEY16")).toString().trimmed());
+        const QString vKeyNumber =
+            GetZRKey(vKeys, FBells->zrValue(vRow, QStringLiteral("BEL_KEY16")).toString().trimmed());
         const QString vCode = GetZRValue(vKeys, vKeyNumber + QStringLiteral("-1"));
         const QByteArray vCommand = QByteArray(1, '\x02') + vCode.toLatin1() + ' ' +
                                     FBells->zrValue(vRow, QStringLiteral("BEL_CHIP")).toString().trimmed().toLatin1() +
@@ -587,7 +590,8 @@ void Tf_Bell::routine_ImportBell()
         vProgress.setLabelText(QStringLiteral("Importing %1").arg(vFile));
         const bool vMapColumns = !dgrd_Bell->isColumnHidden(ZRBellColumns::zrIndexOf(QStringLiteral("MAP_ZRID")));
         FIdBlock = 100;
-        ZRBellImport vImport(*FBells, zrBuildKeyList(), [this] { return zrReserveId(); }, vMapColumns);
+        ZRBellImport vImport(
+            *FBells, zrBuildKeyList(), [this] { return zrReserveId(); }, vMapColumns);
         vImport.zrRun(vExcel, [&vProgress](int aDone, int aTotal) {
             if (aDone % 200 == 0 || aDone == aTotal)
                 vProgress.setValue(50 + (aTotal > 0 ? aDone * 50 / aTotal : 50));

@@ -54,11 +54,11 @@ const ZRBellColumn &zrColumn(const QString &aField)
 }
 
 namespace {
-const QStringList cAllTypes{QStringLiteral("Repeater"),      QStringLiteral("Call"),
-                            QStringLiteral("PairCancel"),    QStringLiteral("ManagerCancel"),
-                            QStringLiteral("GroupCancel"),   QStringLiteral("TotalCancel")};
-const QStringList cDeviceTypes{QStringLiteral("REPEATER"),           QStringLiteral("BELL-CALL"),
-                               QStringLiteral("BELL-CANCEL"),        QStringLiteral("BELL-MANAGER CANCEL"),
+const QStringList cAllTypes{QStringLiteral("Repeater"),    QStringLiteral("Call"),
+                            QStringLiteral("PairCancel"),  QStringLiteral("ManagerCancel"),
+                            QStringLiteral("GroupCancel"), QStringLiteral("TotalCancel")};
+const QStringList cDeviceTypes{QStringLiteral("REPEATER"),          QStringLiteral("BELL-CALL"),
+                               QStringLiteral("BELL-CANCEL"),       QStringLiteral("BELL-MANAGER CANCEL"),
                                QStringLiteral("BELL-GROUP CANCEL"), QStringLiteral("BELL-TOTAL CANCEL")};
 
 int zrTypeIndex(const QString &aBEL_TYPE)
@@ -95,9 +95,14 @@ QString zrDeviceTypeText(const QString &aBEL_TYPE)
 
 QStringList zrSearchSections()
 {
-    return {QStringLiteral("ALL"),   QStringLiteral("INDEX"),        QStringLiteral("CHIP ID"),
-            QStringLiteral("KEY CODE"), QStringLiteral("RECEIVER DISPLAY"), QStringLiteral("LocationNo."),
-            QStringLiteral("CodeNo."), QStringLiteral("MANAGER NAME")};
+    return {QStringLiteral("ALL"),
+            QStringLiteral("INDEX"),
+            QStringLiteral("CHIP ID"),
+            QStringLiteral("KEY CODE"),
+            QStringLiteral("RECEIVER DISPLAY"),
+            QStringLiteral("LocationNo."),
+            QStringLiteral("CodeNo."),
+            QStringLiteral("MANAGER NAME")};
 }
 
 QStringList zrSearchFields(const QString &aSection)

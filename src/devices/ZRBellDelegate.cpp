@@ -44,10 +44,10 @@ QStringList ZRBellDelegate::zrColorNames()
 {
     QStringList vNames;
     for (const ZRColorValue vColor :
-         {ZRColor::clRed, ZRColor::clMaroon, ZRColor::clYellow, ZRColor::clOlive, ZRColor::clLime, ZRColor::clGreen,
-          ZRColor::clAqua, ZRColor::clTeal, ZRColor::clBlue, ZRColor::clNavy, ZRColor::clFuchsia, ZRColor::clPurple,
-          ZRColor::clWhite, ZRColor::clSilver, ZRColor::clGray, ZRColor::clBlack, ZRColor::clMoneyGreen,
-          ZRColor::clSkyBlue, ZRColor::clCream, ZRColor::clMedGray})
+         {ZRColor::clRed,     ZRColor::clMaroon,     ZRColor::clYellow,  ZRColor::clOlive,  ZRColor::clLime,
+          ZRColor::clGreen,   ZRColor::clAqua,       ZRColor::clTeal,    ZRColor::clBlue,   ZRColor::clNavy,
+          ZRColor::clFuchsia, ZRColor::clPurple,     ZRColor::clWhite,   ZRColor::clSilver, ZRColor::clGray,
+          ZRColor::clBlack,   ZRColor::clMoneyGreen, ZRColor::clSkyBlue, ZRColor::clCream,  ZRColor::clMedGray})
         vNames << ZRColor::zrColorToString(vColor);
     return vNames;
 }

@@ -53,10 +53,10 @@ Tf_Bell &ZRDevicesFixture::zrOpenScreen()
 QStringList ZRDevicesFixture::zrStoredBells()
 {
     QStringList vBells;
-    const ZRResultSet vRows = FConnection->zrRun(QStringLiteral(
-        "SELECT BEL_CHIP, BEL_KEY16, BEL_KEY, BEL_TYPE, BEL_PAIRCODE, BEL_RECEIVE, BEL_SEND, BEL_GROUP, "
-        "BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, BEL_COLOR, BEL_SOUND, MAP_ZRID "
-        "FROM T_BELL ORDER BY BEL_CHIP, BEL_KEY16"));
+    const ZRResultSet vRows = FConnection->zrRun(
+        QStringLiteral("SELECT BEL_CHIP, BEL_KEY16, BEL_KEY, BEL_TYPE, BEL_PAIRCODE, BEL_RECEIVE, BEL_SEND, BEL_GROUP, "
+                       "BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, BEL_COLOR, BEL_SOUND, MAP_ZRID "
+                       "FROM T_BELL ORDER BY BEL_CHIP, BEL_KEY16"));
     for (const ZRRecord &vRow : vRows.Rows) {
         QStringList vValues;
         for (const QVariant &vValue : vRow)

@@ -7,9 +7,9 @@
 #include "store/ZRDataSet.h"
 #include "ui/ZRGrid.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -111,8 +111,9 @@ void tst_devices_bell::readOnEmptyListSendsWithoutAsking()
     QCOMPARE(F->zrCell(1, QStringLiteral("TYPE")), QStringLiteral("PairCancel"));
     zrClick("btn_SaveBell");
     QCOMPARE(F->zrStoredBells().size(), 2);
-    QVERIFY2(F->zrStoredBells().at(0).startsWith(QStringLiteral("1A2B3C|14|1|1|1|O|X|1A2B3C|R101|R101||clRed|call.wav|0")),
-             qPrintable(F->zrStoredBells().at(0)));
+    QVERIFY2(
+        F->zrStoredBells().at(0).startsWith(QStringLiteral("1A2B3C|14|1|1|1|O|X|1A2B3C|R101|R101||clRed|call.wav|0")),
+        qPrintable(F->zrStoredBells().at(0)));
 }
 
 void tst_devices_bell::readOnFilledListAsksFirst()
@@ -166,10 +167,14 @@ void tst_devices_bell::searchItems_data()
     QTest::addColumn<QString>("aSection");
     QTest::addColumn<QString>("aKeyword");
     QTest::addColumn<QStringList>("aChips");
-    QTest::newRow("two items in ALL") << "ALL" << "12,34" << QStringList{"120000", "AB34CD", "CCCCCC"};
-    QTest::newRow("chip only") << "CHIP ID" << "12,34" << QStringList{"120000", "AB34CD"};
-    QTest::newRow("index is no text") << "INDEX" << "12" << QStringList{"120000", "AB34CD", "CCCCCC", "DDDDDD"};
-    QTest::newRow("empty keyword") << "ALL" << "" << QStringList{"120000", "AB34CD", "CCCCCC", "DDDDDD"};
+    QTest::newRow("two items in ALL") << "ALL"
+                                      << "12,34" << QStringList{"120000", "AB34CD", "CCCCCC"};
+    QTest::newRow("chip only") << "CHIP ID"
+                               << "12,34" << QStringList{"120000", "AB34CD"};
+    QTest::newRow("index is no text") << "INDEX"
+                                      << "12" << QStringList{"120000", "AB34CD", "CCCCCC", "DDDDDD"};
+    QTest::newRow("empty keyword") << "ALL"
+                                   << "" << QStringList{"120000", "AB34CD", "CCCCCC", "DDDDDD"};
 }
 
 void tst_devices_bell::searchItems()
@@ -249,7 +254,8 @@ void tst_devices_bell::managerRegistration()
     zrGrid()->setCurrentIndex(zrGrid()->model()->index(0, 3));
     zrClick("btn_ManagerReg");
     // Key 14 is key number 1; "1-1" is code 10.
-    QTRY_VERIFY(F->FSim->zrReceivedBytes().contains(QByteArray("\x02" "10 1A2B3C\x03")));
+    QTRY_VERIFY(F->FSim->zrReceivedBytes().contains(QByteArray("\x02"
+                                                               "10 1A2B3C\x03")));
 }
 
 void tst_devices_bell::tabChangeRefusedInEditMode()

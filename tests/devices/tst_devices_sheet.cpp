@@ -139,24 +139,24 @@ void tst_devices_sheet::importRows_data()
     QTest::addColumn<QStringList>("aRows");
     const QByteArray vHead("CHIP ID,KEY CODE,GROUP,RECEIVE,RECEIVER DISPLAY,PC DISPLAY(LocationNo.),"
                            "PC DISPLAY(CodeNo.),COLOR,SOUND");
-    QTest::newRow("types from key codes") << vHead + ",MAP INDEX\n5A5A5A,2,5A5A5A,O,R1,R1,,clRed,canceled.wav,"
-                                                     "\"1,024\"\n5A5A5A,25,5A5A5A,O,R1,R1,,clRed,,7\n"
-                                                     "5A5A5A,5,5A5A5A,X,R1,R1,,clRed,call.wav,x\n"
-                                          << QString()
-                                          << QStringList{"1A2B3C|14|1|1|Call|1|X|0", "5A5A5A|24|2|2|PairCancel|1|X|1024",
-                                                         "5A5A5A|D8|25|0|Repeater||X|7",
-                                                         "5A5A5A|38|5|1|Call|5|X|0"};
+    QTest::newRow("types from key codes")
+        << vHead + ",MAP INDEX\n5A5A5A,2,5A5A5A,O,R1,R1,,clRed,canceled.wav,"
+                   "\"1,024\"\n5A5A5A,25,5A5A5A,O,R1,R1,,clRed,,7\n"
+                   "5A5A5A,5,5A5A5A,X,R1,R1,,clRed,call.wav,x\n"
+        << QString()
+        << QStringList{"1A2B3C|14|1|1|Call|1|X|0", "5A5A5A|24|2|2|PairCancel|1|X|1024", "5A5A5A|D8|25|0|Repeater||X|7",
+                       "5A5A5A|38|5|1|Call|5|X|0"};
     QTest::newRow("existing bell edited in place")
-        << vHead + ",TYPE,PAIR CODE,MANAGER SEND\n1A2B3C,1,WARD,O,R2,R2,,clBlue,call.wav,Call,1,O\n" << QString()
-        << QStringList{"1A2B3C|14|1|1|Call|1|O|0"};
+        << vHead + ",TYPE,PAIR CODE,MANAGER SEND\n1A2B3C,1,WARD,O,R2,R2,,clBlue,call.wav,Call,1,O\n"
+        << QString() << QStringList{"1A2B3C|14|1|1|Call|1|O|0"};
     QTest::newRow("repeater type text") << vHead + ",TYPE,PAIR CODE\n7B7B7B,25,7B7B7B,O,,,,clRed,,Repeater,\n"
                                         << QString()
                                         << QStringList{"1A2B3C|14|1|1|Call|1|X|0", "7B7B7B|D8|25|0|Repeater||X|0"};
     QTest::newRow("same bell twice in one sheet")
-        << vHead + "\n6C6C6C,1,A,O,R1,R1,,clRed,\n6C6C6C,1,B,O,R1,R1,,clRed,\n" << QString()
-        << QStringList{"1A2B3C|14|1|1|Call|1|X|0", "6C6C6C|14|1|1|Call|1|X|0"};
-    QTest::newRow("lower-case header") << QByteArray("chip id,KEY CODE\n1A2B3C,1\n")
-                                       << "No Column By Name: CHIP ID" << QStringList{"1A2B3C|14|1|1|Call|1|X|0"};
+        << vHead + "\n6C6C6C,1,A,O,R1,R1,,clRed,\n6C6C6C,1,B,O,R1,R1,,clRed,\n"
+        << QString() << QStringList{"1A2B3C|14|1|1|Call|1|X|0", "6C6C6C|14|1|1|Call|1|X|0"};
+    QTest::newRow("lower-case header") << QByteArray("chip id,KEY CODE\n1A2B3C,1\n") << "No Column By Name: CHIP ID"
+                                       << QStringList{"1A2B3C|14|1|1|Call|1|X|0"};
     QTest::newRow("unknown key number after a good row")
         << vHead + "\n6C6C6C,1,A,O,R1,R1,,clRed,\n6C6C6C,99,A,O,R1,R1,,clRed,\n6D6D6D,1,A,O,R1,R1,,clRed,\n"
         << "GetZRValue: Not Found Key" << QStringList{"1A2B3C|14|1|1|Call|1|X|0", "6C6C6C|14|1|1|Call|1|X|0"};
@@ -189,8 +189,9 @@ void tst_devices_sheet::importRows()
 
 void tst_devices_sheet::formatsImportAlike()
 {
-    const QStringList vCaptions{"CHIP ID", "KEY CODE", "GROUP", "RECEIVE", "RECEIVER DISPLAY",
-                                "PC DISPLAY(LocationNo.)", "PC DISPLAY(CodeNo.)", "COLOR", "SOUND"};
+    const QStringList vCaptions{
+        "CHIP ID", "KEY CODE", "GROUP", "RECEIVE", "RECEIVER DISPLAY", "PC DISPLAY(LocationNo.)", "PC DISPLAY(CodeNo.)",
+        "COLOR",   "SOUND"};
     QList<ZRFixtureCell> vCells;
     for (int vColumn = 0; vColumn < vCaptions.size(); ++vColumn)
         vCells.append({0, vColumn, vCaptions.at(vColumn)});
