@@ -1,31 +1,56 @@
-// Puts the map view's call area on the screen with a floor plan and four calls in different
-// states, for a look at it: "views_map_screen" prints "ready X Y W H" once it is painted.
+// The map view for scripts/screenshots: a ward's two floor maps, four calls on the north wing
+// in different states (new, recall, received on a phone, completed and waiting), the strip on
+// one of them. "views_map_screen map".
+#include "ZRScreenshot.h"
 #include "ZRTestFloorPlan.h"
 #include "tst_engine_calls_fixture.h"
 
-#include "views/ZRMapCallArea.h"
+#include "settings/ZRInstallationSettings.h"
+#include "settings/ZRMainFormSettings.h"
+#include "settings/ZRSettings.h"
+#include "store/ZRQuitSignals.h"
+#include "views/Tf_MapCall.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTimer>
-#include <cstdio>
 
-int main(int argc, char **argv)
+namespace {
+
+// Everything the window stands on, in the order it is made.
+struct ZRMapScene
 {
-    QApplication vApplication(argc, argv);
-    ZRCallFixture vF;
+    ZRCallFixture FCalls;
+    ZRInstallationSettings FInstallation;
+    ZRMainFormSettings FMainForm;
+    ZRSettings FSettings{FMainForm, FInstallation};
+    std::unique_ptr<Tf_MapCall> FView;
+};
+
+void zrMapScene(ZRScreenshot::ZRScene &aScene)
+{
+    // The database client swallows the script's SIGTERM otherwise.
+    zrQuitOnSignals();
+    ZRMapScene &vScene = aScene.zrKeep(std::make_unique<ZRMapScene>());
+    ZRCallFixture &vF = vScene.FCalls;
     for (const char *vFile : {"call.gif", "cancel.gif"})
         QFile::copy(QStringLiteral(STATION_IMAGE_DIR "/") + QLatin1String(vFile),
                     vF.FStation.zrFile(QStringLiteral("image/") + QLatin1String(vFile)));
-    vF.FSettings.GS_UseMapView = QStringLiteral("1");
-    vF.FSettings.GI_SecondsCountDown_DealingTime = 600;
-    vF.FSettings.GI_SecondsCountDown_CancelDelay = 600;
-    const auto zrMap = [&vF](qint64 aId, const QString &aName) {
+    vScene.FSettings.LoadSettings();
+    vScene.FSettings.zrLoadUserSettings();
+    vScene.FSettings.SetGS_UseMapView(QStringLiteral("1"));
+    vScene.FSettings.SetGS_Title(QStringLiteral("Ward 3 North"));
+    vScene.FSettings.SetGD_BellImageWidth(3.5);
+    vScene.FSettings.SetGD_BellImageHeight(5.5);
+    vScene.FSettings.SetGI_SecondsCountDown_DealingTime(300);
+    vScene.FSettings.SetGI_SecondsCountDown_CancelDelay(600);
+    vScene.FSettings.SetGB_ColorFontUseBellSetting_Display1(true);
+    vF.FSettings = zrCallSettings(vScene.FSettings);
+    vF.FClock.zrSet(QDateTime(QDate::currentDate(), QTime(3, 12, 0)));
+
+    for (const auto &[vId, vName] : {std::pair{7, "North Wing"}, std::pair{8, "South Wing"}})
         vF.zrExec(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (:ID, :NAME, :IMAGE)"),
-                  {{"ID", aId}, {"NAME", aName}, {"IMAGE", ZRTestFloorPlan::zrPng(ZRTestFloorPlan::zrPlan(aName))}});
-    };
-    zrMap(7, QStringLiteral("North Wing"));
-    zrMap(8, QStringLiteral("South Wing"));
+                  {{"ID", vId},
+                   {"NAME", QLatin1String(vName)},
+                   {"IMAGE", ZRTestFloorPlan::zrPng(ZRTestFloorPlan::zrPlan(QLatin1String(vName)))}});
     struct ZRShotCall
     {
         int Room;
@@ -45,36 +70,28 @@ int main(int argc, char **argv)
             QStringLiteral("UPDATE T_BELL SET MAP_ZRID=7, BEL_LEFT=:L, BEL_TOP=:T, BEL_COLOR=:C WHERE BEL_ZRID=:ID"),
             {{"L", vBed.x()}, {"T", vBed.y()}, {"C", QLatin1String(vCall.Color)}, {"ID", vBellId}});
         vF.zrPress(vBell.BEL_CHIP, vBell.BEL_KEY16);
-        vF.zrExec(QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS=:S, CAL_COMPLETE_TIME=:T WHERE CAL_BELL_CHIP=:C"),
-                  {{"S", QLatin1String(vCall.Status)},
-                   {"T", QString::fromLatin1(vCall.Status) == QLatin1String("3") ? vF.zrNowText() : QString()},
-                   {"C", vBell.BEL_CHIP}});
-        vF.FClock.zrAdvanceSeconds(47);
+        const bool vPending = QLatin1String(vCall.Status) == QLatin1String("3");
+        vF.zrExec(
+            QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS=:S, CAL_COMPLETE_TIME=:T WHERE CAL_BELL_CHIP=:C"),
+            {{"S", QLatin1String(vCall.Status)}, {"T", vPending ? vF.zrNowText() : QString()}, {"C", vBell.BEL_CHIP}});
+        vF.FClock.zrAdvanceSeconds(53);
     }
-    ZRMapViewSettings vSettings;
-    vSettings.BellImage = ZRBellImageSize{4.0, 6.5};
-    vSettings.SecondsCountDownDealingTime = 600;
-    vSettings.ColorFontUseBellSettingDisplay1 = true;
-    ZRMapCallArea vArea(vF.FConnection, *vF.FEngine, [&vSettings] { return vSettings; });
-    vArea.setWindowTitle(QStringLiteral("Map view"));
-    vArea.resize(1500, 950);
-    vArea.move(20, 20);
-    vArea.setAutoFillBackground(true);
-    QPalette vPalette = vArea.palette();
-    vPalette.setColor(QPalette::Window, QColor(217, 228, 243));
-    vArea.setPalette(vPalette);
-    vArea.show();
-    vArea.oroutine_SetViewLayout(ZRClock::zrNow());
-    vArea.oroutine_RebuildIcons(ZRClock::zrNow());
-    for (int i = 0; i < 6; ++i) {
+
+    vScene.FView = std::make_unique<Tf_MapCall>(ZRCallViewParts{vF.FConnection, vScene.FSettings, *vF.FEngine});
+    vF.FEngine->zrSetView(vScene.FView.get());
+    vScene.FView->resize(1900, 1060);
+    vScene.FView->move(10, 10);
+    aScene.zrShow(vScene.FView.get());
+    // A minute later.
+    for (int i = 0; i < 60; ++i) {
         vF.FClock.zrAdvanceSeconds(1);
-        vArea.oroutine_FlashViewData(ZRClock::zrNow());
+        vScene.FView->Timer_UpdateViewDataTimer();
     }
-    QTimer::singleShot(900, [&vArea] {
-        const QRect vFrame = vArea.frameGeometry();
-        std::printf("ready %d %d %d %d\n", vFrame.x(), vFrame.y(), vFrame.width(), vFrame.height());
-        std::fflush(stdout);
-    });
-    QTimer::singleShot(60000, &vApplication, &QCoreApplication::quit);
-    return vApplication.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return ZRScreenshot::zrMain(argc, argv, {{QStringLiteral("map"), zrMapScene}});
 }
