@@ -11,9 +11,9 @@
 #include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
 #ifdef STATION_BENCH_IMPORT
-#include "devices/ZRBellColumns.h"
 #include "common/ZRStationFolder.h"
 #include "devices/Tf_Bell.h"
+#include "devices/ZRBellColumns.h"
 #include "devices/ZRBellImport.h"
 #include "engine/BellKeys.h"
 #include "settings/ZRInstallationSettings.h"
@@ -114,7 +114,7 @@ void zrEmbeddedDatabase(const QTemporaryDir &aDir, ZRConnection &aConnection)
     vParams.Database = QDir(aDir.path()).absoluteFilePath(QStringLiteral("QUOR_ZAV.FDB"));
     vParams.Server.clear();
     ZRSchema::zrCreateDatabase(vParams);
-    aConnection.zrConnected(vParams);
+    ZRSchema::zrConnected(aConnection, vParams);
 }
 
 void BM_ImportBells(benchmark::State &aState)
@@ -131,7 +131,8 @@ void BM_ImportBells(benchmark::State &aState)
         ZRExcel vExcel(1, 2);
         vExcel.xlsLoadFromFile(vFile);
         qint64 vId = 1000;
-        ZRBellImport vImport(vBells, zrBuildKeyList(), [&vId] { return vId++; }, false);
+        ZRBellImport vImport(
+            vBells, zrBuildKeyList(), [&vId] { return vId++; }, false);
         benchmark::DoNotOptimize(vImport.zrRun(vExcel));
     }
     aState.SetItemsProcessed(aState.iterations() * cRows);
