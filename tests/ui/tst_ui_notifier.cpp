@@ -194,6 +194,9 @@ void tst_ui_notifier::aMessageShowsOnceAndIsWithdrawn()
     zrOnWorker([vText] { ZRNotifier::zrInstance().zrWithdrawMessage(vText); });
     QTRY_COMPARE(zrVisibleMessageTexts(), QStringList{QStringLiteral("line 1\nline 2")});
     QCOMPARE(FNotifier->zrShowingMessages(), QStringList{QStringLiteral("line 1\rline 2")});
+    // Shown once, logged once.
+    QCOMPARE(FStation->zrReadText(QStringLiteral("data/LOG.txt")).count(QStringLiteral("Message [ComPort]: ") + vText),
+             1);
     // Shown again after the withdrawal, as the watchdog does when the receiver goes silent again.
     ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("ComPort"), vText);
     QTRY_COMPARE(zrVisibleMessageTexts().size(), 2);
