@@ -3,12 +3,12 @@
 #include "common/ZRClock.h"
 #include "common/ZRColor.h"
 #include "common/ZRException.h"
-#include "views/ZRViewReport.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRTimeText.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "views/ZRFontFit.h"
 #include "views/ZRViewColor.h"
+#include "views/ZRViewReport.h"
 
 #include <QMouseEvent>
 #include <QPainter>

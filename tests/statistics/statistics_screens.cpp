@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -69,7 +70,10 @@ int main(int argc, char *argv[])
     vForm.resize(1600, 900);
     vForm.move(0, 0);
     vForm.show();
-    QTest::qWait(800);
+    const auto *vReading = vForm.findChild<QLabel *>(QStringLiteral("lbl_Reading"));
+    for (int i = 0; i < 300 && vReading->isVisible(); ++i)
+        QTest::qWait(100);
+    QTest::qWait(300);
     vForm.grab().save(QDir(vOut).filePath(QStringLiteral("statistics-date.png")));
     vForm.findChild<QRadioButton *>(QStringLiteral("edt_Statistics01_ChartTime"))->click();
     QTest::qWait(500);

@@ -11,12 +11,12 @@ ZRCallList zrCalls(const QList<QStringList> &aRows)
     ZRResultSet vSet;
     for (const char *vName : {"CAL_ZRID", "CAL_BELL_CHIP", "CAL_BELL_KEY16", "CAL_DISPLAY1", "CAL_DISPLAY2",
                               "CAL_STATUS", "CAL_CALL_TIME", "CAL_COMPLETE_TIME", "BEL_COLOR"})
-        vSet.Fields << ZRField{QLatin1String(vName), vName == QLatin1String("CAL_ZRID") ? ZRFieldKind::fkInteger
-                                                                                         : ZRFieldKind::fkText};
+        vSet.Fields << ZRField{QLatin1String(vName),
+                               vName == QLatin1String("CAL_ZRID") ? ZRFieldKind::fkInteger : ZRFieldKind::fkText};
     qint64 vId = 100;
     for (const QStringList &vRow : aRows)
-        vSet.Rows << ZRRecord{++vId,         vRow.at(0), vRow.at(1), vRow.at(2), vRow.at(3), vRow.at(4),
-                              "24-05-06 07:00:00", "",    "clRed"};
+        vSet.Rows << ZRRecord{++vId,      vRow.at(0),          vRow.at(1), vRow.at(2), vRow.at(3),
+                              vRow.at(4), "24-05-06 07:00:00", "",         "clRed"};
     return ZRCallList(vSet);
 }
 

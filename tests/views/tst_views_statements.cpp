@@ -57,7 +57,9 @@ void tst_views_statements::initTestCase()
     zrInsertCall(FConnection, 3, QStringLiteral("24-05-01 00:00:00"), {{"CAL_STATUS", "2"}});
     zrInsertCall(FConnection, 4, QStringLiteral("24-05-03 08:15:00"), {{"CAL_STATUS", "4"}});
     zrInsertCall(FConnection, 5, QStringLiteral("24-05-03 08:45:00"),
-                 {{"CAL_STATUS", "6"}, {"CAL_COMPLETE_TIME", "24-05-03 08:50:00"}, {"CAL_DISPLAY1", "Room 5"},
+                 {{"CAL_STATUS", "6"},
+                  {"CAL_COMPLETE_TIME", "24-05-03 08:50:00"},
+                  {"CAL_DISPLAY1", "Room 5"},
                   {"CAL_DISPLAY2", " bed 2"}});
     zrInsertCall(FConnection, 6, QStringLiteral("24-04-20 12:00:00"), {{"CAL_STATUS", "3"}});
     zrInsertCall(FConnection, 7, QStringLiteral("24-05-06 23:59:59"), {{"CAL_STATUS", "2"}});
@@ -75,8 +77,7 @@ void tst_views_statements::logRange_data()
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("ids");
     // Open and pending calls whatever their date, newest first; completed ones by their date.
-    QTest::newRow("the week") << QDate(2024, 5, 1) << QDate(2024, 5, 6)
-                              << QStringList{"7", "6", "5", "4", "3", "1"};
+    QTest::newRow("the week") << QDate(2024, 5, 1) << QDate(2024, 5, 6) << QStringList{"7", "6", "5", "4", "3", "1"};
     QTest::newRow("one day") << QDate(2024, 5, 3) << QDate(2024, 5, 3) << QStringList{"6", "5", "4", "1"};
     QTest::newRow("the day before") << QDate(2024, 4, 30) << QDate(2024, 4, 30) << QStringList{"6", "2", "1"};
     QTest::newRow("nothing completed") << QDate(2024, 3, 1) << QDate(2024, 3, 2) << QStringList{"6", "1"};
@@ -97,7 +98,8 @@ void tst_views_statements::logColumns()
 {
     auto vQuery = FConnection.NewQuery();
     vQuery->setSQL(ZRViewStatements::zrLogSQL());
-    const ZRViewStatements::ZRDayRange vRange = ZRViewStatements::ZRDayRange::zrOf(QDate(2024, 5, 3), QDate(2024, 5, 3));
+    const ZRViewStatements::ZRDayRange vRange =
+        ZRViewStatements::ZRDayRange::zrOf(QDate(2024, 5, 3), QDate(2024, 5, 3));
     vQuery->setParam(QStringLiteral("FROM_TIME"), vRange.FROM_TIME);
     vQuery->setParam(QStringLiteral("TO_TIME"), vRange.TO_TIME);
     vQuery->open();
@@ -113,8 +115,7 @@ void tst_views_statements::charts()
     const QDate vFrom(2024, 5, 1);
     const QDate vTo(2024, 5, 6);
     // Hours and days without calls have no row.
-    QCOMPARE(zrRun(FConnection, ZRViewStatements::zrChartHourSQL(), vFrom, vTo),
-             (QStringList{"00=1", "08=2", "23=1"}));
+    QCOMPARE(zrRun(FConnection, ZRViewStatements::zrChartHourSQL(), vFrom, vTo), (QStringList{"00=1", "08=2", "23=1"}));
     QCOMPARE(zrRun(FConnection, ZRViewStatements::zrChartDateSQL(), vFrom, vTo),
              (QStringList{"24-05-01=1", "24-05-03=2", "24-05-06=1"}));
     auto vQuery = FConnection.NewQuery();
