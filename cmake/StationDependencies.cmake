@@ -16,8 +16,7 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(ESPEAKNG REQUIRED IMPORTED_TARGET espeak-ng)
 
-if(STATION_GUI)
-    pkg_check_modules(FREEXL IMPORTED_TARGET freexl)
-    pkg_check_modules(GSF IMPORTED_TARGET libgsf-1)
-    pkg_check_modules(LIBZIP IMPORTED_TARGET libzip)
-endif()
+# Spreadsheet files: the headless station reads and writes them too.
+pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
+pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)

@@ -6,15 +6,20 @@
 #include "engine/BellKeys.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <exception>
 #include <utility>
+
+#include <poll.h>
 
 namespace {
 
 const QString cLog = QStringLiteral("LOG_COMPORT");
 const QString cPortSender = QStringLiteral("ComPort");
 const QString cWatchdogSender = QStringLiteral("Timer_CheckComPortConnected");
+// How much of what the line held at open the log shows.
+constexpr qsizetype cShownAtOpen = 64;
 
 QString zrOneLine(QString aText)
 {
@@ -136,8 +141,9 @@ void ZRReceiverLink::zrPortError(QSerialPort::SerialPortError aError)
     if (aError == QSerialPort::NoError || !FPort || (aError == QSerialPort::TimeoutError && FProbing))
         return;
     const char *vName = QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(aError);
-    AppendTextLog(cLog, QStringLiteral("ComPortError: %1: %2 (%3)")
-                            .arg(QString::fromLatin1(vName ? vName : "UnknownError"), FPort->errorString(), FPortName));
+    AppendTextLog(cLog,
+                  QStringLiteral("ComPortError: %1: %2 (%3)")
+                      .arg(QString::fromLatin1(vName ? vName : "UnknownError"), zrPortErrorCause(aError), FPortName));
     FPort->clearError();
     // A hung-up line reports these in a tight loop: close now, the watchdog reopens.
     if ((aError == QSerialPort::ReadError || aError == QSerialPort::ResourceError) && !FProbing) {
@@ -152,7 +158,21 @@ void ZRReceiverLink::zrPortError(QSerialPort::SerialPortError aError)
     }
 }
 
-bool ZRReceiverLink::zrConnectPort(const QString &aName)
+QString ZRReceiverLink::zrPortErrorCause(QSerialPort::SerialPortError aError) const
+{
+    // A read that finds the line ended carries no error number of its own: the serial library
+    // then reports whatever error came last ("File exists"), so the line is asked directly.
+    if (aError == QSerialPort::ReadError || aError == QSerialPort::ResourceError) {
+        if (!QFileInfo::exists(FPortName))
+            return QStringLiteral("the device is gone");
+        pollfd vLine{static_cast<int>(FPort->handle()), POLLIN, 0};
+        if (vLine.fd >= 0 && ::poll(&vLine, 1, 0) > 0 && (vLine.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            return QStringLiteral("the line hung up");
+    }
+    return FPort->errorString();
+}
+
+ZRReceiverLink::ZRPortProbe ZRReceiverLink::zrConnectPort(const QString &aName)
 {
     FPort->setPortName(aName);
     FPortName = aName;
@@ -165,24 +185,40 @@ bool ZRReceiverLink::zrConnectPort(const QString &aName)
     const auto vDone = qScopeGuard([this] { FProbing = false; });
     if (!FPort->open(QIODevice::ReadWrite))
         throw ZRError(aName + QStringLiteral(": ") + FPort->errorString());
-    FPort->clear();
+    // The line is not cleared: what the receiver sent while the port was closed are presses
+    // like any others, and the frame checks drop what is not.
     zrAfterOpen();
 
     FPort->write("%");
     QDeadlineTimer vDeadline(FAnswerWait);
     FPort->waitForBytesWritten(static_cast<int>(vDeadline.remainingTime()));
-    while (FPort->bytesAvailable() == 0 && !vDeadline.hasExpired()) {
+    // The answer comes after whatever the line already held.
+    ZRPortProbe vProbe;
+    for (;;) {
+        vProbe.Read += FPort->readAll();
+        if (vProbe.Read.contains('|') || vDeadline.hasExpired() || !FPort->isOpen())
+            break;
         if (!FPort->waitForReadyRead(static_cast<int>(vDeadline.remainingTime())))
             break;
     }
-    char vAnswer = 0;
-    const bool vConfirmed = FPort->isOpen() && FPort->getChar(&vAnswer) && vAnswer == '|';
-    if (vConfirmed)
+    const qsizetype vAnswer = vProbe.Read.lastIndexOf('|');
+    vProbe.Confirmed = FPort->isOpen() && vAnswer >= 0;
+    if (vProbe.Confirmed) {
+        vProbe.Read.remove(vAnswer, 1);
         FProven = true;
-    // What came after the answer belongs to the frame loop.
-    if (FPort->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(this, &ZRReceiverLink::zrReadPort, Qt::QueuedConnection);
-    return vConfirmed;
+    }
+    return vProbe;
+}
+
+void ZRReceiverLink::zrKeepOpened(const ZRPortProbe &aProbe)
+{
+    // Held back while probing; whatever arrives later comes through readyRead.
+    if (aProbe.Read.isEmpty())
+        return;
+    AppendTextLog(cLog, QStringLiteral("ComPortReadAtOpen: %1 bytes %2")
+                            .arg(aProbe.Read.size())
+                            .arg(zrPrintableFrame(aProbe.Read.left(cShownAtOpen))));
+    zrReceive(aProbe.Read);
 }
 
 void ZRReceiverLink::OpenReceiverPort()
@@ -196,7 +232,7 @@ void ZRReceiverLink::OpenReceiverPort()
     if (!vFixed.isEmpty()) {
         try {
             // An unconfirmed port stays open; the watchdog judges it.
-            zrConnectPort(vFixed);
+            zrKeepOpened(zrConnectPort(vFixed));
             return;
         } catch (const ZRError &) {
             zrClosePort();
@@ -207,8 +243,11 @@ void ZRReceiverLink::OpenReceiverPort()
     vCandidates.removeAll(vFixed);
     for (const QString &vCandidate : vCandidates) {
         try {
-            if (zrConnectPort(vCandidate))
+            const ZRPortProbe vProbe = zrConnectPort(vCandidate);
+            if (vProbe.Confirmed) {
+                zrKeepOpened(vProbe);
                 return;
+            }
         } catch (const ZRError &) {
         }
         zrClosePort();

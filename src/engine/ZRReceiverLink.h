@@ -98,14 +98,24 @@ signals:
     void zrErrorRaised(const QString &aSender, const QString &aMessage);
 
 private:
+    // What opening a port and polling it once came to.
+    struct ZRPortProbe
+    {
+        bool Confirmed = false; // the receiver answered "|"
+        QByteArray Read;        // everything else the line held, in arrival order
+    };
+
     void zrCreatePort();
     void zrReleasePort();
     void zrClosePort();
-    // Opens aName and polls it once; raises when it cannot open. True when "|" came back.
-    bool zrConnectPort(const QString &aName);
+    // Opens aName and polls it once; raises when it cannot open.
+    ZRPortProbe zrConnectPort(const QString &aName);
+    // The port stays: what the probe read goes through the frame loop, and into the log.
+    void zrKeepOpened(const ZRPortProbe &aProbe);
     void zrAfterOpen();
     void zrReadPort();
     void zrPortError(QSerialPort::SerialPortError aError);
+    QString zrPortErrorCause(QSerialPort::SerialPortError aError) const;
     void zrHandleFrame(ZRFrameKind aKind, const QByteArray &aFrame);
     void zrFrameError(const QByteArray &aFrame, const QString &aMessage);
     void zrLinkLost();

@@ -38,6 +38,15 @@ bool zrVerify(const QByteArray &aPassword, const QByteArray &aHash)
     return zrSameBytes(QByteArray(vComputed), aHash);
 }
 
+int zrCost(const QByteArray &aHash)
+{
+    if (!zrLooksLikeBcrypt(aHash) || aHash.at(6) != '$')
+        return -1;
+    bool vNumber = false;
+    const int vCost = aHash.mid(4, 2).toInt(&vNumber);
+    return vNumber ? vCost : -1;
+}
+
 QByteArray zrHash(const QByteArray &aPassword, int aCost)
 {
     char vSalt[CRYPT_GENSALT_OUTPUT_SIZE];
@@ -69,7 +78,7 @@ bool ZRAccessKey::zrKnown(const QByteArray &aHash) const
 
 bool ZRAccessKey::zrAccepts(const QByteArray &aAuthorizationKey) const
 {
-    if (FKey.isEmpty())
+    if (FKey.isEmpty() || ZRBcrypt::zrCost(aAuthorizationKey) > cMaxCost)
         return false;
     if (zrKnown(aAuthorizationKey))
         return true;

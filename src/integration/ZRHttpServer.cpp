@@ -97,6 +97,7 @@ void zrServe(const httplib::Request &aRequest, httplib::Response &aResponse)
         if (aRequest.has_header("AuthorizationKey"))
             vRequest.AuthorizationKey = QByteArray::fromStdString(aRequest.get_header_value("AuthorizationKey"));
         vRequest.Body = QByteArray::fromStdString(aRequest.body);
+        vRequest.RemoteAddress = QString::fromStdString(aRequest.remote_addr);
         if (!tModule)
             throw ZRException(QStringLiteral("No web module on this thread"));
         vAnswer = tModule->zrHandle(vRequest);
@@ -108,11 +109,28 @@ void zrServe(const httplib::Request &aRequest, httplib::Response &aResponse)
         aResponse.set_content(vAnswer.Body.toStdString(), vAnswer.ContentType.toStdString());
 }
 
+// The one place the server's routes are set up: the other modules' first, then the web module's
+// for every method and path.
+void zrMountRoutes(httplib::Server &aServer, const QList<ZRHttpRouteMount> &aRoutes)
+{
+    for (const ZRHttpRouteMount &vMount : aRoutes)
+        vMount(aServer);
+    const std::string vAnyPath = ".*";
+    aServer.Get(vAnyPath, zrServe);
+    aServer.Post(vAnyPath, zrServe);
+    aServer.Put(vAnyPath, zrServe);
+    aServer.Patch(vAnyPath, zrServe);
+    aServer.Delete(vAnyPath, zrServe);
+    aServer.Options(vAnyPath, zrServe);
+}
+
 } // namespace
 
 ZRHttpServerConfig ZRHttpServerConfig::zrFromInstallation(const ZRInstallationSettings &aInstallation)
 {
     ZRHttpServerConfig vConfig;
+    vConfig.BindAddress = aInstallation.HttpBindAddress();
+    vConfig.DeviceAddresses = aInstallation.HttpDeviceAddresses();
     vConfig.Port = aInstallation.HttpServerPort();
     vConfig.HttpAccessKey = aInstallation.HttpAccessKey();
     vConfig.DocumentStoreRoot = aInstallation.DocumentStoreRoot();
@@ -169,6 +187,9 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
     vState->Config = aConfig;
     ZRWebModuleSetup &vSetup = vState->Setup;
     vSetup.AccessKey = std::make_unique<ZRAccessKey>(aConfig.HttpAccessKey);
+    vSetup.DeviceAddresses = aConfig.DeviceAddresses.trimmed().isEmpty()
+                                 ? ZRAddressList::zrLocalSubnets()
+                                 : ZRAddressList::zrParse(aConfig.DeviceAddresses);
     vSetup.DocumentStoreRoot = aConfig.DocumentStoreRoot;
     vSetup.DocumentStoreProject = aConfig.DocumentStoreProject;
     vSetup.Connection = aConfig.Connection;
@@ -192,13 +213,7 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
         return httplib::Server::HandlerResponse::Handled;
     };
     vServer->set_error_handler(vOversized);
-    const std::string vAnyPath = ".*";
-    vServer->Get(vAnyPath, zrServe);
-    vServer->Post(vAnyPath, zrServe);
-    vServer->Put(vAnyPath, zrServe);
-    vServer->Patch(vAnyPath, zrServe);
-    vServer->Delete(vAnyPath, zrServe);
-    vServer->Options(vAnyPath, zrServe);
+    zrMountRoutes(*vServer, aConfig.Routes);
 
     socket_t vListenSocket = INVALID_SOCKET;
     vServer->set_socket_options([&vListenSocket](socket_t aSocket) {
@@ -233,6 +248,8 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
     if (!F->Setup.zrMirrors())
         AppendTextLog(cTrace, QStringLiteral("HTTP server: no document store configured, call actions are not "
                                              "mirrored"));
+    AppendTextLog(cTrace,
+                  QStringLiteral("HTTP server: bell presses accepted from ") + F->Setup.DeviceAddresses.zrText());
     zrSetStatusText(QStringLiteral("<b>HTTP") + QString::number(F->Port) + QStringLiteral("</b>"));
 }
 

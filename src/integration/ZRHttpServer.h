@@ -6,17 +6,32 @@
 #include <QObject>
 #include <QString>
 
+#include <QList>
+
 #include <functional>
 #include <memory>
+
+namespace httplib {
+class Server;
+}
 
 class ZRBellSink;
 struct ZRBellPress;
 class ZRInstallationSettings;
 
+// Mounts routes of another module (a read-only monitor, say) on the station's server. Routes
+// match in the order they are mounted and the web module's catch-all routes come last, so these
+// come first; they run on the same request threads under the same connection limits.
+using ZRHttpRouteMount = std::function<void(httplib::Server &aServer)>;
+
 struct ZRHttpServerConfig
 {
     // Every address: the mobile devices reach the station over the ward network.
     QString BindAddress = QStringLiteral("0.0.0.0");
+    // Where bell presses are taken from (addresses and ranges, see ZRAddressList); empty: the
+    // loopback and the subnets of the machine's own interfaces.
+    QString DeviceAddresses;
+    QList<ZRHttpRouteMount> Routes;
     int Port = 8080; // 0: a free port the system picks
     // Request threads, each with its own database attachment once it served a call action.
     int Threads = 32;
@@ -33,7 +48,8 @@ struct ZRHttpServerConfig
     // thread before each bell press. Unset: the sink decides alone.
     std::function<bool()> ViewShown;
 
-    // Port, access key and document store of the installation; the rest stays to be filled in.
+    // Addresses, port, access key and document store of the installation; the rest stays to be
+    // filled in.
     static ZRHttpServerConfig zrFromInstallation(const ZRInstallationSettings &aInstallation);
 };
 
@@ -58,7 +74,7 @@ public:
     ~ZRHttpServer() override;
 
     // Returns at once when the server is already active. Raises ZRException when it cannot
-    // listen on the address and port.
+    // listen on the address and port or the device addresses do not read.
     void StartHttpServer(const ZRHttpServerConfig &aConfig);
     // Waits for the requests in progress; a bell press still waiting for the call engine is
     // answered as refused. Safe to call when stopped.

@@ -180,6 +180,11 @@ QByteArray ZRJsonObject::zrToJson() const
     return vText + '}';
 }
 
+QJsonValue ZRJsonKeyReader::zrValue(const QByteArray &aJson, const QString &aKey)
+{
+    return zrFindValue(aJson, aKey);
+}
+
 QString ZRJsonKeyReader::zrText(const QByteArray &aJson, const QString &aKey)
 {
     return zrUnquoted(zrValueText(zrFindValue(aJson, aKey)));

@@ -53,6 +53,8 @@ class ZRJsonKeyReader
 public:
     ZRJsonKeyReader() = delete;
 
+    // The value as it stands in the JSON.
+    static QJsonValue zrValue(const QByteArray &aJson, const QString &aKey);
     // The value's text with every double and single quote removed.
     static QString zrText(const QByteArray &aJson, const QString &aKey);
     static qint64 zrInteger(const QByteArray &aJson, const QString &aKey);

@@ -4,6 +4,7 @@
 #include "common/ZRTextLog.h"
 #include "common/ZRTimeText.h"
 #include "integration/ZRRESTClient.h"
+#include "store/ZRDatabaseError.h"
 #include "store/ZRQuery.h"
 
 #include <QJsonDocument>
@@ -14,6 +15,12 @@ namespace {
 const QString cTrace = QStringLiteral("LOG");
 const QByteArray cOK = QByteArrayLiteral("{\"result\": \"OK\"}");
 const QByteArray cBadRequest = QByteArrayLiteral("{\"result\":\"ZR _ Bad Request\"}");
+const QString cForbidden = QStringLiteral("ZR _ Forbidden");
+
+// Primary codes of the server's refusals the answer names in its own words.
+constexpr long cDeadlock = 335544336;       // isc_deadlock: update conflict with another transaction
+constexpr long cUpdateConflict = 335544451; // isc_update_conflict
+constexpr long cArithmetic = 335544321;     // isc_arith_except: a text longer than its column
 
 const QByteArray cTestPage =
     QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Monitoring station</title></head>"
@@ -39,8 +46,9 @@ struct ZRWebModuleCommon::ZRCallAction
     QString Name;
     bool ReadsMemo;
     QStringList Assignments;
-    // Which calls the action applies to; any other call is left as it is, like an unknown id.
-    QString Applies;
+    // The statuses of the calls the action applies to; any other call is refused with NotApplied.
+    QStringList Applies;
+    QString NotApplied;
     QList<ZRMirrorField> Mirror;
 };
 
@@ -70,20 +78,92 @@ QString ZRWebModuleCommon::zrBodyTooLarge()
     return ZRException(QStringLiteral("Request body over %1 bytes").arg(cMaxBody)).message();
 }
 
-ZRWebResponse ZRWebModuleCommon::zrFailure(const QString &aText)
+ZRWebResponse ZRWebModuleCommon::zrFailure(const QString &aText, int aStatus)
 {
-    return {400, cJsonType,
+    return {aStatus, cJsonType,
             QJsonDocument(QJsonObject{{QStringLiteral("result"), aText}}).toJson(QJsonDocument::Compact)};
 }
 
 namespace {
 
+// A message that may carry what a sender wrote: each of its lines cut short for the log.
+QString zrLoggable(const QString &aMessage)
+{
+    QStringList vLines = aMessage.split(QLatin1Char('\r'));
+    for (QString &vLine : vLines)
+        vLine = ZRHttpLog::zrPrefix(vLine);
+    return vLines.join(QLatin1Char('\r'));
+}
+
+bool zrIsConflict(const ZRDatabaseError &aError)
+{
+    return aError.zrCode() == cDeadlock || aError.zrCode() == cUpdateConflict;
+}
+
+// What the device is told about a failed action: the database's own text (SQL codes, internal
+// names) stays in the log.
+QString zrAnswerText(const std::exception &aError)
+{
+    const auto *vDatabase = dynamic_cast<const ZRDatabaseError *>(&aError);
+    if (!vDatabase)
+        return QString::fromUtf8(aError.what());
+    if (zrIsConflict(*vDatabase))
+        return ZRException(QStringLiteral("The call was changed on another device at the same time")).message();
+    // A parameter longer than its column comes under the statement's error code.
+    if (vDatabase->zrCode() == cArithmetic || vDatabase->message().contains(QLatin1String("string right truncation")))
+        return ZRException(QStringLiteral("A text of the request is too long for the call")).message();
+    return ZRException(QStringLiteral("Database error, see the station's log")).message();
+}
+
 // The answer to a failed action, its message in the trace.
 ZRWebResponse zrTracedFailure(const std::exception &aError)
 {
-    const QString vMessage = QString::fromUtf8(aError.what());
-    AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.WebModuleException: \r") + vMessage);
-    return ZRWebModuleCommon::zrFailure(vMessage);
+    AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.WebModuleException: \r") +
+                              zrLoggable(QString::fromUtf8(aError.what())));
+    return ZRWebModuleCommon::zrFailure(zrAnswerText(aError));
+}
+
+// A request field as the device sent it: a string exactly, a number as its digits.
+QString zrFieldText(const QByteArray &aBody, const QString &aKey)
+{
+    const QJsonValue vValue = ZRJsonKeyReader::zrValue(aBody, aKey);
+    switch (vValue.type()) {
+    case QJsonValue::String:
+        return vValue.toString();
+    case QJsonValue::Double: {
+        const qint64 vWhole = vValue.toInteger();
+        return double(vWhole) == vValue.toDouble() ? QString::number(vWhole) : QString::number(vValue.toDouble());
+    }
+    case QJsonValue::Bool:
+        return vValue.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Null:
+        return QString();
+    default:
+        throw ZRException(QStringLiteral("%1 is not a text").arg(aKey));
+    }
+}
+
+qint64 zrFieldInteger(const QByteArray &aBody, const QString &aKey)
+{
+    const QString vText = zrFieldText(aBody, aKey).trimmed();
+    bool vOk = false;
+    const qint64 vValue = vText.toLongLong(&vOk);
+    if (!vOk)
+        throw ZRException(QStringLiteral("'%1' is not a valid integer").arg(vText));
+    return vValue;
+}
+
+double zrFieldNumber(const QByteArray &aBody, const QString &aKey)
+{
+    const QJsonValue vValue = ZRJsonKeyReader::zrValue(aBody, aKey);
+    if (vValue.isDouble())
+        return vValue.toDouble();
+    const QString vText = zrFieldText(aBody, aKey).trimmed();
+    bool vOk = false;
+    const double vNumber = vText.toDouble(&vOk);
+    if (!vOk)
+        throw ZRException(QStringLiteral("'%1' is not a valid number").arg(vText));
+    return vNumber;
 }
 
 } // namespace
@@ -101,30 +181,51 @@ ZRWebResponse ZRWebModuleCommon::zrHandle(const ZRWebRequest &aRequest)
 ZRWebResponse ZRWebModuleCommon::zrCallAction(const ZRCallAction &aAction, const ZRWebRequest &aRequest)
 {
     if (!aRequest.AuthorizationKey || !FSetup.AccessKey->zrAccepts(*aRequest.AuthorizationKey)) {
-        AppendTextLog(cTrace,
-                      QStringLiteral("TWebModuleCommon.") + aAction.Name + QStringLiteral(": ZR _ Bad Request"));
+        FSetup.Refusals->zrAppend(cTrace, aRequest.RemoteAddress + QStringLiteral(" key"),
+                                  QStringLiteral("TWebModuleCommon.") + aAction.Name +
+                                      QStringLiteral(": ZR _ Bad Request from ") + aRequest.RemoteAddress);
         return {400, cJsonType, cBadRequest};
     }
     try {
         if (aRequest.Method != "PATCH")
             throw ZRException(QStringLiteral("Method not allowed: ") + QString::fromLatin1(aRequest.Method));
         const ZRCallRequest vCall = zrReadCallRequest(aAction, aRequest.Body);
-        ZRConnection &vConnection = zrConnection();
-        // The row and its mirror change together: a mirror that fails leaves the row as it was,
-        // so the answer never reports a failure for a change that was made.
-        vConnection.zrStartTransaction();
         try {
-            zrUpdateCall(aAction, vCall);
-            zrMirrorCall(aAction, vCall);
-            vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-        } catch (...) {
-            vConnection.zrRollBack();
-            throw;
+            zrChangeCall(aAction, vCall);
+        } catch (const ZRDatabaseError &e) {
+            // Two devices on one call: the later waited for the earlier and lost. Tried once more,
+            // it sees the call as the earlier left it and is answered as if it had come after.
+            if (!zrIsConflict(e))
+                throw;
+            zrChangeCall(aAction, vCall);
         }
         return {200, cJsonType, cOK};
     } catch (const std::exception &e) {
         zrForgetLostConnection();
         return zrTracedFailure(e);
+    }
+}
+
+void ZRWebModuleCommon::zrChangeCall(const ZRCallAction &aAction, const ZRCallRequest &aCall)
+{
+    ZRConnection &vConnection = zrConnection();
+    // The row and its mirror change together: a mirror that fails leaves the row as it was,
+    // so the answer never reports a failure for a change that was made.
+    vConnection.zrStartTransaction();
+    try {
+        const ZRResultSet vCall =
+            vConnection.zrRun(QStringLiteral("SELECT CAL_STATUS FROM T_DATE_LIST WHERE CAL_ZRID=:CAL_ID"),
+                              {{QStringLiteral("CAL_ID"), aCall.CAL_ID}});
+        if (vCall.Rows.isEmpty())
+            throw ZRException(QStringLiteral("Not Found Call ID"));
+        if (!aAction.Applies.contains(vCall.Rows.first().value(0).toString().trimmed()))
+            throw ZRException(aAction.NotApplied);
+        zrUpdateCall(aAction, aCall);
+        zrMirrorCall(aAction, aCall);
+        vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    } catch (...) {
+        vConnection.zrRollBack();
+        throw;
     }
 }
 
@@ -134,15 +235,11 @@ ZRWebModuleCommon::ZRCallRequest ZRWebModuleCommon::zrReadCallRequest(const ZRCa
     if (aBody.size() > cMaxBody)
         throw ZRError(zrBodyTooLarge());
     ZRCallRequest vCall;
-    vCall.CAL_ID = ZRJsonKeyReader::zrInteger(aBody, QStringLiteral("CAL_ID"));
-    const QString vUserId = ZRJsonKeyReader::zrText(aBody, QStringLiteral("USR_ID")).trimmed();
-    bool vNumber = false;
-    vCall.USR_ID = vUserId.toDouble(&vNumber);
-    if (!vNumber)
-        throw ZRException(QStringLiteral("'%1' is not a valid number").arg(vUserId));
-    vCall.USR_NICKNAME = ZRJsonKeyReader::zrText(aBody, QStringLiteral("USR_NICKNAME"));
+    vCall.CAL_ID = zrFieldInteger(aBody, QStringLiteral("CAL_ID"));
+    vCall.USR_ID = zrFieldNumber(aBody, QStringLiteral("USR_ID"));
+    vCall.USR_NICKNAME = zrFieldText(aBody, QStringLiteral("USR_NICKNAME"));
     if (aAction.ReadsMemo)
-        vCall.CAL_COMPLETE_MEMO = ZRJsonKeyReader::zrText(aBody, QStringLiteral("CAL_COMPLETE_MEMO"));
+        vCall.CAL_COMPLETE_MEMO = zrFieldText(aBody, QStringLiteral("CAL_COMPLETE_MEMO"));
     vCall.Now = ZRTimeText::zrNowText();
     return vCall;
 }
@@ -151,7 +248,8 @@ void ZRWebModuleCommon::zrUpdateCall(const ZRCallAction &aAction, const ZRCallRe
 {
     auto vQuery = zrConnection().NewQuery();
     vQuery->setSQL(QStringLiteral("UPDATE T_DATE_LIST SET ") + aAction.Assignments.join(QStringLiteral(", ")) +
-                   QStringLiteral(" WHERE CAL_ZRID=:CAL_ID AND ") + aAction.Applies);
+                   QStringLiteral(" WHERE CAL_ZRID=:CAL_ID AND CAL_STATUS IN ('") +
+                   aAction.Applies.join(QStringLiteral("','")) + QStringLiteral("')"));
     vQuery->setParam(QStringLiteral("CAL_ID"), aCall.CAL_ID);
     // Names the statement does not use are left unbound.
     vQuery->setParam(QStringLiteral("NOW"), aCall.Now);
@@ -207,19 +305,26 @@ void ZRWebModuleCommon::zrMirrorCall(const ZRCallAction &aAction, const ZRCallRe
 
 ZRWebResponse ZRWebModuleCommon::waRoot(const ZRWebRequest &aRequest)
 {
+    // Field devices send no key: where the press comes from is what is checked.
+    if (!FSetup.DeviceAddresses.zrContains(aRequest.RemoteAddress)) {
+        FSetup.Refusals->zrAppend(cTrace, aRequest.RemoteAddress + QStringLiteral(" press"),
+                                  QStringLiteral("TWebModuleCommon.waRoot: bell press refused from ") +
+                                      aRequest.RemoteAddress);
+        return zrFailure(cForbidden, 403);
+    }
     try {
         if (aRequest.Body.size() > cMaxBody)
             throw ZRError(zrBodyTooLarge());
         const QByteArray &vBody = aRequest.Body;
-        AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.waRoot: ") + QString::fromUtf8(vBody));
-        const QString vKeyNumber = ZRJsonKeyReader::zrText(vBody, QStringLiteral("Keycode"));
-        const QString vChip = ZRJsonKeyReader::zrText(vBody, QStringLiteral("Bell chip ID"));
+        const QString vKeyNumber = zrFieldText(vBody, QStringLiteral("Keycode"));
+        const QString vChip = zrFieldText(vBody, QStringLiteral("Bell chip ID"));
+        AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.waRoot: ") + ZRHttpLog::zrPrefix(vBody));
         // The summary names what a device left out rather than refusing the press for it.
         QString vSummary;
         for (const char *vKey : {"asset_code", "device", "version", "name", "Keycode", "Bell chip ID", "Display ID"}) {
             QString vValue;
             try {
-                vValue = ZRJsonKeyReader::zrText(vBody, QString::fromLatin1(vKey));
+                vValue = ZRHttpLog::zrPrefix(zrFieldText(vBody, QString::fromLatin1(vKey)), 64);
             } catch (const ZRError &) {
             }
             vSummary += QString::fromLatin1(vKey) + QStringLiteral(": ") + vValue + QLatin1Char('\r');
@@ -235,7 +340,11 @@ ZRWebResponse ZRWebModuleCommon::waRoot(const ZRWebRequest &aRequest)
             FSetup.DoBell(vPress);
         return {200, QByteArray(), QByteArray()};
     } catch (const std::exception &e) {
-        return zrTracedFailure(e);
+        // A device that keeps sending what cannot be read fills no log.
+        FSetup.Refusals->zrAppend(cTrace, aRequest.RemoteAddress + QStringLiteral(" press failed"),
+                                  QStringLiteral("TWebModuleCommon.WebModuleException: \r") +
+                                      zrLoggable(QString::fromUtf8(e.what())));
+        return zrFailure(zrAnswerText(e));
     }
 }
 
@@ -272,7 +381,8 @@ const QList<ZRWebModuleCommon::ZRCallAction> &ZRWebModuleCommon::zrCallActions()
           QStringLiteral("CAL_STATE_BEFORERECEIVE=CASE WHEN CAL_STATUS='8' THEN CAL_STATE_BEFORERECEIVE "
                          "ELSE CAL_STATUS END"),
           QStringLiteral("CAL_STATUS='8'")},
-         QStringLiteral("CAL_STATUS IN ('0','1','8')"),
+         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("8")},
+         QStringLiteral("Call is not open"),
          {{QStringLiteral("CAL_RECEIVE_TIME"), QStringLiteral("stringValue"), ZRFrom::Now},
           {QStringLiteral("CAL_RECEIVE_USER"), QStringLiteral("stringValue"), ZRFrom::Nickname},
           {QStringLiteral("CAL_USRID"), QStringLiteral("doubleValue"), ZRFrom::UserId},
@@ -283,7 +393,8 @@ const QList<ZRWebModuleCommon::ZRCallAction> &ZRWebModuleCommon::zrCallActions()
          {QStringLiteral("CAL_RECEIVE_TIME=''"), QStringLiteral("CAL_RECEIVE_USER=''"),
           QStringLiteral("CAL_STATUS=CAL_STATE_BEFORERECEIVE"), QStringLiteral("CAL_STATE_BEFORERECEIVE=''")},
          // Only a received call has a state to go back to.
-         QStringLiteral("CAL_STATUS='8'"),
+         {QStringLiteral("8")},
+         QStringLiteral("Call is not received"),
          {{QStringLiteral("CAL_RECEIVE_TIME"), QStringLiteral("stringValue"), ZRFrom::Blank},
           {QStringLiteral("CAL_RECEIVE_USER"), QStringLiteral("stringValue"), ZRFrom::Blank},
           {QStringLiteral("CAL_USRID"), QStringLiteral("doubleValue"), ZRFrom::UserId},
@@ -295,7 +406,8 @@ const QList<ZRWebModuleCommon::ZRCallAction> &ZRWebModuleCommon::zrCallActions()
           QStringLiteral("CAL_COMPLETE_USER=:USR_NICKNAME"), QStringLiteral("CAL_COMPLETE_MEMO=:CAL_COMPLETE_MEMO"),
           QStringLiteral("CAL_STATUS='7'")},
          // Only open calls can be completed.
-         QStringLiteral("CAL_STATUS IN ('0','1','8')"),
+         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("8")},
+         QStringLiteral("Call is not open"),
          {{QStringLiteral("CAL_COMPLETE_TIME"), QStringLiteral("stringValue"), ZRFrom::Now},
           {QStringLiteral("CAL_COMPLETE_USER"), QStringLiteral("stringValue"), ZRFrom::Nickname},
           {QStringLiteral("CAL_USRID"), QStringLiteral("doubleValue"), ZRFrom::UserId},

@@ -2,7 +2,9 @@
 
 #include "common/ZRStringList.h"
 #include "engine/ZRFrames.h"
+#include "integration/ZRAddressList.h"
 #include "integration/ZRBcrypt.h"
+#include "integration/ZRHttpLog.h"
 #include "store/ZRConnection.h"
 
 #include <QByteArray>
@@ -22,6 +24,7 @@ struct ZRWebRequest
     QString Path;      // without the query
     std::optional<QByteArray> AuthorizationKey;
     QByteArray Body;
+    QString RemoteAddress; // the peer's address as the socket saw it
 };
 
 struct ZRWebResponse
@@ -36,6 +39,10 @@ struct ZRWebResponse
 struct ZRWebModuleSetup
 {
     std::unique_ptr<ZRAccessKey> AccessKey = std::make_unique<ZRAccessKey>();
+    // Where bell presses are taken from; empty: from nowhere.
+    ZRAddressList DeviceAddresses;
+    // Lines about refused requests: one per sender and kind a minute.
+    std::unique_ptr<ZRLogThrottle> Refusals = std::make_unique<ZRLogThrottle>();
     // Empty root or project: calls are not mirrored to the document store.
     QString DocumentStoreRoot;
     QString DocumentStoreProject;
@@ -51,7 +58,8 @@ struct ZRWebModuleSetup
 
 // The station's web actions, matched by method and path:
 //   "/receive", "/receive_cancel", "/complete"  a call action (PATCH, AuthorizationKey required)
-//   POST to any other path                      a bell press from a field device
+//   POST to any other path                      a bell press from a field device (403 unless
+//                                               it comes from DeviceAddresses)
 //   anything else                               the fixed HTML test page
 // One instance per request thread: it owns that thread's database connection (attached at the
 // first call action) and its document store client. Usable without any socket.
@@ -70,7 +78,7 @@ public:
     ZRWebResponse zrHandle(const ZRWebRequest &aRequest);
 
     // {"result": aText} with status 400, the answer to every failed request.
-    static ZRWebResponse zrFailure(const QString &aText);
+    static ZRWebResponse zrFailure(const QString &aText, int aStatus = 400);
     static QString zrBodyTooLarge();
 
 private:
@@ -81,6 +89,9 @@ private:
 
     ZRWebResponse zrCallAction(const ZRCallAction &aAction, const ZRWebRequest &aRequest);
     ZRCallRequest zrReadCallRequest(const ZRCallAction &aAction, const QByteArray &aBody) const;
+    // The update and its mirror in one transaction; raises when the call is unknown or not in a
+    // state the action applies to.
+    void zrChangeCall(const ZRCallAction &aAction, const ZRCallRequest &aCall);
     void zrUpdateCall(const ZRCallAction &aAction, const ZRCallRequest &aCall);
     void zrMirrorCall(const ZRCallAction &aAction, const ZRCallRequest &aCall);
     ZRWebResponse waRoot(const ZRWebRequest &aRequest);

@@ -33,6 +33,8 @@ QList<ZRInstallationSettings::ZRKey> ZRInstallationSettings::zrKeys()
         {QStringLiteral("DataBaseServerPort"), nullptr, &FDataBaseServerPort, {}},
         {QStringLiteral("DataBasePath"), &FDataBasePath, nullptr, {}},
         {QStringLiteral("HttpServerPort"), nullptr, &FHttpServerPort, {}},
+        {QStringLiteral("HttpBindAddress"), &FHttpBindAddress, nullptr, {}},
+        {QStringLiteral("HttpDeviceAddresses"), &FHttpDeviceAddresses, nullptr, {}},
         {QStringLiteral("HttpAccessKey"), &FHttpAccessKey, nullptr,
          QStringLiteral("the HTTP server refuses every call action")},
         {QStringLiteral("CloudRoot"), &FCloudRoot, nullptr, vCloud},

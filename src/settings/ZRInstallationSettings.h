@@ -20,6 +20,9 @@ public:
     // means the hosting station's own data/QUOR_ZAV.FDB.
     const QString &DataBasePath() const { return FDataBasePath; }
     int HttpServerPort() const { return FHttpServerPort; }
+    const QString &HttpBindAddress() const { return FHttpBindAddress; }
+    // Empty: the loopback and the subnets of the machine's own interfaces.
+    const QString &HttpDeviceAddresses() const { return FHttpDeviceAddresses; }
     const QString &HttpAccessKey() const { return FHttpAccessKey; }
     const QString &CloudRoot() const { return FCloudRoot; }
     const QString &RegistrationRoot() const { return FRegistrationRoot; }
@@ -44,6 +47,8 @@ private:
     int FDataBaseServerPort = 3050;
     QString FDataBasePath;
     int FHttpServerPort = 8080;
+    QString FHttpBindAddress = QStringLiteral("0.0.0.0");
+    QString FHttpDeviceAddresses;
     QString FHttpAccessKey;
     QString FCloudRoot;
     QString FRegistrationRoot;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ZRLogo.h"
+#include "settings/ZRSettingDescriptor.h"
 
 #include <QObject>
 #include <QReadWriteLock>
@@ -9,18 +10,24 @@
 class ZRInstallationSettings;
 class ZRMainFormSettings;
 
-// Where a setting lives in CONFIG.ini.
-struct ZRSettingKey
-{
-    QString Section;
-    QString Ident;
-};
+// How each prefix is handed out and passed in.
+using ZRSettingResult_GS = QString;
+using ZRSettingResult_GI = qint32;
+using ZRSettingResult_GB = bool;
+using ZRSettingResult_GD = double;
+using ZRSettingResult_GO = const ZRLogo &;
+using ZRSettingArgument_GS = const QString &;
+using ZRSettingArgument_GI = qint32;
+using ZRSettingArgument_GB = bool;
+using ZRSettingArgument_GD = double;
+using ZRSettingArgument_GO = const ZRLogo &;
 
-// Every setting of the station with its field, reader and setter. Setters are the only writers:
-// they trim texts, return at once when the value is unchanged, clamp, store the field, write it
-// to data/CONFIG.ini (or the per-user store) and then announce what else must follow. Windows,
-// timers and other subsystems connect to the signals; nothing here reaches into them.
-// All setters run on the main thread; values the post threads read are replaced whole.
+// Every setting of the station with its field, reader and setter, all made from the rows of
+// ZRSettingsTable.h. Setters are the only writers: they trim texts, return at once when the
+// value is unchanged, clamp, store the field, write it to data/CONFIG.ini (or the per-user
+// store) and then announce what else must follow. Windows, timers and other subsystems connect
+// to the signals; nothing here reaches into them. All setters run on the main thread; texts
+// are replaced whole under a lock, so the post threads may read them.
 class ZRSettings : public QObject
 {
     Q_OBJECT
@@ -45,166 +52,31 @@ public:
     // The backup timer's interval for aMinutes; 0 (and less) gives five days.
     static qint64 zrDataBackupIntervalMSecs(qint32 aMinutes);
 
-    const QString &GS_CalvetraSectionVisible() const { return FGS_CalvetraSectionVisible; }
-    // The n-th serial port of the system; 0: search the ports.
-    qint32 GI_ComPortNumber() const { return FGI_ComPortNumber; }
-    // A serial device path; when set it wins over GI_ComPortNumber.
-    const QString &GS_ComPortName() const { return FGS_ComPortName; }
-    const QString &GS_CallingType() const { return FGS_CallingType; }
-    // Read by the post threads too.
-    QString GS_Branch() const;
-    const QString &GS_Title() const { return FGS_Title; }
-    const QString &GS_ColorBackground_TitleBar() const { return FGS_ColorBackground_TitleBar; }
-    qint32 GI_PercentageHeight_TitleBar() const { return FGI_PercentageHeight_TitleBar; }
-    const QString &GS_ColorFont_Clock() const { return FGS_ColorFont_Clock; }
-    const QString &GS_ColorFont_Title() const { return FGS_ColorFont_Title; }
-    const QString &GS_ColorFont_CallCount() const { return FGS_ColorFont_CallCount; }
-    const QString &GS_ColorBackground_Client() const { return FGS_ColorBackground_Client; }
-    bool GB_VisibleLog() const { return FGB_VisibleLog; }
-    bool GB_VisibleMemo() const { return FGB_VisibleMemo; }
-    qint32 GI_PercentageWidth_MainCallArea() const { return FGI_PercentageWidth_MainCallArea; }
-    bool GB_VisibleChart() const { return FGB_VisibleChart; }
-    const QString &GS_ColorDefault_Border() const { return FGS_ColorDefault_Border; }
-    const QString &GS_ColorDefaultBlock() const { return FGS_ColorDefaultBlock; }
-    bool GB_Flash_Border() const { return FGB_Flash_Border; }
-    bool GB_Flash_Block() const { return FGB_Flash_Block; }
-    bool GB_ColorFlashBorderUseBellSetting_Call() const { return FGB_ColorFlashBorderUseBellSetting_Call; }
-    const QString &GS_ColorFlashBorder_Call() const { return FGS_ColorFlashBorder_Call; }
-    const QString &GS_ColorFlashBorder_ReCall() const { return FGS_ColorFlashBorder_ReCall; }
-    const QString &GS_ColorFlashBorder_Receive() const { return FGS_ColorFlashBorder_Receive; }
-    const QString &GS_ColorFlashBorder_Complete() const { return FGS_ColorFlashBorder_Complete; }
-    bool GB_ColorFlashBlockUseBellSetting_Call() const { return FGB_ColorFlashBlockUseBellSetting_Call; }
-    const QString &GS_ColorFlashBlock_Call() const { return FGS_ColorFlashBlock_Call; }
-    const QString &GS_ColorFlashBlock_ReCall() const { return FGS_ColorFlashBlock_ReCall; }
-    const QString &GS_ColorFlashBlock_Receive() const { return FGS_ColorFlashBlock_Receive; }
-    const QString &GS_ColorFlashBlock_Complete() const { return FGS_ColorFlashBlock_Complete; }
-    bool GB_ColorFontUseBellSetting_Display1() const { return FGB_ColorFontUseBellSetting_Display1; }
-    bool GB_ColorFontUseBellSetting_Display2() const { return FGB_ColorFontUseBellSetting_Display2; }
-    bool GB_ColorFontUseBellSetting_ReceiveUser() const { return FGB_ColorFontUseBellSetting_ReceiveUser; }
-    bool GB_ColorFontUseBellSetting_PassTime() const { return FGB_ColorFontUseBellSetting_PassTime; }
-    const QString &GS_ColorFont_Display1() const { return FGS_ColorFont_Display1; }
-    const QString &GS_ColorFont_Display2() const { return FGS_ColorFont_Display2; }
-    const QString &GS_ColorFont_ReceiveUser() const { return FGS_ColorFont_ReceiveUser; }
-    const QString &GS_ColorFont_PassTime() const { return FGS_ColorFont_PassTime; }
-    qint32 GI_PercentageHeight_MainDisplay1() const { return FGI_PercentageHeight_MainDisplay1; }
-    qint32 GI_PercentageHeight_MainDisplay2() const { return FGI_PercentageHeight_MainDisplay2; }
-    qint32 GI_PercentageHeight_MainReceiveUser() const { return FGI_PercentageHeight_MainReceiveUser; }
-    qint32 GI_PercentageHeight_MainPassTime() const { return FGI_PercentageHeight_MainPassTime; }
-    qint32 GI_PercentageHeight_MainDealingTimeProgressBar() const
-    {
-        return FGI_PercentageHeight_MainDealingTimeProgressBar;
-    }
-    qint32 GI_PercentageHeight_SubDisplay1() const { return FGI_PercentageHeight_SubDisplay1; }
-    qint32 GI_PercentageHeight_SubDisplay2() const { return FGI_PercentageHeight_SubDisplay2; }
-    qint32 GI_PercentageHeight_SubReceiveUser() const { return FGI_PercentageHeight_SubReceiveUser; }
-    qint32 GI_PercentageHeight_SubPassTime() const { return FGI_PercentageHeight_SubPassTime; }
-    qint32 GI_PercentageHeight_SubDealingTimeProgressBar() const
-    {
-        return FGI_PercentageHeight_SubDealingTimeProgressBar;
-    }
-    qint32 GI_SubCallCount_Col() const { return FGI_SubCallCount_Col; }
-    qint32 GI_SubCallCount_Row() const { return FGI_SubCallCount_Row; }
-    const QString &GS_Position_NewCall() const { return FGS_Position_NewCall; }
-    bool GB_WarningSound() const { return FGB_WarningSound; }
-    bool GB_CallCancelSound() const { return FGB_CallCancelSound; }
-    bool GB_UseChipGroup() const { return FGB_UseChipGroup; }
-    qint32 GI_SecondsCountDown_DealingTime() const { return FGI_SecondsCountDown_DealingTime; }
-    qint32 GI_SecondsCountDown_RemindCallTime() const { return FGI_SecondsCountDown_RemindCallTime; }
-    qint32 GI_SecondsCountDown_CancelDelay() const { return FGI_SecondsCountDown_CancelDelay; }
-    // Read by the post threads too.
-    QString GS_RestPostURL() const;
-    const QString &GS_DataBackupPath() const { return FGS_DataBackupPath; }
-    qint32 GI_DataBackupIntervalMinutes() const { return FGI_DataBackupIntervalMinutes; }
-    bool GB_StartWithWindow() const { return FGB_StartWithWindow; }
-    double GD_BellImageWidth() const { return FGD_BellImageWidth; }
-    double GD_BellImageHeight() const { return FGD_BellImageHeight; }
-    qint32 GI_CallSoundRepeat() const { return FGI_CallSoundRepeat; }
-    const ZRLogo &GO_LOGO() const { return FGO_LOGO; }
-    const QString &GS_DataBaseServerIP() const { return FGS_DataBaseServerIP; }
-    // Receive mode: "1" the KDE receiver, "2" the KDV receiver. Read by the post threads too.
-    QString GS_Device() const;
-    const QString &GS_VisibleBellManager() const { return FGS_VisibleBellManager; }
-    const QString &GS_VisibleBellType() const { return FGS_VisibleBellType; }
-    const QString &GS_UseMapView() const { return FGS_UseMapView; }
-    const QString &GS_ActiveLogin() const { return FGS_ActiveLogin; }
     // The port the HTTP server listens on, set by the loader.
     int zrHttpServerPort() const { return FHttpServerPort; }
 
-    void SetGS_CalvetraSectionVisible(const QString &aValue);
-    void SetGI_ComPortNumber(qint32 aValue);
-    void SetGS_ComPortName(const QString &aValue);
-    void SetGS_CallingType(const QString &aValue);
-    void SetGS_Branch(const QString &aValue);
-    void SetGS_Title(const QString &aValue);
-    void SetGS_ColorBackground_TitleBar(const QString &aValue);
-    void SetGI_PercentageHeight_TitleBar(qint32 aValue);
-    void SetGS_ColorFont_Clock(const QString &aValue);
-    void SetGS_ColorFont_Title(const QString &aValue);
-    void SetGS_ColorFont_CallCount(const QString &aValue);
-    void SetGS_ColorBackground_Client(const QString &aValue);
-    void SetGB_VisibleLog(bool aValue);
-    void SetGB_VisibleMemo(bool aValue);
-    void SetGI_PercentageWidth_MainCallArea(qint32 aValue);
-    void SetGB_VisibleChart(bool aValue);
-    void SetGS_ColorDefault_Border(const QString &aValue);
-    void SetGS_ColorDefaultBlock(const QString &aValue);
-    void SetGB_Flash_Border(bool aValue);
-    void SetGB_Flash_Block(bool aValue);
-    void SetGB_ColorFlashBorderUseBellSetting_Call(bool aValue);
-    void SetGS_ColorFlashBorder_Call(const QString &aValue);
-    void SetGS_ColorFlashBorder_ReCall(const QString &aValue);
-    void SetGS_ColorFlashBorder_Receive(const QString &aValue);
-    void SetGS_ColorFlashBorder_Complete(const QString &aValue);
-    void SetGB_ColorFlashBlockUseBellSetting_Call(bool aValue);
-    void SetGS_ColorFlashBlock_Call(const QString &aValue);
-    void SetGS_ColorFlashBlock_ReCall(const QString &aValue);
-    void SetGS_ColorFlashBlock_Receive(const QString &aValue);
-    void SetGS_ColorFlashBlock_Complete(const QString &aValue);
-    void SetGB_ColorFontUseBellSetting_Display1(bool aValue);
-    void SetGB_ColorFontUseBellSetting_Display2(bool aValue);
-    void SetGB_ColorFontUseBellSetting_ReceiveUser(bool aValue);
-    void SetGB_ColorFontUseBellSetting_PassTime(bool aValue);
-    void SetGS_ColorFont_Display1(const QString &aValue);
-    void SetGS_ColorFont_Display2(const QString &aValue);
-    void SetGS_ColorFont_ReceiveUser(const QString &aValue);
-    void SetGS_ColorFont_PassTime(const QString &aValue);
-    void SetGI_PercentageHeight_MainDisplay1(qint32 aValue);
-    void SetGI_PercentageHeight_MainDisplay2(qint32 aValue);
-    void SetGI_PercentageHeight_MainReceiveUser(qint32 aValue);
-    void SetGI_PercentageHeight_MainPassTime(qint32 aValue);
-    void SetGI_PercentageHeight_MainDealingTimeProgressBar(qint32 aValue);
-    void SetGI_PercentageHeight_SubDisplay1(qint32 aValue);
-    void SetGI_PercentageHeight_SubDisplay2(qint32 aValue);
-    void SetGI_PercentageHeight_SubReceiveUser(qint32 aValue);
-    void SetGI_PercentageHeight_SubPassTime(qint32 aValue);
-    void SetGI_PercentageHeight_SubDealingTimeProgressBar(qint32 aValue);
-    void SetGI_SubCallCount_Col(qint32 aValue);
-    void SetGI_SubCallCount_Row(qint32 aValue);
-    void SetGS_Position_NewCall(const QString &aValue);
-    void SetGB_WarningSound(bool aValue);
-    void SetGB_CallCancelSound(bool aValue);
-    void SetGB_UseChipGroup(bool aValue);
-    void SetGI_SecondsCountDown_DealingTime(qint32 aValue);
-    void SetGI_SecondsCountDown_RemindCallTime(qint32 aValue);
-    void SetGI_SecondsCountDown_CancelDelay(qint32 aValue);
-    void SetGS_RestPostURL(const QString &aValue);
-    void SetGS_DataBackupPath(const QString &aValue);
-    void SetGI_DataBackupIntervalMinutes(qint32 aValue);
-    void SetGB_StartWithWindow(bool aValue);
-    void SetGD_BellImageWidth(double aValue);
-    void SetGD_BellImageHeight(double aValue);
-    void SetGI_CallSoundRepeat(qint32 aValue);
-    // Unchanged content writes nothing; else the logo is saved under image/ (and a copy named
-    // by the time), written to the database and the view laid out again.
-    void SetGO_LOGO(const ZRLogo &aValue);
-    void SetGS_DataBaseServerIP(const QString &aValue);
-    void SetGS_Device(const QString &aValue);
-    void SetGS_VisibleBellManager(const QString &aValue);
-    void SetGS_VisibleBellType(const QString &aValue);
-    void SetGS_UseMapView(const QString &aValue);
-    void SetGS_ActiveLogin(const QString &aValue);
+    // Every setting of the catalogue as a reader GS_Title() and a setter SetGS_Title(). Texts
+    // are handed out whole, so the post threads may read them while the main thread sets them.
+    // clang-format off
+#define ZR_SETTING_ACCESSORS(aPrefix, aName, ...) \
+    ZRSettingResult_##aPrefix aPrefix##_##aName() const { return zrRead(F##aPrefix##_##aName); } \
+    void Set##aPrefix##_##aName(ZRSettingArgument_##aPrefix aValue) \
+    { \
+        zrApply(ZRSettingId::aPrefix##_##aName, F##aPrefix##_##aName, aValue); \
+    }
+    // clang-format on
+    ZR_SETTINGS_TABLE(ZR_SETTING_ACCESSORS)
+#undef ZR_SETTING_ACCESSORS
+
+    // The same for the configuration screen, which lists zrSettingsCatalogue(): the value as
+    // zrSettingVariant gives it, and a setter that converts aValue to the setting's type (a
+    // value that does not convert raises ZRException naming the setting).
+    QVariant zrValue(ZRSettingId aId) const;
+    void zrSetValue(ZRSettingId aId, const QVariant &aValue);
 
 signals:
+    // After every change a setter stored, once its own effect has run.
+    void zrSettingChanged(ZRSettingId aId);
     void zrMonitoringViewLayout();
     // The configuration screen's check boxes follow these.
     void zrVisibleLogChanged(bool aVisible);
@@ -226,21 +98,36 @@ signals:
     void zrSettingsLoaded();
 
 private:
-    QString zrReadText(const ZRSettingKey &aKey, const QString &aDefault) const;
-    qint32 zrReadInteger(const ZRSettingKey &aKey, qint32 aDefault) const;
-    bool zrReadBoolean(const ZRSettingKey &aKey, bool aDefault) const;
-    double zrReadFloat(const ZRSettingKey &aKey, double aDefault) const;
+    QString zrRead(const QString &aField) const;
+    qint32 zrRead(qint32 aField) const
+    {
+        return aField;
+    }
+    bool zrRead(bool aField) const
+    {
+        return aField;
+    }
+    double zrRead(double aField) const
+    {
+        return aField;
+    }
+    const ZRLogo &zrRead(const ZRLogo &aField) const
+    {
+        return aField;
+    }
 
-    // Each returns false when the value equals the field and nothing was written.
-    bool zrApplyText(QString &aField, const QString &aValue, const ZRSettingKey &aKey);
-    bool zrApplyInteger(qint32 &aField, qint32 aValue, qint32 aMin, qint32 aMax, const ZRSettingKey &aKey);
-    bool zrApplyBoolean(bool &aField, bool aValue, const ZRSettingKey &aKey);
-    bool zrApplyFloat(double &aField, double aValue, double aMin, const ZRSettingKey &aKey);
-    bool zrApplyUserText(QString &aField, const QString &aValue, const QString &aName);
-    // Trims and compares; true when the trimmed value differs from the field.
-    static bool zrDiffers(const QString &aField, const QString &aValue);
-    void zrAssign(QString &aField, const QString &aValue);
+    // The common setter: trims, returns when unchanged, applies the row's rule, stores, writes
+    // and sets off the effect.
+    void zrApply(ZRSettingId aId, QString &aField, const QString &aValue);
+    void zrApply(ZRSettingId aId, qint32 &aField, qint32 aValue);
+    void zrApply(ZRSettingId aId, bool &aField, bool aValue);
+    void zrApply(ZRSettingId aId, double &aField, double aValue);
+    void zrApply(ZRSettingId aId, ZRLogo &aField, const ZRLogo &aValue);
+    void zrChanged(const ZRSettingDescriptor &aSetting);
+    void zrLoad(ZRSettingLoad aLoad);
     void zrLoadLogo();
+    // Calls aFunction with the field of aId of aSelf (a ZRSettings, const or not).
+    template <typename S, typename F> static void zrWithField(S &aSelf, ZRSettingId aId, F &&aFunction);
 
     ZRMainFormSettings &FMainForm;
     const ZRInstallationSettings &FInstallation;
@@ -249,75 +136,8 @@ private:
     mutable QReadWriteLock FSharedLock;
     int FHttpServerPort = 0;
 
-    QString FGS_CalvetraSectionVisible;
-    qint32 FGI_ComPortNumber = 0;
-    QString FGS_ComPortName;
-    QString FGS_CallingType;
-    QString FGS_Branch;
-    QString FGS_Title;
-    QString FGS_ColorBackground_TitleBar;
-    qint32 FGI_PercentageHeight_TitleBar = 0;
-    QString FGS_ColorFont_Clock;
-    QString FGS_ColorFont_Title;
-    QString FGS_ColorFont_CallCount;
-    QString FGS_ColorBackground_Client;
-    bool FGB_VisibleLog = false;
-    bool FGB_VisibleMemo = false;
-    qint32 FGI_PercentageWidth_MainCallArea = 0;
-    bool FGB_VisibleChart = false;
-    QString FGS_ColorDefault_Border;
-    QString FGS_ColorDefaultBlock;
-    bool FGB_Flash_Border = false;
-    bool FGB_Flash_Block = false;
-    bool FGB_ColorFlashBorderUseBellSetting_Call = false;
-    QString FGS_ColorFlashBorder_Call;
-    QString FGS_ColorFlashBorder_ReCall;
-    QString FGS_ColorFlashBorder_Receive;
-    QString FGS_ColorFlashBorder_Complete;
-    bool FGB_ColorFlashBlockUseBellSetting_Call = false;
-    QString FGS_ColorFlashBlock_Call;
-    QString FGS_ColorFlashBlock_ReCall;
-    QString FGS_ColorFlashBlock_Receive;
-    QString FGS_ColorFlashBlock_Complete;
-    bool FGB_ColorFontUseBellSetting_Display1 = false;
-    bool FGB_ColorFontUseBellSetting_Display2 = false;
-    bool FGB_ColorFontUseBellSetting_ReceiveUser = false;
-    bool FGB_ColorFontUseBellSetting_PassTime = false;
-    QString FGS_ColorFont_Display1;
-    QString FGS_ColorFont_Display2;
-    QString FGS_ColorFont_ReceiveUser;
-    QString FGS_ColorFont_PassTime;
-    qint32 FGI_PercentageHeight_MainDisplay1 = 0;
-    qint32 FGI_PercentageHeight_MainDisplay2 = 0;
-    qint32 FGI_PercentageHeight_MainReceiveUser = 0;
-    qint32 FGI_PercentageHeight_MainPassTime = 0;
-    qint32 FGI_PercentageHeight_MainDealingTimeProgressBar = 0;
-    qint32 FGI_PercentageHeight_SubDisplay1 = 0;
-    qint32 FGI_PercentageHeight_SubDisplay2 = 0;
-    qint32 FGI_PercentageHeight_SubReceiveUser = 0;
-    qint32 FGI_PercentageHeight_SubPassTime = 0;
-    qint32 FGI_PercentageHeight_SubDealingTimeProgressBar = 0;
-    qint32 FGI_SubCallCount_Col = 0;
-    qint32 FGI_SubCallCount_Row = 0;
-    QString FGS_Position_NewCall;
-    bool FGB_WarningSound = false;
-    bool FGB_CallCancelSound = false;
-    bool FGB_UseChipGroup = false;
-    qint32 FGI_SecondsCountDown_DealingTime = 0;
-    qint32 FGI_SecondsCountDown_RemindCallTime = 0;
-    qint32 FGI_SecondsCountDown_CancelDelay = 0;
-    QString FGS_RestPostURL;
-    QString FGS_DataBackupPath;
-    qint32 FGI_DataBackupIntervalMinutes = 0;
-    bool FGB_StartWithWindow = false;
-    double FGD_BellImageWidth = 0.0;
-    double FGD_BellImageHeight = 0.0;
-    qint32 FGI_CallSoundRepeat = 0;
-    ZRLogo FGO_LOGO;
-    QString FGS_DataBaseServerIP;
-    QString FGS_Device;
-    QString FGS_VisibleBellManager;
-    QString FGS_VisibleBellType;
-    QString FGS_UseMapView;
-    QString FGS_ActiveLogin = QStringLiteral("1");
+    // Fields start empty, zero or false, so that the first load writes every other default.
+#define ZR_SETTING_FIELD(aPrefix, aName, ...) ZRSettingValue_##aPrefix F##aPrefix##_##aName{};
+    ZR_SETTINGS_TABLE(ZR_SETTING_FIELD)
+#undef ZR_SETTING_FIELD
 };

@@ -384,6 +384,36 @@ private slots:
         QVERIFY(!zrFailedShowing());
     }
 
+    void pressesWaitingAtReopenAreRecorded()
+    {
+        ZRSimThread vSim(FStation->zrFile(QStringLiteral("receiver")));
+        FName = vSim.zrPath();
+        auto vLink = zrLink();
+        ZRTestBellSink vSink;
+        vLink->zrSetBellSink(&vSink);
+        vLink->OpenReceiverPort();
+        QVERIFY(vLink->zrIsConnected());
+        vSim.zrCommand(QStringLiteral("unplug"));
+        QTRY_VERIFY_WITH_TIMEOUT(!vLink->zrIsConnected(), cWait);
+        QVERIFY(zrComLog().contains(QStringLiteral("ComPortError: ReadError: the device is gone (") + FName));
+        QVERIFY(!zrComLog().contains(QStringLiteral("File exists")));
+
+        // Pressed while the station had no port open: the receiver holds them on the line.
+        vSim.zrCommand(QStringLiteral("plug"));
+        constexpr int cPresses = 20;
+        for (int i = 0; i < cPresses; ++i)
+            vSim.zrCommand(QStringLiteral("press 1A2B%1 14").arg(i, 2, 10, QLatin1Char('0')));
+        vLink->OpenReceiverPort();
+        QVERIFY(vLink->zrIsConnected());
+        QTRY_COMPARE_WITH_TIMEOUT(vSink.Presses.size(), cPresses, cWait);
+        for (int i = 0; i < cPresses; ++i)
+            QCOMPARE(vSink.Presses.at(i).BellChip, QStringLiteral("1A2B%1").arg(i, 2, 10, QLatin1Char('0')));
+        // Confirmed by the answer behind them, and what was waiting is in the log.
+        vLink->routine_CheckComPortConnected();
+        QCOMPARE(vLink->zrStatusText(), zrAlive(*vLink));
+        QVERIFY(zrComLog().contains(QStringLiteral("ComPortReadAtOpen: ")));
+    }
+
     void receiveModeKdv()
     {
         ZRSimThread vSim;

@@ -7,6 +7,7 @@
 #include "common/ZRNotifier.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRBellSink.h"
+#include "integration/ZRAddressList.h"
 #include "integration/ZRBcrypt.h"
 #include "integration/ZRHttpServer.h"
 #include "integration/ZRWebModuleCommon.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QThread>
@@ -108,8 +110,9 @@ private slots:
     void receiveThenCancelRestoresTheStatus();
     void completeSetsStatusSeven_data();
     void completeSetsStatusSeven();
-    void unknownCallChangesNothingButMirrors_data();
-    void unknownCallChangesNothingButMirrors();
+    void unknownOrClosedCallIsRefused_data();
+    void unknownOrClosedCallIsRefused();
+    void twoDevicesCompleteOneCall();
     void otherMethodsFail_data();
     void otherMethodsFail();
     void hostileBodiesChangeNothing_data();
@@ -123,6 +126,13 @@ private slots:
     void bodyLimitWithoutSockets_data();
     void bodyLimitWithoutSockets();
     void callActionRaisesTheChangeEvent();
+    void pressFromAnotherAddressIsForbidden_data();
+    void pressFromAnotherAddressIsForbidden();
+    void refusedRequestsKeepTheLogSmall();
+    void hashAboveTheCostLimitIsRefused();
+    void deviceAddresses_data();
+    void deviceAddresses();
+    void defaultDeviceAddressesAndErrors();
     void bellPressReachesTheMainThread_data();
     void bellPressReachesTheMainThread();
     void failedBellPressAnswers400_data();
@@ -429,19 +439,24 @@ void tst_IntegrationHttpServer::completeSetsStatusSeven()
 
     const ZRAnswer vAnswer = zrSend(
         "PATCH", "/complete", zrCallBody(vId, QStringLiteral("Nurse Kim"), QStringLiteral("Water brought")), FKeyHash);
+    const QVariantMap vRow = zrCall(vId);
+    if (!completes) {
+        // A phone that is told "OK" when nothing happened tells its nurse the call is done.
+        QCOMPARE(vAnswer.Status, 400);
+        QCOMPARE(QJsonDocument::fromJson(vAnswer.Body).object().value("result").toString(),
+                 QStringLiteral("ZRException\rCall is not open"));
+        QCOMPARE(vRow, vBefore);
+        QCOMPARE(FCloud->zrDocumentPatches().size(), 0);
+        return;
+    }
     QCOMPARE(vAnswer.Status, 200);
     QCOMPARE(vAnswer.Body, cOK);
-    const QVariantMap vRow = zrCall(vId);
-    if (completes) {
-        QCOMPARE(vRow.value("CAL_STATUS").toString(), QStringLiteral("7"));
-        QCOMPARE(vRow.value("CAL_COMPLETE_USER").toString(), QStringLiteral("Nurse Kim"));
-        QCOMPARE(vRow.value("CAL_COMPLETE_MEMO").toString(), QStringLiteral("Water brought"));
-        QCOMPARE(vRow.value("CAL_COMPLETE_TIME").toString(), QStringLiteral("24-05-06 07:08:09"));
-        QCOMPARE(vRow.value("CAL_ACTION_TIME").toString(), QStringLiteral("24-05-06 07:08:09"));
-        QCOMPARE(vRow.value("CAL_RECEIVE_USER"), vBefore.value("CAL_RECEIVE_USER"));
-    } else {
-        QCOMPARE(vRow, vBefore);
-    }
+    QCOMPARE(vRow.value("CAL_STATUS").toString(), QStringLiteral("7"));
+    QCOMPARE(vRow.value("CAL_COMPLETE_USER").toString(), QStringLiteral("Nurse Kim"));
+    QCOMPARE(vRow.value("CAL_COMPLETE_MEMO").toString(), QStringLiteral("Water brought"));
+    QCOMPARE(vRow.value("CAL_COMPLETE_TIME").toString(), QStringLiteral("24-05-06 07:08:09"));
+    QCOMPARE(vRow.value("CAL_ACTION_TIME").toString(), QStringLiteral("24-05-06 07:08:09"));
+    QCOMPARE(vRow.value("CAL_RECEIVE_USER"), vBefore.value("CAL_RECEIVE_USER"));
     const QList<ZRTestCloudPeer::ZRDocumentPatch> vPatches = FCloud->zrDocumentPatches();
     QCOMPARE(vPatches.size(), 1);
     QCOMPARE(vPatches.first().Mask, cCompleteMask);
@@ -453,35 +468,68 @@ void tst_IntegrationHttpServer::completeSetsStatusSeven()
                                "\"CAL_STATUS\":{\"stringValue\":\"2\"}}}"));
 }
 
-void tst_IntegrationHttpServer::unknownCallChangesNothingButMirrors_data()
+void tst_IntegrationHttpServer::unknownOrClosedCallIsRefused_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QStringList>("mask");
-    QTest::newRow("receive") << "/receive" << cReceiveMask;
-    QTest::newRow("receive cancel") << "/receive_cancel" << cReceiveMask;
-    QTest::newRow("complete") << "/complete" << cCompleteMask;
+    QTest::addColumn<QString>("status"); // '' for an id without a call
+    QTest::addColumn<QString>("message");
+    QTest::newRow("receive, no call") << "/receive" << QString() << "Not Found Call ID";
+    QTest::newRow("receive cancel, no call") << "/receive_cancel" << QString() << "Not Found Call ID";
+    QTest::newRow("complete, no call") << "/complete" << QString() << "Not Found Call ID";
+    QTest::newRow("receive, final") << "/receive"
+                                    << "2"
+                                    << "Call is not open";
+    QTest::newRow("receive cancel, not received") << "/receive_cancel"
+                                                  << "0"
+                                                  << "Call is not received";
+    QTest::newRow("complete, completed on a device") << "/complete"
+                                                     << "7"
+                                                     << "Call is not open";
 }
 
-void tst_IntegrationHttpServer::unknownCallChangesNothingButMirrors()
+void tst_IntegrationHttpServer::unknownOrClosedCallIsRefused()
 {
     QFETCH(QString, path);
-    QFETCH(QStringList, mask);
-    const qint64 vKnown = zrInsertCall(QStringLiteral("0"));
+    QFETCH(QString, status);
+    QFETCH(QString, message);
+    const qint64 vKnown = zrInsertCall(status.isEmpty() ? QStringLiteral("0") : status);
     const QVariantMap vBefore = zrCall(vKnown);
     const qint64 vCount = zrCallCount();
-    const qint64 vUnknown = vKnown + 1000000;
+    const qint64 vId = status.isEmpty() ? vKnown + 1000000 : vKnown;
 
-    const ZRAnswer vAnswer = zrSend("PATCH", path, zrCallBody(vUnknown, "Kim", "memo"), FKeyHash);
-    QCOMPARE(vAnswer.Status, 200);
-    QCOMPARE(vAnswer.Body, cOK);
+    const ZRAnswer vAnswer = zrSend("PATCH", path, zrCallBody(vId, "Kim", "memo"), FKeyHash);
+    QCOMPARE(vAnswer.Status, 400);
+    QCOMPARE(vAnswer.ContentType, cJsonType);
+    QCOMPARE(QJsonDocument::fromJson(vAnswer.Body).object().value("result").toString(),
+             QStringLiteral("ZRException\r") + message);
     QCOMPARE(zrCallCount(), vCount);
     QCOMPARE(zrCall(vKnown), vBefore);
-    const QList<ZRTestCloudPeer::ZRDocumentPatch> vPatches = FCloud->zrDocumentPatches();
-    QCOMPARE(vPatches.size(), 1);
-    QCOMPARE(vPatches.first().Document, QStringLiteral("/ZAV/COM_ID:-1/T_CALL/CAL_ID:%1").arg(vUnknown));
-    QCOMPARE(vPatches.first().Mask, mask);
-    QCOMPARE(vPatches.first().Fields.keys().size(), mask.size());
-    QCOMPARE(vPatches.first().Fields.value("CAL_USRID").toObject().value("doubleValue").toDouble(), 42.0);
+    QCOMPARE(FCloud->zrDocumentPatches().size(), 0);
+}
+
+void tst_IntegrationHttpServer::twoDevicesCompleteOneCall()
+{
+    // The first device's mirror is slow, so the second one's update waits on the row it holds.
+    ZRPeerAnswer vSlow;
+    vSlow.HangMs = 1500;
+    FCloud->zrSetStoreAnswer(vSlow);
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+    std::future<ZRAnswer> vFirst = std::async(std::launch::async, [&] {
+        return zrSend("PATCH", "/complete", zrCallBody(vId, QStringLiteral("Kim"), QStringLiteral("first")), FKeyHash);
+    });
+    QVERIFY(FCloud->zrPeer().zrWaitForRequests(1));
+    const ZRAnswer vSecond =
+        zrSend("PATCH", "/complete", zrCallBody(vId, QStringLiteral("Lee"), QStringLiteral("second")), FKeyHash);
+    const ZRAnswer vFirstAnswer = vFirst.get();
+
+    QCOMPARE(vFirstAnswer.Status, 200);
+    QCOMPARE(vSecond.Status, 400);
+    QCOMPARE(QJsonDocument::fromJson(vSecond.Body).object().value("result").toString(),
+             QStringLiteral("ZRException\rCall is not open"));
+    const QVariantMap vRow = zrCall(vId);
+    QCOMPARE(vRow.value("CAL_COMPLETE_USER").toString(), QStringLiteral("Kim"));
+    QCOMPARE(vRow.value("CAL_COMPLETE_MEMO").toString(), QStringLiteral("first"));
+    QCOMPARE(FCloud->zrDocumentPatches().size(), 1);
 }
 
 void tst_IntegrationHttpServer::otherMethodsFail_data()
@@ -556,7 +604,7 @@ void tst_IntegrationHttpServer::hostileBodiesChangeNothing_data()
     QTest::newRow("nickname longer than the column")
         << "/receive"
         << QByteArray("{\"CAL_ID\":\"%ID%\",\"USR_ID\":4,\"USR_NICKNAME\":\"Kim'; DROP TABLE T_BELL; --\"}")
-        << "string right truncation";
+        << "ZRException\rA text of the request is too long for the call";
 }
 
 void tst_IntegrationHttpServer::hostileBodiesChangeNothing()
@@ -575,6 +623,9 @@ void tst_IntegrationHttpServer::hostileBodiesChangeNothing()
     QCOMPARE(vAnswer.ContentType, cJsonType);
     const QString vResult = QJsonDocument::fromJson(vAnswer.Body).object().value("result").toString();
     QVERIFY2(vResult.contains(message), qPrintable(vResult));
+    // The database's own words stay in the log.
+    QVERIFY2(!vResult.contains(QStringLiteral("truncation")) && !vResult.contains(QStringLiteral("SQL")),
+             qPrintable(vResult));
     QCOMPARE(zrCall(vId), vBefore);
     QCOMPARE(zrCallCount(), vCount);
     QCOMPARE(FCloud->zrDocumentPatches().size(), 0);
@@ -586,23 +637,35 @@ void tst_IntegrationHttpServer::hostileTextIsStoredAsText_data()
     QTest::addColumn<QString>("nickname");
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("stored"); // quotes are dropped by the field reader
-    QTest::newRow("quote and statement in the name") << "/receive"
-                                                     << "';DROP TABLE T_BELL;" << QString() << "CAL_RECEIVE_USER"
-                                                     << ";DROP TABLE T_BELL;";
+    QTest::addColumn<QString>("stored"); // '' when stored exactly as sent
+    QTest::newRow("quote and statement in the name")
+        << "/receive"
+        << "';DROP TABLE T_BELL;" << QString() << "CAL_RECEIVE_USER" << QString();
     QTest::newRow("condition in the name") << "/receive"
-                                           << "x OR 1=1 --" << QString() << "CAL_RECEIVE_USER"
-                                           << "x OR 1=1 --";
+                                           << "x OR 1=1 --" << QString() << "CAL_RECEIVE_USER" << QString();
     QTest::newRow("statement in the memo") << "/complete"
                                            << "Kim"
                                            << "'); DELETE FROM T_DATE_LIST; --"
-                                           << "CAL_COMPLETE_MEMO"
-                                           << "); DELETE FROM T_DATE_LIST; --";
+                                           << "CAL_COMPLETE_MEMO" << QString();
     QTest::newRow("parameter marker in the memo") << "/complete"
                                                   << "Kim"
                                                   << ":CAL_ID :NOW ?"
-                                                  << "CAL_COMPLETE_MEMO"
-                                                  << ":CAL_ID :NOW ?";
+                                                  << "CAL_COMPLETE_MEMO" << QString();
+    QTest::newRow("apostrophe in the memo") << "/complete"
+                                            << "Kim"
+                                            << "done, it's fine"
+                                            << "CAL_COMPLETE_MEMO" << QString();
+    QTest::newRow("double quotes in the memo") << "/complete"
+                                               << "Kim"
+                                               << "\"stat\" order, 'now'"
+                                               << "CAL_COMPLETE_MEMO" << QString();
+    QTest::newRow("apostrophe in the nickname") << "/complete"
+                                                << "O'Neil"
+                                                << "m"
+                                                << "CAL_COMPLETE_USER" << QString();
+    QTest::newRow("number as the nickname") << "/receive"
+                                            << "\x01" << QString() << "CAL_RECEIVE_USER"
+                                            << "7";
 }
 
 void tst_IntegrationHttpServer::hostileTextIsStoredAsText()
@@ -615,9 +678,17 @@ void tst_IntegrationHttpServer::hostileTextIsStoredAsText()
     const qint64 vId = zrInsertCall(QStringLiteral("0"));
     const qint64 vCount = zrCallCount();
 
-    const ZRAnswer vAnswer = zrSend("PATCH", path, zrCallBody(vId, nickname, memo), FKeyHash);
+    QByteArray vBody = zrCallBody(vId, nickname, memo);
+    // A device that sends its nickname as a number.
+    if (nickname == QLatin1String("\x01"))
+        vBody = QJsonDocument(QJsonObject{{"CAL_ID", vId}, {"USR_ID", "42"}, {"USR_NICKNAME", 7}}).toJson();
+    const ZRAnswer vAnswer = zrSend("PATCH", path, vBody, FKeyHash);
     QCOMPARE(vAnswer.Status, 200);
-    QCOMPARE(zrCall(vId).value(column).toString(), stored);
+    const QString vStored = stored.isEmpty() ? (column.contains(QLatin1String("MEMO")) ? memo : nickname) : stored;
+    QCOMPARE(zrCall(vId).value(column).toString(), vStored);
+    const QString vMirrored =
+        FCloud->zrDocumentPatches().last().Fields.value(column).toObject().value("stringValue").toString();
+    QCOMPARE(vMirrored, column.contains(QLatin1String("MEMO")) ? vStored : vStored + QLatin1Char(' '));
     QCOMPARE(zrCallCount(), vCount);
     QVERIFY(FConnection->zrTableExists(QStringLiteral("T_BELL")));
 }
@@ -706,7 +777,8 @@ void tst_IntegrationHttpServer::bodyLimitWithoutSockets()
     QCOMPARE(vBody.size(), size);
 
     ZRWebModuleCommon vModule(vSetup);
-    const ZRWebResponse vAnswer = vModule.zrHandle({"PATCH", QStringLiteral("/receive"), FKeyHash, vBody});
+    const ZRWebResponse vAnswer =
+        vModule.zrHandle({"PATCH", QStringLiteral("/receive"), FKeyHash, vBody, QStringLiteral("127.0.0.1")});
     QCOMPARE(vAnswer.Status, status);
     QCOMPARE(zrCall(vId).value("CAL_STATUS").toString(), status == 200 ? QStringLiteral("8") : QStringLiteral("0"));
     if (status == 400)
@@ -724,6 +796,137 @@ void tst_IntegrationHttpServer::callActionRaisesTheChangeEvent()
     QCOMPARE(zrSend("PATCH", "/receive", zrCallBody(vId), FKeyHash).Status, 200);
     QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, 20000);
     vListener.zrStop();
+}
+
+void tst_IntegrationHttpServer::pressFromAnotherAddressIsForbidden_data()
+{
+    QTest::addColumn<QString>("addresses");
+    QTest::newRow("another address") << "203.0.113.7";
+    QTest::newRow("another range") << "203.0.113.0/24, 10.0.0.0/8";
+    QTest::newRow("IPv6 loopback only") << "::1";
+}
+
+void tst_IntegrationHttpServer::pressFromAnotherAddressIsForbidden()
+{
+    QFETCH(QString, addresses);
+    ZRHttpServerConfig vConfig = zrConfig();
+    vConfig.DeviceAddresses = addresses;
+    zrRestart(vConfig);
+    // The total-cancel key of a chip nobody registered.
+    const QByteArray vCancelAll("{\"values\":{\"Keycode\":\"16\",\"Bell chip ID\":\"ABCDEF\"}}");
+
+    for (int i = 0; i < 3; ++i) {
+        const ZRAnswer vAnswer = zrSendAside("POST", "/", vCancelAll);
+        QCOMPARE(vAnswer.Status, 403);
+        QCOMPARE(QJsonDocument::fromJson(vAnswer.Body).object().value("result").toString(),
+                 QStringLiteral("ZR _ Forbidden"));
+    }
+    QCOMPARE(FSink->zrPresses().size(), 0);
+    const QString vTrace = zrTrace();
+    QCOMPARE(vTrace.count(QStringLiteral("bell press refused from 127.0.0.1")), 1);
+    QVERIFY(!vTrace.contains(QStringLiteral("ABCDEF")));
+    // The call actions keep their key and do not depend on the address.
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+    QCOMPARE(zrSend("PATCH", "/receive", zrCallBody(vId), FKeyHash).Status, 200);
+}
+
+void tst_IntegrationHttpServer::refusedRequestsKeepTheLogSmall()
+{
+    ZRHttpServerConfig vConfig = zrConfig();
+    vConfig.DeviceAddresses = QStringLiteral("203.0.113.7");
+    zrRestart(vConfig);
+    const QString vLog = FStation->zrFile(QStringLiteral("data/LOG.txt"));
+    const qint64 vBefore = QFileInfo(vLog).size();
+    const QByteArray vBody =
+        "{\"values\":{\"Keycode\":\"1\",\"Bell chip ID\":\"1A2B3C\"},\"pad\":\"" + QByteArray(60 * 1024, 'x') + "\"}";
+
+    for (int i = 0; i < 100; ++i) {
+        QCOMPARE(zrSend("POST", "/", vBody).Status, 403);
+        QCOMPARE(zrSend("PATCH", "/complete", vBody, QByteArray("not-a-hash")).Status, 400);
+    }
+    // One line per sender and kind of refusal, never the body.
+    QVERIFY2(QFileInfo(vLog).size() - vBefore < 1024, qPrintable(QString::number(QFileInfo(vLog).size() - vBefore)));
+    QVERIFY(!zrTrace().contains(QStringLiteral("xxxxxxxx")));
+
+    // An accepted press logs a short prefix of its body.
+    zrRestart(zrConfig());
+    const qint64 vAccepted = QFileInfo(vLog).size();
+    QCOMPARE(zrSendAside("POST", "/", vBody).Status, 200);
+    QVERIFY(QFileInfo(vLog).size() - vAccepted < 1024);
+    QVERIFY(zrTrace().contains(QStringLiteral("(%1 bytes)").arg(vBody.size())));
+}
+
+void tst_IntegrationHttpServer::hashAboveTheCostLimitIsRefused()
+{
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+    // A true hash of the key, but above the cost a device uses: refused before it is hashed.
+    const QByteArray vCostly = ZRBcrypt::zrHash(cAccessKey.toUtf8(), ZRAccessKey::cMaxCost + 1);
+    QCOMPARE(ZRBcrypt::zrCost(vCostly), ZRAccessKey::cMaxCost + 1);
+    const ZRAnswer vAnswer = zrSend("PATCH", "/receive", zrCallBody(vId), vCostly);
+    QCOMPARE(vAnswer.Status, 400);
+    QCOMPARE(vAnswer.Body, cBadRequest);
+    QCOMPARE(zrCall(vId).value("CAL_STATUS").toString(), QStringLiteral("0"));
+    QCOMPARE(ZRBcrypt::zrCost(FKeyHash), 4);
+    QCOMPARE(zrSend("PATCH", "/receive", zrCallBody(vId), FKeyHash).Status, 200);
+}
+
+void tst_IntegrationHttpServer::deviceAddresses_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("contained");
+    QTest::newRow("single address") << "10.1.2.3"
+                                    << "10.1.2.3" << true;
+    QTest::newRow("other address") << "10.1.2.3"
+                                   << "10.1.2.4" << false;
+    QTest::newRow("in a range") << "10.1.0.0/16"
+                                << "10.1.200.9" << true;
+    QTest::newRow("outside the range") << "10.1.0.0/16"
+                                       << "10.2.0.1" << false;
+    QTest::newRow("IPv4 through an IPv6 socket") << "10.1.0.0/16"
+                                                 << "::ffff:10.1.2.3" << true;
+    QTest::newRow("IPv6 range") << "fd00::/8, 10.0.0.1"
+                                << "fd12::5" << true;
+    QTest::newRow("separators") << " 10.0.0.1 ;10.0.0.2,10.0.0.3 "
+                                << "10.0.0.3" << true;
+    QTest::newRow("empty list") << ""
+                                << "127.0.0.1" << false;
+    QTest::newRow("no address") << "0.0.0.0/0"
+                                << "" << false;
+}
+
+void tst_IntegrationHttpServer::deviceAddresses()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, address);
+    QFETCH(bool, contained);
+    QCOMPARE(ZRAddressList::zrParse(list).zrContains(address), contained);
+}
+
+void tst_IntegrationHttpServer::defaultDeviceAddressesAndErrors()
+{
+    const ZRAddressList vLocal = ZRAddressList::zrLocalSubnets();
+    QVERIFY(vLocal.zrContains(QStringLiteral("127.0.0.1")));
+    QVERIFY(vLocal.zrContains(QStringLiteral("127.0.0.9")));
+    QVERIFY(vLocal.zrContains(QStringLiteral("::1")));
+    QVERIFY(!vLocal.zrContains(QStringLiteral("0.0.0.1")));
+    for (const QNetworkInterface &vInterface : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry &vEntry : vInterface.addressEntries())
+            if (vInterface.flags().testFlag(QNetworkInterface::IsUp))
+                QVERIFY2(vLocal.zrContains(vEntry.ip()), qPrintable(vEntry.ip().toString()));
+    try {
+        ZRAddressList::zrParse(QStringLiteral("10.0.0.1, ward-3"));
+        QFAIL("no error");
+    } catch (const ZRException &e) {
+        QCOMPARE(e.message(), QStringLiteral("ZRException\rHttpDeviceAddresses: 'ward-3' is neither an address nor "
+                                             "a range"));
+    }
+    // A station whose setting does not read does not start its server.
+    ZRHttpServerConfig vConfig = zrConfig();
+    vConfig.DeviceAddresses = QStringLiteral("10.0.0.300");
+    FServer->StopHttpServer();
+    QVERIFY_THROWS_EXCEPTION(ZRException, FServer->StartHttpServer(vConfig));
+    QVERIFY(!FServer->zrIsActive());
 }
 
 void tst_IntegrationHttpServer::bellPressReachesTheMainThread_data()

@@ -9,12 +9,15 @@
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRREG.h"
+#include "settings/ZRSettingDescriptor.h"
 #include "settings/ZRSettings.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <climits>
 #include <functional>
 #include <map>
 
@@ -480,6 +483,171 @@ private slots:
         QCOMPARE(ZRINI::zrGetString(QStringLiteral("Etc"), QStringLiteral("ConfirmPassword"), QStringLiteral("CONFIG"),
                                     QString()),
                  QStringLiteral("1"));
+    }
+
+    void catalogueListsEverySettingOnce()
+    {
+        const auto vCatalogue = zrSettingsCatalogue();
+        QSet<QString> vNames;
+        QSet<QString> vPlaces;
+        for (std::size_t vIndex = 0; vIndex < vCatalogue.size(); ++vIndex) {
+            const ZRSettingDescriptor &vSetting = vCatalogue[vIndex];
+            QCOMPARE(std::size_t(vSetting.Id), vIndex);
+            QVERIFY2(!vNames.contains(vSetting.Name), qPrintable(vSetting.Name));
+            vNames.insert(vSetting.Name);
+            if (vSetting.Place.Store != ZRSettingStore::zrMemory) {
+                const QString vPlace = vSetting.Place.Section + QLatin1Char('/') + vSetting.Place.Key;
+                QVERIFY2(!vPlaces.contains(vPlace), qPrintable(vPlace));
+                vPlaces.insert(vPlace);
+            }
+            QCOMPARE(&zrSettingDescriptor(QStringView(QString(vSetting.Name))), &vSetting);
+        }
+        QCOMPARE(vNames.size(), 71);
+        QVERIFY_THROWS_EXCEPTION(ZRException, zrSettingDescriptor(u"GS_Nothing"));
+    }
+
+    void descriptorsTellTheScreenWhatToShow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QVariant>("defaultValue");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<int>("effect");
+        QTest::newRow("col") << QStringLiteral("GI_SubCallCount_Col") << int(ZRSettingKind::zrInteger)
+                             << QStringLiteral("Appearance/SubCallCountCol") << QVariant(2) << 1.0 << 6.0
+                             << int(ZRSettingEffect::zrLayout);
+        QTest::newRow("colour") << QStringLiteral("GS_ColorFlashBorder_Receive") << int(ZRSettingKind::zrColour)
+                                << QStringLiteral("Appearance/ColorFlashBorderReceive")
+                                << QVariant(QStringLiteral("$000098FF")) << double(INT_MIN) << double(INT_MAX)
+                                << int(ZRSettingEffect::zrLayout);
+        QTest::newRow("log") << QStringLiteral("GB_VisibleLog") << int(ZRSettingKind::zrBoolean)
+                             << QStringLiteral("Appearance/VisibleLog") << QVariant(true) << double(INT_MIN)
+                             << double(INT_MAX) << int(ZRSettingEffect::zrVisibleLog);
+        QTest::newRow("image") << QStringLiteral("GD_BellImageWidth") << int(ZRSettingKind::zrFloat)
+                               << QStringLiteral("Appearance/PercentageBellImageWidth") << QVariant(0.06875) << 1.0
+                               << qInf() << int(ZRSettingEffect::zrBellImageSize);
+        QTest::newRow("backup") << QStringLiteral("GI_DataBackupIntervalMinutes") << int(ZRSettingKind::zrInteger)
+                                << QStringLiteral("Etc/DataBackupIntervalMinutes") << QVariant(180) << 60.0
+                                << double(INT_MAX) << int(ZRSettingEffect::zrDataBackupInterval);
+        QTest::newRow("map view") << QStringLiteral("GS_UseMapView") << int(ZRSettingKind::zrSwitch)
+                                  << QStringLiteral("/umv") << QVariant(QStringLiteral("0")) << double(INT_MIN)
+                                  << double(INT_MAX) << int(ZRSettingEffect::zrUseMapView);
+        QTest::newRow("logo") << QStringLiteral("GO_LOGO") << int(ZRSettingKind::zrPicture)
+                              << QStringLiteral("/CNF_LOGO") << QVariant(QByteArray()) << double(INT_MIN)
+                              << double(INT_MAX) << int(ZRSettingEffect::zrLayout);
+    }
+    void descriptorsTellTheScreenWhatToShow()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(QString, place);
+        QFETCH(QVariant, defaultValue);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(int, effect);
+        ZRTestStation vFolder;
+        const ZRSettingDescriptor &vSetting = zrSettingDescriptor(name);
+        QCOMPARE(int(vSetting.Kind), kind);
+        QCOMPARE(vSetting.Place.Section + QLatin1Char('/') + vSetting.Place.Key, place);
+        QCOMPARE(vSetting.zrDefault(), defaultValue);
+        QCOMPARE(vSetting.Rule.Min, min);
+        QCOMPARE(vSetting.Rule.Max, max);
+        QCOMPARE(int(vSetting.Effect), effect);
+        QCOMPARE(zrSettingDescriptor(ZRSettingId::GS_CallingType).Rule.Choices,
+                 QStringList({QStringLiteral("normal"), QStringLiteral("cancel")}));
+        QCOMPARE(zrSettingDescriptor(ZRSettingId::GS_DataBackupPath).zrDefault().toString(),
+                 ZRStationFolder::zrDataPath());
+    }
+
+    // What the screen writes through the catalogue is what the next start reads.
+    void everyStoredSettingComesBackAtTheNextStart()
+    {
+        ZRCatalogueStation vStation;
+        vStation.FSettings.LoadSettings();
+        vStation.FSettings.zrLoadDataBaseServerIP();
+        vStation.FSettings.zrLoadUserSettings();
+        QSignalSpy vChanged(&vStation.FSettings, &ZRSettings::zrSettingChanged);
+        std::map<ZRSettingId, QVariant> vWritten;
+        for (const ZRSettingDescriptor &vSetting : zrSettingsCatalogue()) {
+            const bool vStored = vSetting.Place.Store == ZRSettingStore::zrConfigFile ||
+                                 vSetting.Place.Store == ZRSettingStore::zrUserStore;
+            if (!vStored || vSetting.Load == ZRSettingLoad::zrAtStartUnread)
+                continue;
+            QVariant vValue;
+            switch (vSetting.Kind) {
+            case ZRSettingKind::zrInteger: {
+                const qint32 vLowest = qint32(std::max(vSetting.Rule.Min, 0.0));
+                vValue = vStation.FSettings.zrValue(vSetting.Id).toInt() == vLowest ? vLowest + 1 : vLowest;
+                break;
+            }
+            case ZRSettingKind::zrBoolean:
+                vValue = !vStation.FSettings.zrValue(vSetting.Id).toBool();
+                break;
+            case ZRSettingKind::zrFloat:
+                vValue = 2.5;
+                break;
+            case ZRSettingKind::zrSwitch:
+                vValue = QStringLiteral("1") == vStation.FSettings.zrValue(vSetting.Id) ? QStringLiteral("0")
+                                                                                        : QStringLiteral("1");
+                break;
+            default:
+                vValue = vSetting.Rule.Choices.isEmpty() ? QStringLiteral("x-") + vSetting.Name
+                                                         : vSetting.Rule.Choices.first();
+            }
+            vStation.FSettings.zrSetValue(vSetting.Id, vValue);
+            QCOMPARE(vStation.FSettings.zrValue(vSetting.Id), vValue);
+            QCOMPARE(vChanged.last().at(0).value<ZRSettingId>(), vSetting.Id);
+            vWritten[vSetting.Id] = vValue;
+        }
+        QVERIFY(vWritten.size() > 60);
+
+        ZRMainFormSettings vMainForm;
+        ZRSettings vAgain(vMainForm, vStation.FInstallation);
+        vAgain.LoadSettings();
+        vAgain.zrLoadDataBaseServerIP();
+        vAgain.zrLoadUserSettings();
+        for (const auto &[vId, vValue] : vWritten)
+            QVERIFY2(vAgain.zrValue(vId) == vValue, qPrintable(zrSettingDescriptor(vId).Name));
+    }
+
+    void catalogueSetterKeepsTheRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("clamped") << QStringLiteral("GI_SubCallCount_Col") << QVariant(9) << QVariant(6) << QString();
+        QTest::newRow("number text") << QStringLiteral("GI_SubCallCount_Row") << QVariant(QStringLiteral("3"))
+                                     << QVariant(3) << QString();
+        QTest::newRow("not a number") << QStringLiteral("GI_SubCallCount_Row") << QVariant(QStringLiteral("three"))
+                                      << QVariant(6)
+                                      << QStringLiteral("ZRException\rInvalid value of GI_SubCallCount_Row: three");
+        QTest::newRow("cut") << QStringLiteral("GS_Branch") << QVariant(QStringLiteral("123456789012345678901234"))
+                             << QVariant(QStringLiteral("12345678901234567890")) << QString();
+        QTest::newRow("refused") << QStringLiteral("GS_CallingType") << QVariant(QStringLiteral("abort"))
+                                 << QVariant(QStringLiteral("abort"))
+                                 << QStringLiteral("ZRException\rUndefined CallingType: abort");
+        QTest::newRow("floor") << QStringLiteral("GD_BellImageHeight") << QVariant(0.2) << QVariant(1.0) << QString();
+    }
+    void catalogueSetterKeepsTheRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, error);
+        ZRCatalogueStation vStation;
+        vStation.FSettings.LoadSettings();
+        const ZRSettingId vId = zrSettingDescriptor(name).Id;
+        QString vMessage;
+        try {
+            vStation.FSettings.zrSetValue(vId, value);
+        } catch (const ZRException &vError) {
+            vMessage = vError.message();
+        }
+        QCOMPARE(vMessage, error);
+        QCOMPARE(vStation.FSettings.zrValue(vId), stored);
     }
 
     void logoComesFromTheStore()

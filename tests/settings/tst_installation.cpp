@@ -30,6 +30,8 @@ private slots:
                                 QStringLiteral("DataBaseServerPort"),
                                 QStringLiteral("DataBasePath"),
                                 QStringLiteral("HttpServerPort"),
+                                QStringLiteral("HttpBindAddress"),
+                                QStringLiteral("HttpDeviceAddresses"),
                                 QStringLiteral("HttpAccessKey"),
                                 QStringLiteral("CloudRoot"),
                                 QStringLiteral("RegistrationRoot"),
@@ -50,6 +52,8 @@ private slots:
         QCOMPARE(vSettings.DataBaseServerPort(), 3050);
         QCOMPARE(vSettings.DataBasePath(), QString());
         QCOMPARE(vSettings.HttpServerPort(), 8080);
+        QCOMPARE(vSettings.HttpBindAddress(), QStringLiteral("0.0.0.0"));
+        QCOMPARE(vSettings.HttpDeviceAddresses(), QString());
         QCOMPARE(vSettings.AnsiCodePage(), QStringLiteral("CP1252"));
         QCOMPARE(vSettings.CloudRoot(), QString());
         QCOMPARE(vIni.zrReadString(cSection, QStringLiteral("DataBaseServerPort"), QString()), QStringLiteral("3050"));

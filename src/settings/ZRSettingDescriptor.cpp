@@ -1,0 +1,122 @@
+#include "settings/ZRSettingDescriptor.h"
+
+#include "common/ZRException.h"
+#include "common/ZRStationFolder.h"
+
+#include <algorithm>
+
+namespace {
+const QLatin1String cEtc("Etc");
+const QLatin1String cAppearance("Appearance");
+
+const std::vector<ZRSettingDescriptor> &zrCatalogue()
+{
+#define ZR_SETTING_DESCRIPTOR(aPrefix, aName, aKind, aPlace, aDefault, aRule, aEffect, aLoad)                          \
+    ZRSettingDescriptor{                                                                                               \
+        ZRSettingId::aPrefix##_##aName, QLatin1String(#aPrefix "_" #aName),                                            \
+        ZRSettingKind::aKind,           ZRSettingPlace::aPlace,                                                        \
+        ZRSettingRule::aRule,           ZRSettingEffect::aEffect,                                                      \
+        ZRSettingLoad::aLoad,           [] { return zrSettingVariant(ZRSettingValue_##aPrefix(aDefault)); }},
+    static const std::vector<ZRSettingDescriptor> vCatalogue{ZR_SETTINGS_TABLE(ZR_SETTING_DESCRIPTOR)};
+#undef ZR_SETTING_DESCRIPTOR
+    return vCatalogue;
+}
+} // namespace
+
+ZRSettingPlace ZRSettingPlace::zrEtc(const char *aKey)
+{
+    return {ZRSettingStore::zrConfigFile, cEtc, QLatin1String(aKey)};
+}
+
+ZRSettingPlace ZRSettingPlace::zrAppearance(const char *aKey)
+{
+    return {ZRSettingStore::zrConfigFile, cAppearance, QLatin1String(aKey)};
+}
+
+ZRSettingPlace ZRSettingPlace::zrUserValue(const char *aKey)
+{
+    return {ZRSettingStore::zrUserStore, QLatin1String(), QLatin1String(aKey)};
+}
+
+ZRSettingPlace ZRSettingPlace::zrDatabaseColumn(const char *aKey)
+{
+    return {ZRSettingStore::zrDatabase, QLatin1String(), QLatin1String(aKey)};
+}
+
+ZRSettingPlace ZRSettingPlace::zrNotStored()
+{
+    return {};
+}
+
+ZRSettingRule ZRSettingRule::zrRange(double aMin, double aMax)
+{
+    ZRSettingRule vRule;
+    vRule.Min = aMin;
+    vRule.Max = aMax;
+    return vRule;
+}
+
+ZRSettingRule ZRSettingRule::zrAtLeast(double aMin)
+{
+    ZRSettingRule vRule;
+    vRule.Min = aMin;
+    vRule.Max = std::numeric_limits<double>::infinity();
+    return vRule;
+}
+
+ZRSettingRule ZRSettingRule::zrOffOrAtLeast(double aMin)
+{
+    ZRSettingRule vRule = zrAtLeast(aMin);
+    vRule.Max = std::numeric_limits<qint32>::max();
+    vRule.OffAllowed = true;
+    return vRule;
+}
+
+ZRSettingRule ZRSettingRule::zrChoices(const char *aName, const char *aFirst, const char *aSecond)
+{
+    ZRSettingRule vRule;
+    vRule.ChoiceName = QString::fromLatin1(aName);
+    vRule.Choices = {QString::fromLatin1(aFirst), QString::fromLatin1(aSecond)};
+    return vRule;
+}
+
+ZRSettingRule ZRSettingRule::zrCutTo(int aLength)
+{
+    ZRSettingRule vRule;
+    vRule.MaxLength = aLength;
+    return vRule;
+}
+
+ZRSettingRule ZRSettingRule::zrEmptyIsDefault()
+{
+    ZRSettingRule vRule;
+    vRule.EmptyIsDefault = true;
+    return vRule;
+}
+
+ZRSettingRule ZRSettingRule::zrAlways() const
+{
+    ZRSettingRule vRule = *this;
+    vRule.Always = true;
+    return vRule;
+}
+
+std::span<const ZRSettingDescriptor> zrSettingsCatalogue()
+{
+    return zrCatalogue();
+}
+
+const ZRSettingDescriptor &zrSettingDescriptor(ZRSettingId aId)
+{
+    return zrCatalogue().at(std::size_t(aId));
+}
+
+const ZRSettingDescriptor &zrSettingDescriptor(QStringView aName)
+{
+    const auto &vCatalogue = zrCatalogue();
+    const auto vFound = std::find_if(vCatalogue.begin(), vCatalogue.end(),
+                                     [&](const ZRSettingDescriptor &aSetting) { return aSetting.Name == aName; });
+    if (vFound == vCatalogue.end())
+        throw ZRException(QStringLiteral("Undefined setting: ") + aName.toString());
+    return *vFound;
+}

@@ -1,0 +1,167 @@
+#include "common/ZRException.h"
+#include "sheet/ZRSheetFormats.h"
+#include "sheet/ZRZipArchive.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString vTableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString vOfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString vTextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+
+int zrRepeat(const QXmlStreamReader &aXml, const QString &aAttribute)
+{
+    const int vCount = aXml.attributes().value(vTableNs, aAttribute).toInt();
+    return vCount > 0 ? vCount : 1;
+}
+
+// The text of a paragraph, with the spacing elements spelled out; ends on the element's end.
+QString zrParagraphText(QXmlStreamReader &aXml)
+{
+    QString vText;
+    int vDepth = 1;
+    while (vDepth > 0 && !aXml.atEnd()) {
+        aXml.readNext();
+        if (aXml.isCharacters()) {
+            vText += aXml.text();
+        } else if (aXml.isStartElement()) {
+            ++vDepth;
+            if (aXml.namespaceUri() != vTextNs)
+                continue;
+            if (aXml.name() == QLatin1StringView("s")) {
+                const int vCount = aXml.attributes().value(vTextNs, QStringLiteral("c")).toInt();
+                vText += QString(qBound(1, vCount, 1000), QLatin1Char(' '));
+            } else if (aXml.name() == QLatin1StringView("tab")) {
+                vText += QLatin1Char('\t');
+            } else if (aXml.name() == QLatin1StringView("line-break")) {
+                vText += QLatin1Char('\n');
+            } else if (aXml.name() == QLatin1StringView("note")) {
+                aXml.skipCurrentElement(); // a comment is not the cell's text
+                --vDepth;
+            }
+        } else if (aXml.isEndElement()) {
+            --vDepth;
+        }
+    }
+    return vText;
+}
+
+// The value of the current table-cell; ends on the cell's end.
+QVariant zrCellValue(QXmlStreamReader &aXml)
+{
+    const QXmlStreamAttributes vAttributes = aXml.attributes();
+    const QStringView vType = vAttributes.value(vOfficeNs, QStringLiteral("value-type"));
+    QStringList vParagraphs;
+    while (!aXml.atEnd()) {
+        aXml.readNext();
+        if (aXml.isEndElement())
+            break;
+        if (!aXml.isStartElement())
+            continue;
+        if (aXml.namespaceUri() == vTextNs && aXml.name() == QLatin1StringView("p"))
+            vParagraphs << zrParagraphText(aXml);
+        else
+            aXml.skipCurrentElement();
+    }
+    if (vType.isEmpty())
+        return QVariant();
+    if (vType == QLatin1StringView("float") || vType == QLatin1StringView("percentage") ||
+        vType == QLatin1StringView("currency")) {
+        bool vOk = false;
+        const double vNumber = vAttributes.value(vOfficeNs, QStringLiteral("value")).toDouble(&vOk);
+        if (vOk)
+            return vNumber;
+    } else if (vType == QLatin1StringView("boolean")) {
+        return QVariant(vAttributes.value(vOfficeNs, QStringLiteral("boolean-value")) == QLatin1StringView("true"));
+    } else if (vType == QLatin1StringView("date")) {
+        return vAttributes.value(vOfficeNs, QStringLiteral("date-value")).toString();
+    } else if (vType == QLatin1StringView("time")) {
+        return vAttributes.value(vOfficeNs, QStringLiteral("time-value")).toString();
+    } else if (vAttributes.hasAttribute(vOfficeNs, QStringLiteral("string-value"))) {
+        return vAttributes.value(vOfficeNs, QStringLiteral("string-value")).toString();
+    }
+    return vParagraphs.join(QLatin1Char('\n'));
+}
+
+struct ZRRowCells
+{
+    QList<std::pair<int, QVariant>> Cells;
+};
+
+// The cells of the current table-row, repeated columns spelled out; ends on the row's end.
+ZRRowCells zrReadRow(QXmlStreamReader &aXml)
+{
+    ZRRowCells vRow;
+    int vColumn = 0;
+    while (!aXml.atEnd()) {
+        aXml.readNext();
+        if (aXml.isEndElement())
+            break;
+        if (!aXml.isStartElement())
+            continue;
+        if (aXml.namespaceUri() != vTableNs || (aXml.name() != QLatin1StringView("table-cell") &&
+                                                aXml.name() != QLatin1StringView("covered-table-cell"))) {
+            aXml.skipCurrentElement();
+            continue;
+        }
+        const int vRepeat = zrRepeat(aXml, QStringLiteral("number-columns-repeated"));
+        const QVariant vValue = zrCellValue(aXml);
+        if (vValue.isValid()) {
+            // Spreadsheet programs repeat blank cells to the sheet's edge, never values.
+            if (qint64(vColumn) + vRepeat > ZRSheetLimits::zrMaxColumns)
+                throw ZRError(QStringLiteral("the sheet is wider than %1 columns").arg(ZRSheetLimits::zrMaxColumns));
+            for (int i = 0; i < vRepeat; ++i)
+                vRow.Cells.append({vColumn + i, vValue});
+        }
+        vColumn = int(qMin<qint64>(qint64(vColumn) + vRepeat, ZRSheetLimits::zrMaxColumns));
+    }
+    return vRow;
+}
+
+} // namespace
+
+ZRSheet ZRSheetFormats::zrReadOds(const ZRZipArchive &aArchive, const ZRSheetProgress &aProgress)
+{
+    ZRSheet vSheet;
+    auto vDevice = aArchive.zrOpen(QStringLiteral("content.xml"));
+    ZRProgressGate vGate(aProgress);
+    QXmlStreamReader vXml(vDevice.get());
+    int vRow = 0;
+    int vTableDepth = 0;
+    bool vSeenTable = false;
+    while (!vXml.atEnd()) {
+        vXml.readNext();
+        const bool vTable = vXml.namespaceUri() == vTableNs && vXml.name() == QLatin1StringView("table");
+        if (vXml.isEndElement() && vTable && --vTableDepth == 0)
+            break; // the first sheet only
+        if (!vXml.isStartElement())
+            continue;
+        if (vTable) {
+            ++vTableDepth;
+            vSeenTable = true;
+            continue;
+        }
+        if (vTableDepth == 0 || vXml.namespaceUri() != vTableNs || vXml.name() != QLatin1StringView("table-row"))
+            continue;
+        const int vRepeat = zrRepeat(vXml, QStringLiteral("number-rows-repeated"));
+        const ZRRowCells vCells = zrReadRow(vXml);
+        if (!vCells.Cells.isEmpty()) {
+            if (qint64(vRow) + vRepeat > ZRSheetLimits::zrMaxRows)
+                throw ZRError(QStringLiteral("the sheet is longer than %1 rows").arg(ZRSheetLimits::zrMaxRows));
+            for (int i = 0; i < vRepeat; ++i) {
+                for (const auto &[vColumn, vValue] : vCells.Cells)
+                    vSheet.zrSetCell(vRow + i, vColumn, vValue);
+            }
+        }
+        vRow = int(qMin<qint64>(qint64(vRow) + vRepeat, ZRSheetLimits::zrMaxRows));
+        vGate.zrReport(vDevice->zrUnpacked(), vDevice->zrDeclaredSize());
+    }
+    vDevice->zrCheck();
+    if (vXml.hasError())
+        throw ZRError(QStringLiteral("the part content.xml is not well-formed (%1)").arg(vXml.errorString()));
+    if (!vSeenTable)
+        throw ZRError(QStringLiteral("a document that holds no sheet"));
+    vGate.zrReport(1, 1);
+    return vSheet;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QVariant>
+
+// Bounds that keep a crafted file from exhausting memory; a file beyond them is refused.
+namespace ZRSheetLimits {
+inline constexpr int zrMaxRows = 1048576; // the largest sheet a spreadsheet program makes
+inline constexpr int zrMaxColumns = 16384;
+inline constexpr qint64 zrMaxCells = 5000000;
+// What one part of a zipped workbook, or a whole text file, may hold once unpacked.
+inline constexpr qint64 zrMaxPartBytes = 256ll * 1024 * 1024;
+} // namespace ZRSheetLimits
+
+// The cells of one sheet, held sparsely: a cell is empty (invalid QVariant), text (QString),
+// a number (double) or a truth value (bool). Rows and columns count from 0 here.
+class ZRSheet
+{
+public:
+    // Rows and columns up to the last non-empty cell.
+    int zrRowCount() const { return FRowCount; }
+    int zrColumnCount() const { return FColumnCount; }
+    qint64 zrCellCount() const { return FCellCount; }
+
+    QVariant zrCell(int aRow, int aColumn) const;
+    // The cell as text: numbers without trailing zeros, truth values as "True"/"False".
+    QString zrText(int aRow, int aColumn) const;
+    // An empty value clears the cell; beyond the limits raises the sheet's limit error.
+    void zrSetCell(int aRow, int aColumn, const QVariant &aValue);
+
+    static QString zrValueText(const QVariant &aValue);
+
+private:
+    struct ZRCell
+    {
+        int Column;
+        QVariant Value;
+    };
+    using ZRRow = QList<ZRCell>;
+
+    void zrRecount();
+
+    QList<ZRRow> FRows;
+    int FRowCount = 0;
+    int FColumnCount = 0;
+    qint64 FCellCount = 0;
+};
