@@ -7,8 +7,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 Tf_About::Tf_About(QWidget *aParent)
@@ -46,6 +48,8 @@ Tf_About::Tf_About(QWidget *aParent)
     connect(vButtons, &QDialogButtonBox::accepted, this, [this] { zrSetModalResult(ZRModalResult::mrOk); });
     vLayout->addWidget(vButtons);
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
+    if (const QScreen *vScreen = QGuiApplication::primaryScreen())
+        move(vScreen->availableGeometry().center() - rect().center());
 }
 
 QList<std::pair<QString, QString>> Tf_About::zrAboutLines()

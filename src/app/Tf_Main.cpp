@@ -7,6 +7,7 @@
 #include "app/ZRStationCore.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRStationFolder.h"
+#include "config/Tf_Config.h"
 #include "engine/ZRReceiverLink.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "store/ZRDataModule.h"
@@ -207,7 +208,14 @@ void Tf_Main::mmi_MonitoringClick()
 
 void Tf_Main::mmi_ConfigClick()
 {
-    zrNotAvailable(QStringLiteral("CONFIG"));
+    if (!FConfig) {
+        const ZRAccount::ZRValues vAccount = FCore->zrAccount();
+        auto *vConfig = new Tf_Config({FCore->zrSettings(), FCore->zrMainFormSettings(), FCore->zrCloudAccount(),
+                                       vAccount.EMail, vAccount.LocalMode});
+        connect(vConfig, &Tf_Config::zrTerminateRequested, this, &Tf_Main::zrTerminate);
+        FConfig.reset(vConfig);
+    }
+    zrShowInFront(FConfig.get());
 }
 
 void Tf_Main::mmi_StatisticsClick()
