@@ -30,15 +30,14 @@ Tf_Confirm::Tf_Confirm(const QString &aTitle, const QString &aText, const std::o
     lbl_Text->setTextFormat(Qt::PlainText);
     lbl_Text->setWordWrap(true);
     ZRTranslation::zrKeepText(lbl_Text);
-    QFont vFont = lbl_Text->font();
-    vFont.setPointSize(11);
-    lbl_Text->setFont(vFont);
+    zrSetFontSize(lbl_Text, 11);
 
     edt_Memo = new QPlainTextEdit(this);
     edt_Memo->setObjectName(QStringLiteral("edt_Memo"));
     edt_Memo->setPlainText(aMemo.value_or(QString()));
     edt_Memo->setVisible(aMemo.has_value());
     edt_Memo->setMinimumHeight(90);
+    zrSetFontSize(edt_Memo, 11);
 
     btn_Yes = new QPushButton(QStringLiteral("&Yes"), this);
     btn_Yes->setObjectName(QStringLiteral("btn_Yes"));
@@ -67,6 +66,7 @@ Tf_Confirm::Tf_Confirm(const QString &aTitle, const QString &aText, const std::o
 
 ZRConfirmAnswer Tf_Confirm::zrExecute()
 {
+    zrCenterOnScreen();
     if (edt_Memo->isVisibleTo(this))
         edt_Memo->setFocus();
     else

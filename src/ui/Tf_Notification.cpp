@@ -28,7 +28,7 @@ Tf_Notification::Tf_Notification(QWidget *aParent)
     dgrd_Notification = new QTableView(this);
     dgrd_Notification->setObjectName(QStringLiteral("dgrd_Notification"));
     dgrd_Notification->setModel(FModel);
-    ZRGrid::zrInit(dgrd_Notification, QString::fromLatin1(cFontFamily), 10);
+    ZRGrid::zrInit(dgrd_Notification);
     ZRGrid::zrSetGridMode(dgrd_Notification, ZRGrid::gmReadOnlyRow);
     ZRGrid::zrSetColumn(dgrd_Notification, 0, 20, Qt::AlignCenter);
     ZRGrid::zrSetColumn(dgrd_Notification, 1, 16);
@@ -38,9 +38,7 @@ Tf_Notification::Tf_Notification(QWidget *aParent)
     edt_Content->setObjectName(QStringLiteral("edt_Content"));
     edt_Content->setReadOnly(true);
     edt_Content->setMaximumHeight(110);
-    QFont vFont = edt_Content->font();
-    vFont.setPointSize(11);
-    edt_Content->setFont(vFont);
+    zrSetFontSize(edt_Content, 11);
 
     lbl_Count = new QLabel(this);
     lbl_Count->setObjectName(QStringLiteral("lbl_Count"));
@@ -103,5 +101,6 @@ void Tf_Notification::zrShowSelected()
     const QModelIndex vCurrent = dgrd_Notification->currentIndex();
     const bool vAny = vCurrent.isValid() && vCurrent.row() < FModel->rowCount();
     edt_Content->setPlainText(vAny ? ZRFormats::zrShownText(FModel->zrEntry(vCurrent.row()).Content) : QString());
-    lbl_Count->setText(QString::number(FModel->rowCount()) + QStringLiteral(" / ") + QString::number(FModel->zrCap()));
+    lbl_Count->setText(
+        QStringLiteral("Entries: %1 (the newest %2 are kept)").arg(FModel->rowCount()).arg(FModel->zrCap()));
 }

@@ -9,8 +9,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 
 namespace {
 // Qt keeps its own fallback when the family is missing; pick a fixed-pitch one with Hangul
@@ -64,6 +66,26 @@ void ZRForm::zrApplyFontFamily(QWidget *aWidget)
     }
     for (QWidget *vChild : aWidget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         zrApplyFontFamily(vChild);
+}
+
+void ZRForm::zrCenterOnScreen()
+{
+    const QScreen *vScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!vScreen)
+        return;
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+    QRect vFrame = frameGeometry();
+    vFrame.moveCenter(vScreen->availableGeometry().center());
+    move(vFrame.topLeft());
+}
+
+void ZRForm::zrSetFontSize(QWidget *aWidget, int aPointSize, bool aBold)
+{
+    QFont vFont = aWidget->font();
+    vFont.setPointSize(aPointSize);
+    vFont.setBold(aBold);
+    aWidget->setFont(vFont);
 }
 
 void ZRForm::zrWatch(QWidget *aWidget)

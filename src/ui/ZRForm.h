@@ -45,9 +45,14 @@ public:
     void zrSetModalResult(ZRModalResult aResult);
     ZRModalResult zrModalResult() const { return FModalResult; }
 
+    // Centres the form on its screen's available area (at its size hint when not laid out yet).
+    void zrCenterOnScreen();
+
     // Gives aWidget and all widgets below it the form's font family (done for every widget added
     // to the form; a screen may call it after giving a widget a font of its own).
     static void zrApplyFontFamily(QWidget *aWidget);
+    // The widget's own size and weight, keeping the family.
+    static void zrSetFontSize(QWidget *aWidget, int aPointSize, bool aBold = false);
 
 protected:
     // The form's show handler: runs on every show after the translation; zrIsFirstShow() is

@@ -76,9 +76,15 @@ void ZRWindowNotifier::zrShowMessageHere(const QString &aTitle, const QString &a
     vBox->setAttribute(Qt::WA_DeleteOnClose);
     vBox->setWindowModality(Qt::ApplicationModal);
     FBoxes.append(vBox);
-    if (FBlocking)
+    if (FBlocking) {
+        // A window that waits with a busy cursor still gets an answerable box.
+        const bool vBusy = QApplication::overrideCursor() != nullptr;
+        if (vBusy)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
         vBox->exec();
-    else
+        if (vBusy)
+            QApplication::restoreOverrideCursor();
+    } else
         vBox->show();
 }
 

@@ -18,11 +18,19 @@ void ZRBellImage::zrSetPicture(const QImage &aPicture)
     update();
 }
 
+void ZRBellImage::zrSetKeepAspect(bool aKeepAspect)
+{
+    FKeepAspect = aKeepAspect;
+    FScaled = QPixmap();
+    update();
+}
+
 void ZRBellImage::paintEvent(QPaintEvent *)
 {
     if (FPicture.isNull() || width() <= 0 || height() <= 0)
         return;
-    if (FScaled.size() != size())
-        FScaled = QPixmap::fromImage(FPicture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    QPainter(this).drawPixmap(0, 0, FScaled);
+    const QSize vSize = FKeepAspect ? FPicture.size().scaled(size(), Qt::KeepAspectRatio) : size();
+    if (FScaled.size() != vSize)
+        FScaled = QPixmap::fromImage(FPicture.scaled(vSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPainter(this).drawPixmap((width() - vSize.width()) / 2, (height() - vSize.height()) / 2, FScaled);
 }

@@ -16,11 +16,14 @@ public:
 
     void zrSetPicture(const QImage &aPicture);
     const QImage &zrPicture() const { return FPicture; }
+    // Drawn as large as fits, centred, instead of stretched (the display strip's picture).
+    void zrSetKeepAspect(bool aKeepAspect);
 
 protected:
     void paintEvent(QPaintEvent *aEvent) override;
 
 private:
     QImage FPicture;
+    bool FKeepAspect = false;
     QPixmap FScaled; // FPicture at the control's size, made once per size
 };

@@ -34,10 +34,25 @@ bool ZRMapPage::zrSetPictureBytes(const QByteArray &aBytes)
     return true;
 }
 
+void ZRMapPage::mousePressEvent(QMouseEvent *aEvent)
+{
+    QWidget::mousePressEvent(aEvent);
+    emit zrClicked();
+}
+
 void ZRMapPage::paintEvent(QPaintEvent *)
 {
-    if (FPicture.isNull() || width() <= 0 || height() <= 0)
+    if (width() <= 0 || height() <= 0)
         return;
+    if (FPicture.isNull()) {
+        // A map without a usable picture still carries its icons; say why the plan is missing.
+        if (FTag != 0) {
+            QPainter vPainter(this);
+            vPainter.setPen(QColor(110, 110, 110));
+            vPainter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No Map Picture"));
+        }
+        return;
+    }
     if (FScaled.size() != size())
         FScaled = QPixmap::fromImage(FPicture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     QPainter(this).drawPixmap(0, 0, FScaled);

@@ -29,7 +29,12 @@ public:
     // Longest side kept of a decoded picture.
     static constexpr int cMaxSide = 4096;
 
+signals:
+    // A click on the page (a person looking at the map): the view pauses its rotation.
+    void zrClicked();
+
 protected:
+    void mousePressEvent(QMouseEvent *aEvent) override;
     void paintEvent(QPaintEvent *aEvent) override;
     void resizeEvent(QResizeEvent *aEvent) override;
 

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -99,9 +98,11 @@ void tst_ui_forms::fontFamilyReachesEveryWidget()
     // The label keeps its own size and weight.
     QCOMPARE(vLabel->font().pointSize(), 14);
     QCOMPARE(vLabel->font().bold(), true);
-    // Without the family a fixed-pitch fallback is chosen on purpose.
-    QVERIFY(QFont::substitutes(QStringLiteral("GulimChe")).contains(QStringLiteral("dejavu sans mono")));
-    QVERIFY(QFontInfo(vButton->font()).fixedPitch());
+    // Without the family the fallbacks are chosen on purpose, in this order (Qt keeps them
+    // lower-cased); which of them a machine has is up to its fonts.
+    QCOMPARE(QFont::substitutes(QStringLiteral("GulimChe")),
+             (QStringList{QStringLiteral("noto sans mono cjk kr"), QStringLiteral("nanumgothiccoding"),
+                          QStringLiteral("dejavu sans mono"), QStringLiteral("liberation mono")}));
 }
 
 void tst_ui_forms::firstShowIsReportedOnce()

@@ -119,7 +119,7 @@ void tst_ui_notifier::aFloodIsCappedAndStaysResponsive()
              QString::number(cFlood - ZRNotificationModel::cDefaultCap + 1));
     QVERIFY(vTicks > 0);
     QCOMPARE(FNotifier->zrNotificationWindow().findChild<QLabel *>(QStringLiteral("lbl_Count"))->text(),
-             QStringLiteral("500 / 500"));
+             QStringLiteral("Entries: 500 (the newest 500 are kept)"));
 }
 
 void tst_ui_notifier::zrAnswerNextConfirm(const QString &aMemo, const QString &aButton, QString *aShownText,

@@ -1,15 +1,19 @@
 #include "fixtures/ZRTestStation.h"
 
 #include "settings/ZRMainFormSettings.h"
+#include "ui/Tf_Translate.h"
 #include "ui/ZRForm.h"
 #include "ui/ZRGrid.h"
 #include "ui/ZRMainForm.h"
 #include "ui/ZRTranslation.h"
+#include "ui/ZRWindowNotifier.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -83,6 +87,8 @@ private slots:
     void nothingBeforeTheMainForm();
     void brokenFilesShowTheOriginal_data();
     void brokenFilesShowTheOriginal();
+    void theEditorNeedsTheLanguage();
+    void theEditorListsAndWritesTranslations();
 
 private:
     QByteArray zrLanguageFile() const;
@@ -317,6 +323,58 @@ void tst_ui_translation::brokenFilesShowTheOriginal()
     QCOMPARE(vForm.zrShown(), aShown);
     if (aUnchanged)
         QCOMPARE(zrLanguageFile(), aFile);
+}
+
+void tst_ui_translation::theEditorNeedsTheLanguage()
+{
+    ZRWindowNotifier vNotifier;
+    vNotifier.zrSetBlocking(false);
+    vNotifier.zrInstall();
+    zrWriteLanguageFile("[English]\nSave=Save\n");
+    zrShowTranslationEditor(QStringLiteral("Deutsch"));
+    QStringList vShown;
+    for (QWidget *vWidget : QApplication::topLevelWidgets()) {
+        if (auto *vBox = qobject_cast<QMessageBox *>(vWidget); vBox && vBox->isVisible())
+            vShown << vBox->text();
+    }
+    QCOMPARE(vShown, QStringList{QStringLiteral("Language Source Not Found")});
+    QCOMPARE(Tf_Translate::zrCaption(QStringLiteral("English")), QStringLiteral("Translation"));
+}
+
+void tst_ui_translation::theEditorListsAndWritesTranslations()
+{
+    zrWriteLanguageFile("[Deutsch]\nSave=Speichern\nCALL TIME=RUFZEIT\n123=123\nalarm=Alarm\n");
+    ZRTextForm vShown(QStringLiteral("label"), QStringLiteral("Save"), QString());
+    vShown.show();
+    QCOMPARE(vShown.zrShown(), QStringLiteral("Speichern"));
+
+    Tf_Translate vEditor(QStringLiteral("Deutsch"));
+    vEditor.show();
+    QCOMPARE(vEditor.objectName(), QStringLiteral("GO_TranslateForm"));
+    QCOMPARE(vEditor.windowTitle(), QStringLiteral("Translation English->Deutsch"));
+    QCOMPARE(vEditor.minimumSize(), QSize(600, 700));
+    QStringList vRows;
+    for (int vRow = 0;; ++vRow) {
+        auto *vLabel = vEditor.findChild<QLabel *>(QStringLiteral("lbl_Key%1").arg(vRow));
+        auto *vEdit = vEditor.findChild<QLineEdit *>(QStringLiteral("edt_Value%1").arg(vRow));
+        if (!vLabel || !vEdit)
+            break;
+        QCOMPARE(vLabel->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(vLabel->width(), 260);
+        vRows << vLabel->text() + vEdit->text();
+    }
+    // Sorted, numbers left out, and the editor's own labels never collected.
+    QCOMPARE(vRows, (QStringList{QStringLiteral("alarm:Alarm"), QStringLiteral("CALL TIME:RUFZEIT"),
+                                 QStringLiteral("Save:Speichern")}));
+
+    auto *vSave = vEditor.findChild<QLineEdit *>(QStringLiteral("edt_Value2"));
+    vSave->setFocus();
+    vSave->selectAll();
+    QTest::keyClicks(vSave, QStringLiteral("Sichern"));
+    QTest::keyClick(vSave, Qt::Key_Return);
+    QCOMPARE(vShown.zrShown(), QStringLiteral("Sichern"));
+    QVERIFY(zrLanguageFile().contains("Save=Sichern\n"));
+    QVERIFY(!zrLanguageFile().contains("alarm:"));
 }
 
 QTEST_MAIN(tst_ui_translation)

@@ -44,6 +44,11 @@ ZRCallTick ZRCallProgress::zrTimeStep(const ZRCallState &aCall, const QDateTime 
     return vTick;
 }
 
+ZRCallTick ZRCallProgress::zrTimeStep(const ZRCallState &aCall, const QDateTime &aTickNow) const
+{
+    return zrTimeStep(aCall, aTickNow, FSettings());
+}
+
 void ZRCallProgress::zrDealingAction(const ZRCallState &aCall, const QDateTime &aTickNow,
                                      const ZRCallSettings &aSettings, ZRCallTick &aTick)
 {

@@ -45,6 +45,9 @@ public:
     ZRCallTick zrFlashChipGroup(const QList<ZRCallState> &aCalls, const QDateTime &aTickNow);
     // A bell icon of the map view.
     ZRCallTick zrFlashIcon(const ZRCallState &aCall, const QDateTime &aTickNow);
+    // Only the pass time and the bar of a call at aTickNow, writing nothing: what a block draws
+    // before the tick's writes, so that a failing write still leaves it flashing.
+    ZRCallTick zrTimeStep(const ZRCallState &aCall, const QDateTime &aTickNow) const;
 
     struct ZRViewTick
     {

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "statistics/ZRStatisticsChart.h"
+#include "statistics/ZRStatisticsSelection.h"
+#include "statistics/ZRStatisticsSummary.h"
+#include "ui/ZRForm.h"
+
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class QTimeEdit;
+class ZRConnection;
+class ZRSettings;
+class ZRStatisticsFilter;
+class ZRStatisticsModel;
+
+// The statistics window: the calls of a period and time of day, narrowed by how they were dealt
+// with and by a keyword, their counts, percentages and dealing times, a chart per day or per
+// hour, deleting and export. It reads on the common connection; the settings give the dealing
+// time, the calling type and the section columns.
+class Tf_Statistics : public ZRForm
+{
+    Q_OBJECT
+
+public:
+    Tf_Statistics(ZRConnection &aConnection, ZRSettings &aSettings, QWidget *aParent = nullptr);
+    ~Tf_Statistics() override;
+
+    // The choices of the tool bar as they stand.
+    ZRStatisticsSelection zrSelection() const;
+    const ZRStatisticsSummary &zrSummary() const { return FSummary; }
+
+    void btn_RefreshStatistics01Click();
+    void btn_Search_Statistics01Click();
+    void edt_Statistics01_ChartClick();
+    void DeleteOne1Click();
+    void DeleteAll1Click();
+    // Writes the listed rows to file/Statistics01_yymmddhhmmss.xls (or .xlsx) and opens it;
+    // answers the file written.
+    QString btn_ExportBellClick(bool aXlsx = false);
+
+protected:
+    void oroutine_FormShow() override;
+
+private:
+    void zrBuildToolBar(QWidget *aPage);
+    QWidget *zrBuildSummary();
+    void zrSetDefaults();
+    void zrRebuildMethods(const QStringList &aAliases);
+    void zrShowResponseTime();
+    void zrShowSummary();
+    void zrDeleteCalls(const QList<qint64> &aIds);
+    void zrRun(const std::function<void()> &aWork);
+
+    ZRConnection &FConnection;
+    ZRSettings &FSettings;
+    ZRStatisticsModel *FModel;
+    ZRStatisticsFilter *FFilter;
+    ZRStatisticsSummary FSummary;
+    bool FHandlersAttached = false;
+
+    QTabWidget *pc_Statistics;
+    QPushButton *btn_RefreshStatistics01;
+    QDateEdit *edt_DateFrom_Statistics01;
+    QDateEdit *edt_DateTo_Statistics01;
+    QTimeEdit *edt_TimeFrom_Statistics01;
+    QTimeEdit *edt_TimeTo_Statistics01;
+    QComboBox *edt_SearchSection_Statistics01;
+    QLineEdit *edt_SearchKeyWord_Statistics01;
+    QPushButton *btn_Search_Statistics01;
+    QPushButton *btn_ExportBell;
+    QPushButton *btn_ExportXlsx;
+    QTableView *dgrd_Statistics01;
+    QLabel *lbl_CallCount;
+    QLabel *lbl_BeforeCount;
+    QLabel *lbl_BeforePercent;
+    QLabel *lbl_AfterCount;
+    QLabel *lbl_AfterPercent;
+    QLabel *lbl_NotDealingCount;
+    QLabel *lbl_NotDealingPercent;
+    QLabel *lbl_AvgDealingTime;
+    QLabel *lbl_MedianDealingTime;
+    QLabel *lbl_P90DealingTime;
+    QList<QWidget *> FBeforeRow, FAfterRow, FNotDealingRow, FAverageRows;
+    QRadioButton *edt_Statistics01_ChartDate;
+    QRadioButton *edt_Statistics01_ChartTime;
+    QChartView *dgrd_Statistics01_Chart;
+};

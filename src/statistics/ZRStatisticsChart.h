@@ -1,0 +1,23 @@
+#pragma once
+
+#include "statistics/ZRStatisticsSelection.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class ZRConnection;
+
+// The bar chart of the statistics: calls per day of the period, or per hour of the day within
+// the period and the time of day. It counts on the server from the same choices as the list,
+// with the keyword as one whole text (not split at commas) and one bound value.
+namespace ZRStatisticsChart {
+
+enum class ZRChartType { ctDate, ctTime };
+
+// (THE_DATE, CALLCOUNT_ONDATE) for the days with calls, or 24 rows (THE_HOUR "00".."23",
+// CALLCOUNT_ONHOUR) with 0 for hours without calls.
+QList<QPair<QString, int>> zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection,
+                                  ZRChartType aType);
+
+} // namespace ZRStatisticsChart

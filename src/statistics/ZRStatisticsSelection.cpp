@@ -1,0 +1,59 @@
+#include "statistics/ZRStatisticsSelection.h"
+
+namespace ZRDealingMethod {
+
+const QStringList &zrFixedTexts()
+{
+    static const QStringList cTexts = {
+        QStringLiteral("all calls"),
+        QStringLiteral("calls treated"),
+        QStringLiteral("calls treated before dealing time"),
+        QStringLiteral("calls treated after dealing time"),
+        QStringLiteral("calls treated by pc"),
+        QStringLiteral("calls not treated"),
+    };
+    return cTexts;
+}
+
+QStringList zrEntries(const QStringList &aAliases)
+{
+    return zrFixedTexts() + aAliases;
+}
+
+int zrRestoredIndex(int aEarlierIndex, const QString &aEarlierText, const QStringList &aEntries)
+{
+    if (aEarlierIndex >= 0 && aEarlierIndex < dmFirstAlias)
+        return aEarlierIndex;
+    const int vFound = aEntries.indexOf(aEarlierText, dmFirstAlias);
+    return vFound < 0 ? dmAllCalls : vFound;
+}
+
+ZRSummaryRows zrSummaryRows(int aIndex)
+{
+    if (aIndex == dmAllCalls || aIndex >= dmFirstAlias)
+        return {true, true, true, true};
+    if (aIndex == dmTreated)
+        return {true, true, false, true};
+    return {false, false, false, true};
+}
+
+} // namespace ZRDealingMethod
+
+namespace {
+QString dateText(const QDate &aDate)
+{
+    return aDate.toString(QStringLiteral("yy-MM-dd"));
+}
+} // namespace
+
+QString ZRStatisticsSelection::zrCallTimeFrom() const
+{
+    return dateText(DateFrom);
+}
+
+QString ZRStatisticsSelection::zrCallTimeBelow() const
+{
+    // "~" sorts after the blank that follows the date in every time text, so every call of the
+    // last day is below it, whatever its time.
+    return dateText(DateTo) + QLatin1Char('~');
+}

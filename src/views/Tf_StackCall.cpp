@@ -1,0 +1,150 @@
+#include "views/Tf_StackCall.h"
+
+#include "engine/calls/ZRCallScreen.h"
+#include "engine/sound/ZRSoundPlayThread.h"
+#include "settings/ZRSettings.h"
+#include "store/ZRConnection.h"
+#include "views/ZRCallBlock.h"
+#include "views/ZRStackDistribution.h"
+#include "views/ZRViewColor.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+void zrSetBackground(QWidget *aWidget, const QColor &aColor)
+{
+    QPalette vPalette = aWidget->palette();
+    vPalette.setColor(QPalette::Window, aColor);
+    aWidget->setPalette(vPalette);
+    aWidget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+Tf_StackCall::Tf_StackCall(const ZRCallViewParts &aParts, QWidget *aParent)
+    : Tf_BaseCall(aParts, aParent)
+{
+    setObjectName(QStringLiteral("f_StackCall"));
+    auto *vArea = new QVBoxLayout(pnl_CallArea);
+    vArea->setContentsMargins(0, 0, 0, 0);
+    GridPanel_Content = new QWidget(pnl_CallArea);
+    GridPanel_Content->setObjectName(QStringLiteral("GridPanel_Content"));
+    vArea->addWidget(GridPanel_Content);
+    FContentLayout = new QGridLayout(GridPanel_Content);
+    FContentLayout->setContentsMargins(0, 0, 0, 0);
+    FContentLayout->setSpacing(0);
+    pnl_MainCall = new QWidget(GridPanel_Content);
+    pnl_MainCall->setObjectName(QStringLiteral("pnl_MainCall"));
+    new QVBoxLayout(pnl_MainCall);
+    pnl_MainCall->layout()->setContentsMargins(0, 0, 0, 0);
+    pnl_SubCall = new QWidget(GridPanel_Content);
+    pnl_SubCall->setObjectName(QStringLiteral("pnl_SubCall"));
+    GridPanel_SubCall = new QGridLayout(pnl_SubCall);
+    GridPanel_SubCall->setObjectName(QStringLiteral("GridPanel_SubCall"));
+    GridPanel_SubCall->setContentsMargins(0, 0, 0, 0);
+    GridPanel_SubCall->setSpacing(0);
+    FContentLayout->addWidget(pnl_MainCall, 0, 0);
+    FContentLayout->addWidget(pnl_SubCall, 0, 1);
+    FContentLayout->setColumnStretch(0, 60);
+    FContentLayout->setColumnStretch(1, 40);
+}
+
+Tf_StackCall::~Tf_StackCall()
+{
+    zrClearBlocks();
+}
+
+void Tf_StackCall::zrClearBlocks()
+{
+    qDeleteAll(FCallBlocks);
+    FCallBlocks.clear();
+}
+
+void Tf_StackCall::oroutine_SetViewLayout()
+{
+    Tf_BaseCall::oroutine_SetViewLayout();
+    zrClearBlocks();
+    const ZRSettings &vSettings = zrSettings();
+    const int vTitle = vSettings.GI_PercentageHeight_TitleBar();
+    GridPanel_Client->setRowStretch(0, vTitle);
+    GridPanel_Client->setRowStretch(1, 100 - vTitle);
+    const QColor vClient = ZRViewColor::zrQColor(vSettings.GS_ColorBackground_Client(), ZRColor::clWhite);
+    for (QWidget *vPanel : {GridPanel_Content, pnl_MainCall, pnl_SubCall})
+        zrSetBackground(vPanel, vClient);
+
+    const ZRCallBlockSettings vBlocks = ZRCallBlockSettings::zrFrom(vSettings);
+    const int vMain = vSettings.GI_PercentageWidth_MainCallArea();
+    // A stretch of 0 gives the main area no width at all.
+    FContentLayout->setColumnStretch(0, vMain);
+    FContentLayout->setColumnStretch(1, 100 - vMain);
+    pnl_MainCall->setVisible(vMain != 0);
+    if (vMain != 0) {
+        auto *vBlock = new ZRCallBlock(pnl_MainCall, true, ZRCallBlockLook::zrMainBorderWidth, vBlocks, zrEngine());
+        pnl_MainCall->layout()->addWidget(vBlock);
+        FCallBlocks << vBlock;
+    }
+
+    for (int i = 0; i < GridPanel_SubCall->columnCount(); ++i)
+        GridPanel_SubCall->setColumnStretch(i, 0);
+    for (int i = 0; i < GridPanel_SubCall->rowCount(); ++i)
+        GridPanel_SubCall->setRowStretch(i, 0);
+    const int vColumns = qMax(1, vSettings.GI_SubCallCount_Col());
+    const int vRows = qMax(1, vSettings.GI_SubCallCount_Row());
+    for (int vRow = 0; vRow < vRows; ++vRow) {
+        GridPanel_SubCall->setRowStretch(vRow, 1);
+        for (int vColumn = 0; vColumn < vColumns; ++vColumn) {
+            GridPanel_SubCall->setColumnStretch(vColumn, 1);
+            auto *vBlock = new ZRCallBlock(pnl_SubCall, false, 10, vBlocks, zrEngine());
+            GridPanel_SubCall->addWidget(vBlock, vRow, vColumn);
+            FCallBlocks << vBlock;
+        }
+    }
+    oroutine_UpdateViewData();
+}
+
+void Tf_StackCall::oroutine_UpdateViewData()
+{
+    Tf_BaseCall::oroutine_UpdateViewData();
+    for (ZRCallBlock *vBlock : FCallBlocks)
+        vBlock->zrSetEmpty();
+    FCallsOnScreen = ZRCallList();
+    FCallsOnScreen = ZRCallScreen::zrReadStackCalls(fdc_Common(), zrSettings().GS_Position_NewCall());
+    const bool vChipGroup = zrSettings().GB_UseChipGroup();
+    const QList<ZRBlockFill> vFills = zrDistributeCalls(FCallsOnScreen, int(FCallBlocks.size()), vChipGroup);
+    for (int i = 0; i < vFills.size(); ++i) {
+        const ZRBlockFill &vFill = vFills.at(i);
+        ZRCallBlock *vBlock = FCallBlocks.at(i);
+        vBlock->setZrCAL_ZRID(vFill.CAL_ZRID);
+        vBlock->zrCAL_ZRIDs() = vFill.CAL_ZRIDs;
+        vBlock->zrCAL_Statuses() = vFill.CAL_Statuses;
+        vBlock->zrCAL_CallTimes() = vFill.CAL_CallTimes;
+        vBlock->zrCAL_CancelTimes() = vFill.CAL_CancelTimes;
+        vBlock->setZrBellChip(vFill.BellChip);
+        vBlock->setZrCallTime(vFill.CallTime, zrTickNow());
+        vBlock->setZrCancelTime(vFill.CancelTime);
+        vBlock->setZrStatus(vFill.Status);
+        vBlock->setZrDisplay1(vFill.Display1);
+        if (!vChipGroup)
+            vBlock->setZrDisplay2(vFill.Display2);
+        vBlock->setZrReceiveUser(vFill.ReceiveUser);
+        vBlock->setZrBellColorCall(vFill.BellColorCall);
+    }
+}
+
+void Tf_StackCall::oroutine_FlashViewData()
+{
+    bool vAnyChanged = false;
+    bool vAnyWarning = false;
+    for (ZRCallBlock *vBlock : FCallBlocks) {
+        bool vChanged = false;
+        bool vWarning = false;
+        vBlock->zrFlash(zrTickNow(), vChanged, vWarning);
+        vAnyChanged = vAnyChanged || vChanged;
+        vAnyWarning = vAnyWarning || vWarning;
+    }
+    if (vAnyChanged)
+        fdc_Common().RaiseEvent(QStringLiteral("T_DATE_LIST_AIUD"));
+    gWarningActive = vAnyWarning;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "views/Tf_BaseCall.h"
+#include "views/ZRCallBlockSettings.h"
+
+#include <QList>
+
+class QGridLayout;
+class ZRCallBlock;
+
+// The monitoring view of call blocks: one large main block on the left (when
+// PercentageWidthMainCallArea is not 0) and SubCallCountCol x SubCallCountRow sub blocks on the
+// right. Every open or pending call is laid into the blocks in the order of its last action,
+// newest first ("TOP") or oldest first ("BOTTOM"); the blocks flash once a second and carry
+// the calls forward through the engine.
+//
+//   Tf_StackCall vView({vCore.fdc_Common(), vCore.zrSettings(), *vCore.zrCallEngine()});
+//   vCore.zrCallEngine()->zrSetView(&vView);
+//   vView.showMaximized();
+class Tf_StackCall : public Tf_BaseCall
+{
+    Q_OBJECT
+
+public:
+    explicit Tf_StackCall(const ZRCallViewParts &aParts, QWidget *aParent = nullptr);
+    ~Tf_StackCall() override;
+
+    // The blocks: the main block first (when there is one), then the sub blocks row by row.
+    const QList<ZRCallBlock *> &olCallBlock() const { return FCallBlocks; }
+
+    void oroutine_SetViewLayout() override;
+    void oroutine_UpdateViewData() override;
+    void oroutine_FlashViewData() override;
+
+private:
+    void zrClearBlocks();
+
+    QWidget *GridPanel_Content = nullptr;
+    QGridLayout *FContentLayout = nullptr;
+    QWidget *pnl_MainCall = nullptr;
+    QWidget *pnl_SubCall = nullptr;
+    QGridLayout *GridPanel_SubCall = nullptr;
+    QList<ZRCallBlock *> FCallBlocks;
+};

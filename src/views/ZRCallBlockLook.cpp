@@ -1,0 +1,118 @@
+#include "views/ZRCallBlockLook.h"
+
+#include "views/ZRFontFit.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ZRCallBlockGeometry {
+
+QRect zrPanel(const QRect &aBlock)
+{
+    const int vInset = ZRCallBlockLook::zrOuterMargin + ZRCallBlockLook::zrShadowOffset;
+    return aBlock.adjusted(vInset, vInset, -vInset, -vInset);
+}
+
+QRect zrGrid(const QRect &aBlock, int aRounding)
+{
+    return zrPanel(aBlock).adjusted(aRounding, aRounding, -aRounding, -aRounding);
+}
+
+QRect zrRow(const QRect &aGrid, const std::array<int, 5> &aPercent, int aIndex)
+{
+    int vSum = 0;
+    for (const int vPercent : aPercent)
+        vSum += qMax(0, vPercent);
+    if (vSum <= 0 || aGrid.height() <= 0)
+        return QRect(aGrid.left(), aGrid.top(), aGrid.width(), 0);
+    // Edges from the running sum, so the rows always meet and fill the grid exactly.
+    int vBefore = 0;
+    for (int i = 0; i < aIndex; ++i)
+        vBefore += qMax(0, aPercent[i]);
+    const int vTop = int(qint64(aGrid.height()) * vBefore / vSum);
+    const int vBottom = int(qint64(aGrid.height()) * (vBefore + qMax(0, aPercent[aIndex])) / vSum);
+    return QRect(aGrid.left(), aGrid.top() + vTop, aGrid.width(), vBottom - vTop);
+}
+
+} // namespace ZRCallBlockGeometry
+
+namespace {
+
+void zrPaintShadow(QPainter &aPainter, const QRectF &aPanel, qreal aRounding)
+{
+    // A soft edge of a few rings fading outwards, the same on every side.
+    const int vOffset = ZRCallBlockLook::zrShadowOffset;
+    aPainter.setBrush(Qt::NoBrush);
+    for (int i = 1; i <= vOffset; ++i) {
+        aPainter.setPen(QPen(QColor(0, 0, 0, 70 - i * 12), 1.0));
+        aPainter.drawRoundedRect(aPanel.adjusted(-i + 0.5, -i + 0.5, i - 0.5, i - 0.5), aRounding + i, aRounding + i);
+    }
+}
+
+void zrPaintLogo(QPainter &aPainter, const QRect &aRoom, const QImage &aLogo)
+{
+    if (aLogo.isNull() || aRoom.width() <= 0 || aRoom.height() <= 0)
+        return;
+    const QSize vSize = aLogo.size().scaled(aRoom.size(), Qt::KeepAspectRatio);
+    const QRect vTarget(aRoom.left() + (aRoom.width() - vSize.width()) / 2,
+                        aRoom.top() + (aRoom.height() - vSize.height()) / 2, vSize.width(), vSize.height());
+    aPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    aPainter.drawImage(vTarget, aLogo);
+}
+
+void zrPaintRow(QPainter &aPainter, const QRect &aRow, const ZRCallBlockLook::ZRRow &aText, const QFont &aFont)
+{
+    if (aText.Text.isEmpty() || aRow.height() <= 0)
+        return;
+    const QRect vLabel = aRow.adjusted(ZRFontFit::zrLabelMargin, 1, -ZRFontFit::zrLabelMargin, -1);
+    QFont vFont = aFont;
+    vFont.setPixelSize(qMax(1, aText.PixelSize));
+    aPainter.setFont(vFont);
+    aPainter.setPen(aText.Color);
+    const QString vText = ZRFontFit::zrDrawnText(aText.Text);
+    if (aText.PixelSize > 0) {
+        aPainter.drawText(vLabel, Qt::AlignCenter, vText);
+        return;
+    }
+    // Too long for any size: the start of each line, cut where the label ends, never over it.
+    QStringList vLines = vText.split(QLatin1Char('\n'));
+    for (QString &vLine : vLines)
+        vLine = aPainter.fontMetrics().elidedText(vLine, Qt::ElideRight, vLabel.width());
+    aPainter.save();
+    aPainter.setClipRect(vLabel);
+    aPainter.drawText(vLabel, Qt::AlignCenter, vLines.join(QLatin1Char('\n')));
+    aPainter.restore();
+}
+
+} // namespace
+
+void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook &aLook)
+{
+    aPainter.save();
+    aPainter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF vPanel = ZRCallBlockGeometry::zrPanel(aBlock);
+    const qreal vRounding = aLook.zrRounding();
+    zrPaintShadow(aPainter, vPanel, vRounding);
+
+    // One flat fill, then the border drawn inside the panel's edge.
+    QPainterPath vOutline;
+    vOutline.addRoundedRect(vPanel, vRounding, vRounding);
+    aPainter.fillPath(vOutline, aLook.Border);
+    const qreal vWidth = qMin<qreal>(aLook.BorderWidth, qMin(vPanel.width(), vPanel.height()) / 2);
+    QPainterPath vInside;
+    vInside.addRoundedRect(vPanel.adjusted(vWidth, vWidth, -vWidth, -vWidth), qMax<qreal>(0, vRounding - vWidth / 2),
+                           qMax<qreal>(0, vRounding - vWidth / 2));
+    aPainter.fillPath(vInside, aLook.Fill);
+
+    const QRect vGrid = ZRCallBlockGeometry::zrGrid(aBlock, aLook.zrRounding());
+    if (aLook.Empty) {
+        zrPaintLogo(aPainter, vGrid, aLook.Logo);
+    } else {
+        aPainter.setRenderHint(QPainter::TextAntialiasing, true);
+        for (int i = 0; i < 4; ++i)
+            zrPaintRow(aPainter, ZRCallBlockGeometry::zrRow(vGrid, aLook.RowPercent, i), aLook.Rows[size_t(i)],
+                       aLook.Font);
+        zrPaintBar(aPainter, ZRCallBlockGeometry::zrRow(vGrid, aLook.RowPercent, 4), aLook.Bar);
+    }
+    aPainter.restore();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "views/ZRBarPainter.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <array>
+
+class QPainter;
+
+// Everything a call block shows at one moment; zrPaintCallBlock draws it, nothing else.
+struct ZRCallBlockLook
+{
+    static constexpr int zrOuterMargin = 3;
+    static constexpr int zrShadowOffset = 5;
+    static constexpr int zrMainBorderWidth = 16;
+
+    // Display1, Display2, the user who received the call, the pass time.
+    struct ZRRow
+    {
+        QString Text;
+        QColor Color;
+        int PixelSize = 0; // 0: not drawn
+    };
+
+    bool Empty = true;
+    QImage Logo; // drawn while empty; a null image draws nothing
+    int BorderWidth = 10;
+    QColor Border;
+    QColor Fill;
+    std::array<ZRRow, 4> Rows;
+    // Shares of the grid's height for the four rows and the bar; they need not sum up to 100.
+    std::array<int, 5> RowPercent{};
+    ZRBarLook Bar;
+    QFont Font;
+
+    // 16 for the main block's border width, 10 for any other.
+    int zrRounding() const { return BorderWidth == zrMainBorderWidth ? 16 : 10; }
+};
+
+namespace ZRCallBlockGeometry {
+
+// The rounded panel inside a block of aBlock: the outer margin and the shadow taken off.
+QRect zrPanel(const QRect &aBlock);
+// The grid of the rows: the panel less its inner padding (the rounding) on every side.
+QRect zrGrid(const QRect &aBlock, int aRounding);
+// Row aIndex (0..4) of aGrid by the shares; rounding gives the remainder to the last rows.
+QRect zrRow(const QRect &aGrid, const std::array<int, 5> &aPercent, int aIndex);
+
+} // namespace ZRCallBlockGeometry
+
+void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook &aLook);

@@ -1,0 +1,45 @@
+#include "views/ZRFontFit.h"
+
+#include <QFontMetrics>
+
+namespace ZRFontFit {
+
+namespace {
+
+bool zrFits(QFont aFont, int aPixelSize, const QString &aText, const QSize &aRoom)
+{
+    aFont.setPixelSize(aPixelSize);
+    const QSize vText = QFontMetrics(aFont).size(0, aText);
+    return vText.width() <= aRoom.width() && vText.height() <= aRoom.height();
+}
+
+} // namespace
+
+QString zrDrawnText(const QString &aText)
+{
+    QString vText = aText;
+    vText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    vText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return vText;
+}
+
+int zrFitPixelSize(const QFont &aFont, const QString &aText, const QSize &aLabel, int aMargin)
+{
+    const QSize vRoom(aLabel.width() - 2 * aMargin, aLabel.height() - 2);
+    const QString vText = zrDrawnText(aText);
+    if (vRoom.width() < 1 || vRoom.height() < 1 || !zrFits(aFont, 1, vText, vRoom))
+        return 0;
+    // A text grows with its size, so halving finds the size that counting up would stop at.
+    int vLow = 1;
+    int vHigh = vRoom.height() + 1;
+    while (vHigh - vLow > 1) {
+        const int vMiddle = (vLow + vHigh) / 2;
+        if (zrFits(aFont, vMiddle, vText, vRoom))
+            vLow = vMiddle;
+        else
+            vHigh = vMiddle;
+    }
+    return vLow;
+}
+
+} // namespace ZRFontFit

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/calls/ZRCallView.h"
+#include "views/ZRMapCarousel.h"
+#include "views/ZRMapViewSettings.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QWidget>
+
+class QTabWidget;
+class TBell;
+class ZRCallEngine;
+class ZRConnection;
+class ZRMapDisplayStrip;
+class ZRMapPage;
+struct ZRMapStripLook;
+
+// The call area of the map view: the display strip over the page control pc_Map, whose pages
+// are the "Default" page (the logo) and one floor map per T_MAP row, each with an icon (TBell)
+// on every placed bell that has an open or pending call.
+//
+//   oroutine_SetViewLayout()    pages again from T_MAP (a layout step, a map change)
+//   oroutine_RebuildIcons(now)  icons again from the open calls (every log refresh)
+//   oroutine_FlashViewData(now) the per-tick step: the strip, the active page, the icons' step
+class ZRMapCallArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ZRMapCallArea(ZRConnection &aConnection, ZRCallEngine &aEngine, ZRMapViewSettingsSource aSettings,
+                  QWidget *aParent = nullptr);
+    ~ZRMapCallArea() override;
+
+    void oroutine_SetViewLayout(const QDateTime &aTickNow);
+    void oroutine_RebuildIcons(const QDateTime &aTickNow);
+    void oroutine_FlashViewData(const QDateTime &aTickNow);
+
+    // A click on the log or the maps: the strip and the icons stand still for nine ticks.
+    void zrPause() { FCarousel.zrPause(); }
+    // The page of aMAP_ZRID becomes the active one when its tab is visible (a log row chosen).
+    void zrShowMap(qint64 aMAP_ZRID);
+    // Every icon sized and placed again (the icon size settings changed).
+    void zrRelayoutIcons();
+
+    // The rows of the last rebuild: every open and pending call of an existing bell, also those
+    // without a map (they are counted and logged, but have no icon).
+    const ZRCallList &zrCalls() const { return FCalls; }
+    // The icons (olMapImage), in the order they were made: ascending CAL_ZRID.
+    const QList<TBell *> &olMapImage() const { return FIcons; }
+    // The warning flag of the last tick that ran the icons' step.
+    bool zrWarning() const { return FWarning; }
+
+    QTabWidget *zrMapPages() const { return FPages; }
+    ZRMapDisplayStrip *zrStrip() const { return FStrip; }
+
+private:
+    ZRMapPage *zrPage(qint64 aTag) const;
+    void zrSetTabVisible(ZRMapPage *aPage, bool aVisible);
+    void zrClearIcons();
+    void zrShowCall(const TBell &aIcon, int aIndex, const QDateTime &aTickNow, const ZRMapViewSettings &aSettings);
+    void zrCompleteByMouse(qint64 aCAL_ZRID);
+
+    ZRConnection &FConnection;
+    ZRCallEngine &FEngine;
+    ZRMapViewSettingsSource FSettings;
+    ZRMapDisplayStrip *FStrip = nullptr;
+    QTabWidget *FPages = nullptr;
+    ZRCallList FCalls;
+    QList<TBell *> FIcons;
+    ZRMapCarousel FCarousel;
+    bool FWarning = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ZRCallList;
+
+// What one block of the stack view gets from the calls on screen, in the order of its setters.
+struct ZRBlockFill
+{
+    qint64 CAL_ZRID = -1;
+    QString BellChip;
+    QString CallTime;
+    QString CancelTime;
+    QString Status;
+    QString Display1;
+    QString Display2;
+    QString ReceiveUser;
+    QString BellColorCall;
+    // Chip-group mode: every call of the chip, the first one leading; empty in single mode.
+    QStringList CAL_ZRIDs;
+    QStringList CAL_Statuses;
+    QStringList CAL_CallTimes;
+    QStringList CAL_CancelTimes;
+};
+
+// Lays the calls, in the on-screen statement's order, into aBlockCount blocks: one call per
+// block, or in chip-group mode one block per chip whose Display1 lists every call of it on its
+// own line. The walk stops when every block holds a call; later calls are not shown.
+QList<ZRBlockFill> zrDistributeCalls(const ZRCallList &aCalls, int aBlockCount, bool aUseChipGroup);

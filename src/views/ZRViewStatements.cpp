@@ -1,0 +1,105 @@
+#include "views/ZRViewStatements.h"
+
+#include "common/ZRException.h"
+
+namespace ZRViewStatements {
+
+namespace {
+
+const QString cRange = QStringLiteral("CAL_CALL_TIME BETWEEN :FROM_TIME AND :TO_TIME");
+
+QString zrDateText(const QDate &aDate)
+{
+    return aDate.toString(QStringLiteral("yy-MM-dd"));
+}
+
+} // namespace
+
+ZRDayRange ZRDayRange::zrOf(const QDate &aFrom, const QDate &aTo)
+{
+    return ZRDayRange{zrDateText(aFrom) + QStringLiteral(" 00:00:00"), zrDateText(aTo) + QStringLiteral(" 23:59:59")};
+}
+
+QString zrLogSQL()
+{
+    // One selection with OR instead of a UNION: both halves come from their index and no row
+    // is compared against the other half.
+    return QStringLiteral(
+               "SELECT V_LOG.CAL_ZRID,\n"
+               "  COALESCE(V_LOG.CAL_DISPLAY1, '') || COALESCE(V_LOG.CAL_DISPLAY2, '') AS CAL_DISPLAY,\n"
+               "  SUBSTRING(V_LOG.CAL_CALL_TIME FROM 4 FOR 14) AS CAL_CALL_TIME,\n"
+               "  SUBSTRING(V_LOG.CAL_COMPLETE_TIME FROM 4 FOR 14) AS CAL_COMPLETE_TIME,\n"
+               "  V_LOG.CAL_COMPLETE_MEMO, CAST('' AS VARCHAR(80)) AS ICALC_RESPONSE_INFO, V_LOG.CAL_STATUS,\n"
+               "  V_LOG.CAL_COMPLETE_BELL_CHIP, V_LOG.CAL_COMPLETE_BELL_KEY, V_LOG.CAL_COMPLETE_BELL_DISPLAY1,\n"
+               "  V_LOG.CAL_COMPLETE_BELL_DISPLAY2,\n"
+               "  V_LOG.CAL_CALVETRA_SECTION01, V_LOG.CAL_CALVETRA_SECTION02, V_LOG.CAL_CALVETRA_SECTION03,\n"
+               "  V_LOG.CAL_CALVETRA_SECTION04, V_LOG.CAL_CALVETRA_SECTION05,\n"
+               "  T_BELL.BEL_ZRID, T_BELL.MAP_ZRID\n"
+               "FROM T_DATE_LIST V_LOG\n"
+               "LEFT JOIN T_BELL ON T_BELL.BEL_CHIP = V_LOG.CAL_BELL_CHIP AND T_BELL.BEL_KEY16 = V_LOG.CAL_BELL_KEY16\n"
+               "WHERE V_LOG.CAL_STATUS IN ('0', '1', '3', '5', '7', '8')\n"
+               "   OR V_LOG.") +
+           cRange + QStringLiteral("\nORDER BY V_LOG.CAL_ZRID DESC");
+}
+
+QString zrOpenCallCountSQL()
+{
+    return QStringLiteral("SELECT COUNT(*) AS CALLCOUNT FROM T_DATE_LIST WHERE CAL_STATUS IN ('0', '1', '8')");
+}
+
+QString zrCallCountSQL()
+{
+    return QStringLiteral("SELECT COUNT(*) AS CALLCOUNT FROM T_DATE_LIST WHERE ") + cRange;
+}
+
+QString zrChartHourSQL()
+{
+    return QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) AS THE_HOUR, COUNT(*) AS CALLCOUNT_ONHOUR\n"
+                          "FROM T_DATE_LIST\n"
+                          "WHERE ") +
+           cRange +
+           QStringLiteral("\n  AND SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) BETWEEN '00' AND '23'\n"
+                          "GROUP BY 1 ORDER BY 1");
+}
+
+QString zrChartDateSQL()
+{
+    return QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 1 FOR 8) AS THE_DATE, COUNT(*) AS CALLCOUNT_ONDATE\n"
+                          "FROM T_DATE_LIST\n"
+                          "WHERE ") +
+           cRange + QStringLiteral("\nGROUP BY 1 ORDER BY 1");
+}
+
+QString zrDeviceStatusSQL()
+{
+    return QStringLiteral(
+        "SELECT CAST('' AS VARCHAR(40)) AS ICALC_DEVICE_STATUS, CAST('' AS VARCHAR(40)) AS ICALC_DISPLAY,\n"
+        "  BEL_CHIP, BEL_TYPE, BEL_KEY, BEL_PC_DISPLAY1, BEL_PC_DISPLAY2, DEVICE_NO_POWER, DEVICE_LOW_BATTERY\n"
+        "FROM T_BELL WHERE DEVICE_NO_POWER = '1' OR DEVICE_LOW_BATTERY = '1'");
+}
+
+QString zrSectionColumn(int aNumber)
+{
+    if (aNumber < 1 || aNumber > 5)
+        throw ZRException(QStringLiteral("Undefined ") + QStringLiteral("Section") + QStringLiteral(": ") +
+                          QString::number(aNumber));
+    return QStringLiteral("CAL_CALVETRA_SECTION%1").arg(aNumber, 2, 10, QLatin1Char('0'));
+}
+
+QString zrSectionValuesSQL(int aNumber)
+{
+    const QString vColumn = zrSectionColumn(aNumber);
+    return QStringLiteral("SELECT DISTINCT %1 FROM T_DATE_LIST WHERE %1 <> ''").arg(vColumn);
+}
+
+QString zrSetCallColumnSQL(const QString &aColumn)
+{
+    return QStringLiteral("UPDATE T_DATE_LIST SET %1=:VALUE WHERE CAL_ZRID=:CAL_ZRID").arg(aColumn);
+}
+
+QString zrDeleteCallSQL()
+{
+    return QStringLiteral("DELETE FROM T_DATE_LIST WHERE CAL_ZRID=:CAL_ZRID");
+}
+
+} // namespace ZRViewStatements

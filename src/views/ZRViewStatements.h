@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The statements of the monitoring views' log, call counts, charts and device status. Date
+// ranges are ranges on CAL_CALL_TIME ("yy-mm-dd hh:mm:ss" text, so the text order is the time
+// order), which the index on that column serves; cutting the text to its date would read every
+// call ever made.
+namespace ZRViewStatements {
+
+// From the first second of aFrom to the last of aTo, as the parameters FROM_TIME and TO_TIME.
+struct ZRDayRange
+{
+    QString FROM_TIME;
+    QString TO_TIME;
+
+    static ZRDayRange zrOf(const QDate &aFrom, const QDate &aTo);
+};
+
+// The log: every open or pending call whatever its date, and the other calls of the range;
+// newest first, with the bell's BEL_ZRID and MAP_ZRID. CAL_ZRID comes first (the log keeps its
+// row by it), then the shown columns; ICALC_RESPONSE_INFO is an empty placeholder.
+QString zrLogSQL();
+// Open calls ("0", "1", "8"), as the title bar counts them.
+QString zrOpenCallCountSQL();
+// Calls of the range.
+QString zrCallCountSQL();
+// THE_HOUR with CALLCOUNT_ONHOUR, and THE_DATE with CALLCOUNT_ONDATE, over the range; hours and
+// days without calls have no row.
+QString zrChartHourSQL();
+QString zrChartDateSQL();
+// The bells that report no power or a low battery; ICALC_DEVICE_STATUS and ICALC_DISPLAY are
+// empty placeholders, followed by BEL_CHIP.
+QString zrDeviceStatusSQL();
+
+// The section columns CAL_CALVETRA_SECTION01 to 05; aNumber outside 1..5 raises.
+QString zrSectionColumn(int aNumber);
+// The distinct non-empty values of a section column.
+QString zrSectionValuesSQL(int aNumber);
+// One column of one call (parameters VALUE and CAL_ZRID), for the audited write.
+QString zrSetCallColumnSQL(const QString &aColumn);
+// One call by CAL_ZRID.
+QString zrDeleteCallSQL();
+
+} // namespace ZRViewStatements

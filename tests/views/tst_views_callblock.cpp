@@ -1,0 +1,262 @@
+#include "tst_engine_calls_fixture.h"
+
+#include "common/ZRNotifier.h"
+#include "common/ZRTimeText.h"
+#include "views/ZRCallBlock.h"
+#include "views/ZRCallBlockLook.h"
+#include "views/ZRViewColor.h"
+
+#include <QtTest>
+
+namespace {
+
+const QColor cRed(255, 0, 0);
+const QColor cWhite(255, 255, 255);
+const QColor cBlue(0, 0, 255);
+const QColor cOrange(255, 152, 0);
+const QColor cGreen(0, 128, 0);
+const QColor cGray(128, 128, 128);
+const QColor cLight = ZRViewColor::zrQColor(ZRViewColor::clLight);
+
+// The catalogue's defaults, as a fresh installation draws.
+ZRCallBlockSettings zrDefaults()
+{
+    ZRCallBlockSettings v;
+    v.ColorDefaultBorder = cGray;
+    v.ColorDefaultBlock = cWhite;
+    v.ColorFlashBorderCall = cRed;
+    v.ColorFlashBorderReCall = cBlue;
+    v.ColorFlashBorderReceive = cOrange;
+    v.ColorFlashBorderComplete = cGreen;
+    v.ColorFlashBlockCall = cRed;
+    v.ColorFlashBlockReCall = cBlue;
+    v.ColorFlashBlockReceive = cOrange;
+    v.ColorFlashBlockComplete = cGreen;
+    v.ColorFont = {Qt::black, Qt::black, Qt::black, Qt::black};
+    return v;
+}
+
+struct ZRPixels
+{
+    QColor Fill;
+    QColor Border;
+    QColor Bar;
+};
+
+// The block as a person sees it: the fill beside the text of row 1, the middle of the left
+// border, and the start of the bar.
+ZRPixels zrRead(ZRCallBlock &aBlock)
+{
+    const QImage vImage = aBlock.grab().toImage();
+    const QRect vPanel = ZRCallBlockGeometry::zrPanel(aBlock.rect());
+    const ZRCallBlockLook &vLook = aBlock.zrLook();
+    const QRect vGrid = ZRCallBlockGeometry::zrGrid(aBlock.rect(), vLook.zrRounding());
+    const QRect vRow1 = ZRCallBlockGeometry::zrRow(vGrid, vLook.RowPercent, 1);
+    const QRect vBar = ZRCallBlockGeometry::zrRow(vGrid, vLook.RowPercent, 4);
+    return ZRPixels{vImage.pixelColor(vGrid.left() + 1, vRow1.center().y()),
+                    vImage.pixelColor(vPanel.left() + vLook.BorderWidth / 2, vPanel.center().y()),
+                    vImage.pixelColor(vBar.left() + 3, vBar.center().y())};
+}
+
+} // namespace
+
+class tst_views_callblock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { FFixture.reset(); }
+
+    void colors_data();
+    void colors();
+    void overdueLayout();
+    void emptyBlockShowsNoCall();
+    void badBellColor();
+    void doubleClickCompletes();
+
+private:
+    // A block of 400 x 300 holding one call (or, with aStatuses, the calls of one chip) opened
+    // aAge seconds before the clock's now.
+    std::unique_ptr<ZRCallBlock> zrBlock(const ZRCallBlockSettings &aSettings, const QString &aStatus,
+                                         const QStringList &aStatuses, qint64 aAge);
+
+    std::unique_ptr<ZRCallFixture> FFixture;
+};
+
+void tst_views_callblock::init()
+{
+    ZR_REQUIRE_SERVER();
+    FFixture = std::make_unique<ZRCallFixture>();
+    // "cancel" never completes by itself: what the tick draws is all that happens.
+    FFixture->FSettings.GS_CallingType = QStringLiteral("cancel");
+    FFixture->FSettings.GB_WarningSound = true;
+    FFixture->FSettings.GI_SecondsCountDown_DealingTime = 60;
+}
+
+std::unique_ptr<ZRCallBlock> tst_views_callblock::zrBlock(const ZRCallBlockSettings &aSettings, const QString &aStatus,
+                                                          const QStringList &aStatuses, qint64 aAge)
+{
+    auto vBlock = std::make_unique<ZRCallBlock>(nullptr, false, 10, aSettings, *FFixture->FEngine);
+    vBlock->resize(400, 300);
+    const QDateTime vNow = ZRClock::zrNow();
+    const QString vCallTime = ZRTimeText::zrFromDateTime(vNow.addSecs(-aAge));
+    const bool vPending = QStringList{"3", "5", "7"}.contains(aStatus);
+    vBlock->setZrCAL_ZRID(101);
+    for (int i = 0; i < aStatuses.size(); ++i) {
+        vBlock->zrCAL_ZRIDs() << QString::number(101 + i);
+        vBlock->zrCAL_Statuses() << aStatuses.at(i);
+        vBlock->zrCAL_CallTimes() << vCallTime;
+        vBlock->zrCAL_CancelTimes() << (QStringList{"3", "5", "7"}.contains(aStatuses.at(i))
+                                            ? ZRTimeText::zrFromDateTime(vNow)
+                                            : QString());
+    }
+    vBlock->setZrBellChip(QStringLiteral("AAAAAA"));
+    vBlock->setZrCallTime(vCallTime, vNow);
+    vBlock->setZrCancelTime(vPending ? ZRTimeText::zrFromDateTime(vNow) : QString());
+    vBlock->setZrStatus(aStatus);
+    vBlock->setZrDisplay1(QStringLiteral("Room 12"));
+    vBlock->setZrDisplay2(QStringLiteral("Bed 3"));
+    vBlock->setZrReceiveUser(QString());
+    vBlock->setZrBellColorCall(QStringLiteral("clRed"));
+    return vBlock;
+}
+
+void tst_views_callblock::colors_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("statuses"); // chip-group mode when not empty
+    QTest::addColumn<bool>("flashBorder");
+    QTest::addColumn<QColor>("oddFill");
+    QTest::addColumn<QColor>("oddBorder");
+    QTest::addColumn<QColor>("evenFill");
+    QTest::addColumn<QColor>("evenBorder");
+
+    QTest::newRow("new call red, then the default block")
+        << "0" << QStringList() << false << cRed << cGray << cWhite << cGray;
+    QTest::newRow("recall blue") << "1" << QStringList() << false << cBlue << cGray << cWhite << cGray;
+    QTest::newRow("received orange") << "8" << QStringList() << false << cOrange << cGray << cWhite << cGray;
+    QTest::newRow("pending steady green") << "3" << QStringList() << false << cGreen << cGray << cGreen << cGray;
+    QTest::newRow("flash border on") << "0" << QStringList() << true << cRed << cRed << cWhite << cGray;
+    QTest::newRow("pending border green with flash border")
+        << "5" << QStringList() << true << cGreen << cGreen << cGreen << cGreen;
+    QTest::newRow("chip group recall and new in recall colours")
+        << "0" << QStringList{"0", "1"} << false << cBlue << cGray << cWhite << cGray;
+    QTest::newRow("chip group received before new")
+        << "0" << QStringList{"0", "8"} << false << cOrange << cGray << cWhite << cGray;
+    QTest::newRow("chip group with one pending steady green")
+        << "0" << QStringList{"0", "1", "3"} << false << cGreen << cGray << cGreen << cGray;
+}
+
+void tst_views_callblock::colors()
+{
+    QFETCH(QString, status);
+    QFETCH(QStringList, statuses);
+    QFETCH(bool, flashBorder);
+    QFETCH(QColor, oddFill);
+    QFETCH(QColor, oddBorder);
+    QFETCH(QColor, evenFill);
+    QFETCH(QColor, evenBorder);
+
+    ZRCallBlockSettings vSettings = zrDefaults();
+    vSettings.FlashBorder = flashBorder;
+    FFixture->FClock.zrSet(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 11)));
+    auto vBlock = zrBlock(vSettings, status, statuses, 10);
+    for (const bool vOdd : {true, false, true}) {
+        bool vChanged = false;
+        bool vWarning = false;
+        vBlock->zrFlash(ZRClock::zrNow(), vChanged, vWarning);
+        const ZRPixels vPixels = zrRead(*vBlock);
+        QCOMPARE(vPixels.Fill, vOdd ? oddFill : evenFill);
+        QCOMPARE(vPixels.Border, vOdd ? oddBorder : evenBorder);
+        QVERIFY(!vChanged);
+        FFixture->FClock.zrAdvanceSeconds(1);
+    }
+}
+
+void tst_views_callblock::overdueLayout()
+{
+    FFixture->FClock.zrSet(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 10)));
+    auto vBlock = zrBlock(zrDefaults(), QStringLiteral("1"), QStringList(), 59);
+    bool vChanged = false;
+    bool vWarning = false;
+    vBlock->zrFlash(ZRClock::zrNow(), vChanged, vWarning);
+    const int vDisplay1 = vBlock->zrLook().RowPercent[0];
+    const int vBar = vBlock->zrLook().RowPercent[4];
+    QVERIFY(!vWarning);
+    QCOMPARE(zrRead(*vBlock).Bar, cLight);
+
+    // One second later, in the odd phase, the dealing time is reached: a red bar of twice the height, Display1
+    // smaller by what the bar gained, the warning asked for.
+    FFixture->FClock.zrAdvanceSeconds(1);
+    vBlock->zrFlash(ZRClock::zrNow(), vChanged, vWarning);
+    QVERIFY(vWarning);
+    QCOMPARE(vBlock->zrLook().RowPercent[4], 2 * vBar);
+    QCOMPARE(vBlock->zrLook().RowPercent[0], vDisplay1 - vBar);
+    QCOMPARE(zrRead(*vBlock).Bar, cRed);
+    QCOMPARE(vBlock->zrPassTime(), QStringLiteral("00:01:00"));
+
+    FFixture->FClock.zrAdvanceSeconds(1);
+    vBlock->zrFlash(ZRClock::zrNow(), vChanged, vWarning);
+    QCOMPARE(zrRead(*vBlock).Bar, cLight);
+    QCOMPARE(vBlock->zrLook().RowPercent[4], 2 * vBar);
+}
+
+void tst_views_callblock::emptyBlockShowsNoCall()
+{
+    ZRCallBlock vBlock(nullptr, true, 16, zrDefaults(), *FFixture->FEngine);
+    vBlock.resize(400, 300);
+    QVERIFY(vBlock.zrIsEmpty());
+    QCOMPARE(vBlock.zrCAL_ZRID(), -1);
+    QCOMPARE(zrRead(vBlock).Fill, cWhite);
+    bool vChanged = true;
+    bool vWarning = true;
+    vBlock.zrFlash(ZRClock::zrNow(), vChanged, vWarning);
+    QVERIFY(!vChanged);
+    QVERIFY(!vWarning);
+    QCOMPARE(zrRead(vBlock).Fill, cWhite);
+    // Nothing to complete: no question is asked.
+    QTest::mouseDClick(&vBlock, Qt::LeftButton);
+}
+
+void tst_views_callblock::badBellColor()
+{
+    ZRHeadlessNotifier vNotifier;
+    ZRNotifier::zrSetInstance(&vNotifier);
+    ZRCallBlockSettings vSettings = zrDefaults();
+    vSettings.ColorFlashBlockUseBellSettingCall = true;
+    vSettings.ColorFontUseBellSetting[0] = true;
+    FFixture->FClock.zrSet(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 11)));
+    auto vBlock = zrBlock(vSettings, QStringLiteral("0"), QStringList(), 10);
+    vBlock->setZrBellColorCall(QStringLiteral("notacolour"));
+    ZRNotifier::zrSetInstance(nullptr);
+    QCOMPARE(vNotifier.zrShowingMessages(), QStringList{QStringLiteral("Error Bell Call Color: @notacolour@")});
+    QCOMPARE(vBlock->zrBellColorCall(), QStringLiteral("clRed"));
+    QCOMPARE(vBlock->zrLook().Rows[0].Color, cRed);
+    bool vChanged = false;
+    bool vWarning = false;
+    vBlock->zrFlash(ZRClock::zrNow(), vChanged, vWarning);
+    QCOMPARE(zrRead(*vBlock).Fill, cRed);
+}
+
+void tst_views_callblock::doubleClickCompletes()
+{
+    ZRTestBell vBell;
+    FFixture->zrAddBell(vBell);
+    FFixture->zrPress(vBell.BEL_CHIP, vBell.BEL_KEY16);
+    const qint64 vId = FFixture->FView.zrCallsOnScreen().zrCAL_ZRID(0);
+    auto vBlock = zrBlock(zrDefaults(), QStringLiteral("0"), QStringList(), 10);
+    vBlock->setZrCAL_ZRID(vId);
+
+    ZRHeadlessNotifier vNotifier;
+    vNotifier.zrQueueAnswer(ZRConfirmAnswer{true, QStringLiteral("checked")});
+    ZRNotifier::zrSetInstance(&vNotifier);
+    QTest::mouseDClick(vBlock.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    ZRNotifier::zrSetInstance(nullptr);
+    const QVariantMap vCall = FFixture->zrCalls().value(0);
+    QCOMPARE(vCall.value("CAL_STATUS").toString().trimmed(), QStringLiteral("5"));
+    QCOMPARE(vCall.value("CAL_COMPLETE_MEMO").toString(), QStringLiteral("checked"));
+}
+
+QTEST_MAIN(tst_views_callblock)
+#include "tst_views_callblock.moc"

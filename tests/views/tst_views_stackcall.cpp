@@ -1,0 +1,354 @@
+#include "ZRTestCall.h"
+#include "tst_engine_calls_fixture.h"
+
+#include "common/ZRNotifier.h"
+#include "common/ZRTimeText.h"
+#include "fixtures/ZRTestUserConfig.h"
+#include "settings/ZRInstallationSettings.h"
+#include "settings/ZRMainFormSettings.h"
+#include "settings/ZRSettings.h"
+#include "views/Tf_StackCall.h"
+#include "views/ZRCallBlock.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+// One station with the stack view open on a fresh database, a test clock at aNow and the
+// headless notifier answering its questions.
+class ZRStackFixture
+{
+public:
+    explicit ZRStackFixture(const QDateTime &aNow = QDateTime(QDate(2024, 5, 6), QTime(10, 0, 0)))
+    {
+        FCalls.FClock.zrSet(aNow);
+        FSettings.LoadSettings();
+        FSettings.zrLoadUserSettings();
+        ZRNotifier::zrSetInstance(&FNotifier);
+    }
+    ~ZRStackFixture()
+    {
+        FCalls.FEngine->zrSetView(nullptr);
+        FView.reset();
+        ZRNotifier::zrSetInstance(nullptr);
+    }
+
+    Tf_StackCall &zrOpen()
+    {
+        FView = std::make_unique<Tf_StackCall>(ZRCallViewParts{FCalls.FConnection, FSettings, *FCalls.FEngine});
+        FCalls.FEngine->zrSetView(FView.get());
+        FView->resize(1600, 900);
+        FView->show();
+        return *FView;
+    }
+
+    // A bell of chip aChip (key 14) and its call aAge seconds old with status aStatus; pending
+    // calls were completed aAge / 2 seconds ago.
+    void zrCall(qint64 aId, const QString &aChip, qint64 aAge, const QString &aStatus = QStringLiteral("0"),
+                bool aBell = true)
+    {
+        if (aBell) {
+            ZRTestBell vBell;
+            vBell.BEL_CHIP = aChip;
+            vBell.BEL_PC_DISPLAY1 = aChip;
+            FCalls.zrAddBell(vBell);
+        }
+        const QDateTime vNow = ZRClock::zrNow();
+        const bool vPending = QStringList{"3", "5", "7"}.contains(aStatus);
+        zrInsertCall(FCalls.FConnection, aId, ZRTimeText::zrFromDateTime(vNow.addSecs(-aAge)),
+                     {{"CAL_BELL_CHIP", aChip},
+                      {"CAL_STATUS", aStatus},
+                      {"CAL_DISPLAY1", aChip},
+                      {"CAL_COMPLETE_TIME", vPending ? ZRTimeText::zrFromDateTime(vNow.addSecs(-aAge / 2)) : ""}});
+    }
+
+    // The ids the blocks show, in block order ("-1" for an empty block).
+    QStringList zrShown() const
+    {
+        QStringList vIds;
+        for (const ZRCallBlock *vBlock : FView->olCallBlock())
+            vIds << QString::number(vBlock->zrCAL_ZRID());
+        return vIds;
+    }
+
+    // The log grid's column of that caption, row by row.
+    QStringList zrLog(const QString &aCaption) const
+    {
+        auto *vGrid = FView->findChild<QTableView *>(QStringLiteral("dgrd_Log"));
+        QAbstractItemModel *vModel = vGrid->model();
+        int vColumn = -1;
+        for (int i = 0; i < vModel->columnCount(); ++i) {
+            if (!vGrid->isColumnHidden(i) && vModel->headerData(i, Qt::Horizontal).toString() == aCaption)
+                vColumn = i;
+        }
+        QStringList vValues;
+        for (int r = 0; r < vModel->rowCount(); ++r)
+            vValues << vModel->index(r, vColumn).data().toString().trimmed();
+        return vValues;
+    }
+
+    QString zrText(const QString &aLabel) const { return FView->findChild<QLabel *>(aLabel)->text(); }
+
+    ZRTestUserConfig FConfig;
+    ZRCallFixture FCalls;
+    ZRInstallationSettings FInstallation;
+    ZRMainFormSettings FMainForm;
+    ZRSettings FSettings{FMainForm, FInstallation};
+    ZRHeadlessNotifier FNotifier;
+    std::unique_ptr<Tf_StackCall> FView;
+};
+
+} // namespace
+
+class tst_views_stackcall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ZR_REQUIRE_SERVER(); }
+
+    void layout_data();
+    void layout();
+    void position_data();
+    void position();
+    void deletedBellOnlyInLog();
+    void passTimeOfDays();
+    void countDropsAtCompletion();
+    void tickCompletesOverdueCall();
+    void logRange();
+    void logDatesStayOnToday();
+    void memoSavedOnLeave();
+    void emptyLogDisablesFields();
+    void deleteAll();
+    void doubleClickInLogCompletes();
+    void undefinedDeviceMode();
+};
+
+void tst_views_stackcall::layout_data()
+{
+    QTest::addColumn<int>("mainWidth");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("3x2 and the main block: an eighth call not shown")
+        << 60 << 3 << 2 << 8 << QStringList{"8", "7", "6", "5", "4", "3", "2"};
+    QTest::newRow("no main block: the first call top left") << 0 << 2 << 1 << 1 << QStringList{"1", "-1"};
+    QTest::newRow("counts at their clamps") << 60 << 7 << 0 << 2 << QStringList{"2", "1", "-1", "-1", "-1", "-1", "-1"};
+}
+
+void tst_views_stackcall::layout()
+{
+    QFETCH(int, mainWidth);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(int, calls);
+    QFETCH(QStringList, shown);
+    ZRStackFixture vF;
+    vF.FSettings.SetGI_PercentageWidth_MainCallArea(mainWidth);
+    vF.FSettings.SetGI_SubCallCount_Col(columns);
+    vF.FSettings.SetGI_SubCallCount_Row(rows);
+    for (int i = 1; i <= calls; ++i)
+        vF.zrCall(i, QStringLiteral("C0000%1").arg(i), 100 - i);
+    Tf_StackCall &vView = vF.zrOpen();
+    QCOMPARE(vF.zrShown(), shown);
+    QCOMPARE(vView.olCallBlock().first()->zrIsMainCallCell(), mainWidth != 0);
+    QCOMPARE(vView.olCallBlock().first()->zrLook().BorderWidth, mainWidth != 0 ? 16 : 10);
+    // Every call is counted, shown or not.
+    QCOMPARE(vF.zrText(QStringLiteral("lbl_CallCountCount")), QString::number(calls));
+}
+
+void tst_views_stackcall::position_data()
+{
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QStringList>("shown");
+    // Open calls go by their last action, the pending one by its call time.
+    QTest::newRow("TOP: the newest in the main block") << "TOP" << QStringList{"3", "1", "2"};
+    QTest::newRow("BOTTOM: the oldest in the main block") << "bottom" << QStringList{"2", "1", "3"};
+}
+
+void tst_views_stackcall::position()
+{
+    QFETCH(QString, position);
+    QFETCH(QStringList, shown);
+    ZRStackFixture vF;
+    vF.FSettings.SetGS_Position_NewCall(position);
+    vF.FSettings.SetGI_SubCallCount_Col(1);
+    vF.FSettings.SetGI_SubCallCount_Row(2);
+    vF.zrCall(1, QStringLiteral("C00001"), 300);
+    vF.zrCall(2, QStringLiteral("C00002"), 400, QStringLiteral("3"));
+    vF.zrCall(3, QStringLiteral("C00003"), 100);
+    vF.FCalls.zrExec(QStringLiteral("UPDATE T_DATE_LIST SET CAL_ACTION_TIME=:T WHERE CAL_ZRID=1"),
+                     {{"T", ZRTimeText::zrFromDateTime(ZRClock::zrNow().addSecs(-200))}});
+    vF.zrOpen();
+    QCOMPARE(vF.zrShown(), shown);
+}
+
+void tst_views_stackcall::deletedBellOnlyInLog()
+{
+    ZRStackFixture vF;
+    vF.zrCall(1, QStringLiteral("C00001"), 60);
+    vF.zrCall(2, QStringLiteral("C00002"), 30, QStringLiteral("1"), false);
+    vF.zrOpen();
+    QCOMPARE(vF.zrShown().mid(0, 2), (QStringList{"1", "-1"}));
+    QCOMPARE(vF.zrLog(QStringLiteral("DISPLAY")), (QStringList{"C00002", "C00001"}));
+}
+
+void tst_views_stackcall::passTimeOfDays()
+{
+    ZRStackFixture vF;
+    vF.zrCall(1, QStringLiteral("C00001"), ((24 + 2) * 60 + 3) * 60 + 4);
+    Tf_StackCall &vView = vF.zrOpen();
+    QCOMPARE(vView.olCallBlock().first()->zrPassTime(), QStringLiteral("1:02:03:04"));
+}
+
+void tst_views_stackcall::countDropsAtCompletion()
+{
+    ZRStackFixture vF;
+    vF.zrCall(1, QStringLiteral("C00001"), 60);
+    vF.zrCall(2, QStringLiteral("C00002"), 50);
+    Tf_StackCall &vView = vF.zrOpen();
+    QCOMPARE(vF.zrText(QStringLiteral("lbl_CallCountCount")), QStringLiteral("2"));
+    vF.FCalls.FEngine->zrCompletion().routine_DoMouseCancel(ZRClock::zrNow(), 2, QString());
+    vView.zrOnCallsChanged();
+    QCOMPARE(vF.zrText(QStringLiteral("lbl_CallCountCount")), QStringLiteral("1"));
+    // The completed call stays in its block, steady, until the completion delay has passed.
+    QCOMPARE(vF.zrShown().mid(0, 2), (QStringList{"2", "1"}));
+    QCOMPARE(vView.olCallBlock().at(0)->zrStatus(), QStringLiteral("5"));
+}
+
+void tst_views_stackcall::tickCompletesOverdueCall()
+{
+    ZRStackFixture vF;
+    vF.FCalls.FSettings.GS_CallingType = QStringLiteral("normal");
+    vF.FCalls.FSettings.GI_SecondsCountDown_DealingTime = 30;
+    vF.FSettings.SetGI_SecondsCountDown_DealingTime(30);
+    vF.zrCall(1, QStringLiteral("C00001"), 31);
+    vF.zrCall(2, QStringLiteral("C00002"), 10);
+    Tf_StackCall &vView = vF.zrOpen();
+    vView.Timer_UpdateViewDataTimer();
+    QCOMPARE(vF.FCalls.zrRows(QStringLiteral("SELECT CAL_STATUS FROM T_DATE_LIST ORDER BY CAL_ZRID"))
+                 .value(0)
+                 .value("CAL_STATUS")
+                 .toString(),
+             QStringLiteral("3"));
+    QCOMPARE(vF.FCalls.zrEvents(), QStringList{QStringLiteral("T_DATE_LIST_AIUD")});
+}
+
+void tst_views_stackcall::logRange()
+{
+    ZRStackFixture vF;
+    vF.zrCall(1, QStringLiteral("C00001"), 40 * 86400); // open since last month
+    vF.zrCall(2, QStringLiteral("C00002"), 5 * 86400, QStringLiteral("2"));
+    vF.zrCall(3, QStringLiteral("C00003"), 2 * 86400, QStringLiteral("4"));
+    Tf_StackCall &vView = vF.zrOpen();
+    QCOMPARE(vF.zrLog(QStringLiteral("DISPLAY")), (QStringList{"C00003", "C00001"}));
+    auto *vFrom = vView.findChild<QDateEdit *>(QStringLiteral("edt_DateFromLog"));
+    vFrom->setDate(ZRClock::zrNow().date().addDays(-6));
+    QCOMPARE(vF.zrLog(QStringLiteral("DISPLAY")), (QStringList{"C00003", "C00002", "C00001"}));
+    QCOMPARE(vF.zrLog(QStringLiteral("CALL TIME")).last(),
+             ZRTimeText::zrFromDateTime(ZRClock::zrNow().addSecs(-40 * 86400)).mid(3));
+}
+
+void tst_views_stackcall::logDatesStayOnToday()
+{
+    ZRStackFixture vF;
+    Tf_StackCall &vView = vF.zrOpen();
+    const QDate vToday = ZRClock::zrNow().date();
+    auto *vFromLog = vView.findChild<QDateEdit *>(QStringLiteral("edt_DateFromLog"));
+    {
+        const QSignalBlocker vBlock(vFromLog);
+        vFromLog->setDate(vToday.addDays(2));
+    }
+    vView.btn_RefreshLogClick();
+    QCOMPARE(vFromLog->date(), vToday);
+
+    // The charts never reach back more than 7 days.
+    vView.Timer_UpdateViewDataTimer();
+    auto *vFromChart = vView.findChild<QDateEdit *>(QStringLiteral("edt_DateFromChart"));
+    vFromChart->setDate(vToday.addDays(-10));
+    QCOMPARE(vFromChart->date(), vToday.addDays(-6));
+
+    // Past midnight the end of both ranges follows.
+    vF.FCalls.FClock.zrAdvanceSeconds(86400);
+    vView.Timer_UpdateViewDataTimer();
+    QCOMPARE(vView.findChild<QDateEdit *>(QStringLiteral("edt_DateToLog"))->date(), vToday.addDays(1));
+    QCOMPARE(vView.findChild<QDateEdit *>(QStringLiteral("edt_DateToChart"))->date(), vToday.addDays(1));
+}
+
+void tst_views_stackcall::memoSavedOnLeave()
+{
+    ZRStackFixture vF;
+    vF.zrCall(1, QStringLiteral("C00001"), 60);
+    Tf_StackCall &vView = vF.zrOpen();
+    QVERIFY(QTest::qWaitForWindowActive(&vView));
+    auto *vMemo = vView.findChild<QPlainTextEdit *>(QStringLiteral("edt_Memo"));
+    vMemo->setFocus();
+    QTRY_VERIFY(vMemo->hasFocus());
+    QTest::keyClicks(vMemo, QStringLiteral("it's done"));
+    vView.findChild<QPushButton *>(QStringLiteral("btn_SaveMemo"))->setFocus();
+    QTRY_COMPARE(vF.FCalls.zrCalls().value(0).value("CAL_COMPLETE_MEMO").toString(), QStringLiteral("it's done"));
+    QCOMPARE(vF.zrLog(QStringLiteral("MEMO")), QStringList{QString()});
+    vView.btn_RefreshLogClick();
+    QCOMPARE(vF.zrLog(QStringLiteral("MEMO")), QStringList{QStringLiteral("it's done")});
+}
+
+void tst_views_stackcall::emptyLogDisablesFields()
+{
+    ZRStackFixture vF;
+    Tf_StackCall &vView = vF.zrOpen();
+    auto *vMemo = vView.findChild<QPlainTextEdit *>(QStringLiteral("edt_Memo"));
+    QVERIFY(!vMemo->isEnabled());
+    QCOMPARE(vMemo->toPlainText(), QString());
+    for (QComboBox *vSection : vView.findChildren<QComboBox *>()) {
+        QVERIFY(!vSection->isEnabled());
+        QCOMPARE(vSection->currentText(), QString());
+    }
+}
+
+void tst_views_stackcall::deleteAll()
+{
+    ZRStackFixture vF;
+    vF.zrCall(1, QStringLiteral("C00001"), 60);
+    vF.zrCall(2, QStringLiteral("C00002"), 86400 * 2, QStringLiteral("2"));
+    vF.zrCall(3, QStringLiteral("C00003"), 86400 * 20, QStringLiteral("2"));
+    Tf_StackCall &vView = vF.zrOpen();
+    vF.FNotifier.zrQueueAnswer(ZRConfirmAnswer{true, QString()});
+    auto *vDelete = vView.findChild<QAction *>(QStringLiteral("DeleteAll1"));
+    vDelete->trigger();
+    // The open call and the listed one went; the one outside the range stays.
+    QCOMPARE(vF.FCalls.zrCalls().size(), 1);
+    QCOMPARE(vF.FCalls.zrCalls().value(0).value("CAL_ZRID").toLongLong(), 3);
+    QCOMPARE(vF.FCalls.zrEvents(), QStringList{QStringLiteral("T_DATE_LIST_AIUD")});
+    QCOMPARE(vF.zrLog(QStringLiteral("DISPLAY")), QStringList());
+}
+
+void tst_views_stackcall::doubleClickInLogCompletes()
+{
+    ZRStackFixture vF;
+    vF.zrCall(1, QStringLiteral("C00001"), 60);
+    Tf_StackCall &vView = vF.zrOpen();
+    vF.FNotifier.zrQueueAnswer(ZRConfirmAnswer{true, QStringLiteral("by phone")});
+    auto *vGrid = vView.findChild<QTableView *>(QStringLiteral("dgrd_Log"));
+    vGrid->doubleClicked(vGrid->model()->index(0, 1));
+    const QVariantMap vCall = vF.FCalls.zrCalls().value(0);
+    QCOMPARE(vCall.value("CAL_STATUS").toString().trimmed(), QStringLiteral("5"));
+    QCOMPARE(vCall.value("CAL_COMPLETE_MEMO").toString(), QStringLiteral("by phone"));
+}
+
+void tst_views_stackcall::undefinedDeviceMode()
+{
+    ZRStackFixture vF;
+    vF.FSettings.SetGS_Device(QStringLiteral("3"));
+    QVERIFY_THROWS_EXCEPTION(ZRException, vF.zrOpen());
+}
+
+QTEST_MAIN(tst_views_stackcall)
+#include "tst_views_stackcall.moc"
