@@ -271,7 +271,7 @@ void Tf_Main::zrTerminate(int aExitCode)
 {
     emit zrTerminating(aExitCode);
     zrAllowClose();
-    QCoreApplication::exit(aExitCode);
+    FTerminate(aExitCode);
 }
 
 void Tf_Main::keyPressEvent(QKeyEvent *aEvent)

@@ -3,7 +3,10 @@
 #include "app/ZRMonitoringWindow.h"
 #include "ui/ZRMainForm.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+
+#include <functional>
 
 #include <memory>
 
@@ -54,6 +57,8 @@ public:
 
     // Ends the event loop with aExitCode; the destruction then stops the station in order.
     void zrTerminate(int aExitCode);
+    // What ending the event loop does (tests keep theirs running).
+    void zrSetTerminate(std::function<void(int)> aTerminate) { FTerminate = std::move(aTerminate); }
 
 signals:
     // The station is about to end with aExitCode.
@@ -80,4 +85,5 @@ private:
     std::unique_ptr<QWidget> FConfig;
     std::unique_ptr<QWidget> FStatistics;
     std::unique_ptr<Tf_About> FAbout;
+    std::function<void(int)> FTerminate = [](int aExitCode) { QCoreApplication::exit(aExitCode); };
 };

@@ -1,6 +1,7 @@
 #include "app/ZRMenuWindows.h"
 
 #include "app/ZRStationCore.h"
+#include "views/Tf_StackCall.h"
 
 // Each window plugs in on its own line below, as its screen becomes part of the program.
 namespace ZRMenuWindows {
@@ -10,9 +11,9 @@ QWidget *zrCreateDeviceWindow(ZRStationCore &)
     return nullptr; // Tf_Bell
 }
 
-ZRMonitoringWindow zrCreateStackView(ZRStationCore &)
+ZRMonitoringWindow zrCreateStackView(ZRStationCore &aCore)
 {
-    return {}; // zrMonitoringWindow(new Tf_StackCall(...), true)
+    return zrMonitoringWindow(new Tf_StackCall({aCore.fdc_Common(), aCore.zrSettings(), *aCore.zrCallEngine()}), true);
 }
 
 ZRMonitoringWindow zrCreateMapView(ZRStationCore &)

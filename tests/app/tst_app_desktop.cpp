@@ -11,6 +11,7 @@
 #include "fixtures/ZRTestStation.h"
 #include "fixtures/ZRTestUserConfig.h"
 #include "settings/ZRSettings.h"
+#include "views/Tf_StackCall.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -54,6 +56,8 @@ public:
                 .arg(ZRTestDatabase::zrPassword(),
                      aDataBasePort > 0 ? QStringLiteral("DataBaseServerPort=%1\n").arg(aDataBasePort) : QString()));
         FMain = std::make_unique<Tf_Main>(std::make_unique<ZRStationCore>());
+        // The test's own event loops go on after the station asked to end.
+        FMain->zrSetTerminate([](int) {});
     }
     ~ZRDesktopFixture()
     {
@@ -200,17 +204,44 @@ private slots:
         const QString vFolder = QDir::toNativeSeparators(ZRStationFolder::zrPath());
         QVERIFY(Tf_About::zrAboutLines().contains({QStringLiteral("Station folder"), vFolder}));
 
+        vClick("mmi_Monitoring");
+        QWidget *vView = vMain.zrMonitoringView();
+        QVERIFY(qobject_cast<Tf_StackCall *>(vView));
+        QVERIFY(vView->isVisible());
+        QVERIFY(vView->isMaximized());
+        vView->hide();
+        vMain.findChild<QAction *>(QStringLiteral("mmi_ShowMonitoring"))->trigger();
+        QCOMPARE(vMain.zrMonitoringView(), vView);
+        QVERIFY(vView->isVisible());
+
         // Windows that are not part of this build say so and leave nothing behind.
         vClick("mmi_Device");
         vClick("mmi_Statistics");
-        vClick("mmi_Monitoring");
         QVERIFY(!vMain.zrDeviceWindow());
         QVERIFY(!vMain.zrStatisticsWindow());
-        QVERIFY(!vMain.zrMonitoringView());
         const QStringList vShown = FNotifier->zrShowingMessages();
-        for (const QString &vWindow :
-             {QStringLiteral("DEVICE"), QStringLiteral("STATISTICS"), QStringLiteral("The stack view")})
+        for (const QString &vWindow : {QStringLiteral("DEVICE"), QStringLiteral("STATISTICS")})
             QVERIFY2(vShown.contains(zrNotAvailable(vWindow)), qPrintable(vShown.join(QLatin1Char('\n'))));
+    }
+
+    // A layout setting changed on the configuration screen lays the stack view out again.
+    void configRelaysTheStackView()
+    {
+        ZRDesktopFixture vFixture;
+        Tf_Main &vMain = vFixture.zrMain();
+        QVERIFY(vMain.zrStart(nullptr));
+        vMain.mmi_MonitoringClick();
+        auto *vView = qobject_cast<Tf_StackCall *>(vMain.zrMonitoringView());
+        QVERIFY(vView);
+        const int vRows = vMain.zrCore().zrSettings().GI_SubCallCount_Row();
+        // The main block and two columns of small blocks.
+        QCOMPARE(vView->olCallBlock().size(), 1 + 2 * vRows);
+        vMain.mmi_ConfigClick();
+        auto *vColumns = vMain.zrConfigWindow()->findChild<QSpinBox *>(QStringLiteral("edt_SubCallCount_Col"));
+        QVERIFY(vColumns);
+        vColumns->setValue(7);
+        QCOMPARE(vColumns->value(), 6);
+        QCOMPARE(vView->olCallBlock().size(), 1 + 6 * vRows);
     }
 
     void configEndsTheProgramOnANewServer()
