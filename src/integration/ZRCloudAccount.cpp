@@ -66,9 +66,7 @@ bool ZRCloudAccount::zrPostCredentials(VDNRESTClient &aClient, const QString &aP
         vData.zrAdd(QStringLiteral("npw"), zrEncrypted(*aNewPassword));
     vData.zrAdd(QStringLiteral("did"), zrEncrypted(cUninitialized))
         .zrAdd(QStringLiteral("cmt"), zrEncrypted(cUninitialized));
-    aClient.vdnApiURL(aPath)
-        .vdnRequestMethod(ZRRequestMethod::Post)
-        .vdnAddBodyPair(QStringLiteral("RequestData"), vData);
+    aClient.zrApiURL(aPath).zrRequestMethod(ZRRequestMethod::Post).zrAddBodyPair(QStringLiteral("RequestData"), vData);
     return aClient.vdnExecute() && aClient.zrStatusCode() == 200;
 }
 
@@ -262,11 +260,10 @@ bool ZRCloudAccount::zrSignup(const ZRSignupForm &aForm)
     bool vTaken = false;
     try {
         VDNRESTClient vClient(FInstallation.RegistrationRoot());
-        vClient.vdnApiURL(QString::fromLatin1(cSignupPath))
-            .vdnRequestMethod(ZRRequestMethod::Post)
-            .vdnAddParam(QStringLiteral("AuthorizationKey"), FInstallation.RegistrationKey(),
-                         ZRParamOption::DoNotEncode)
-            .vdnAddBodyJson(QStringLiteral("data"), '[' + vCompany.zrToJson() + ']');
+        vClient.zrApiURL(QString::fromLatin1(cSignupPath))
+            .zrRequestMethod(ZRRequestMethod::Post)
+            .zrAddParam(QStringLiteral("AuthorizationKey"), FInstallation.RegistrationKey(), ZRParamOption::DoNotEncode)
+            .zrAddBodyJson(QStringLiteral("data"), '[' + vCompany.zrToJson() + ']');
         const bool vAnswered = vClient.vdnExecute();
         vTaken = vAnswered && vClient.zrStatusCode() == 200;
         vMessage = vAnswered ? vClient.zrResponseInfo() : QStringLiteral("No answer from the registration service");
@@ -283,7 +280,7 @@ QString ZRCloudAccount::zrLookupPublicIp()
         return QString();
     try {
         VDNRESTClient vClient(FInstallation.IpLookupUrl().trimmed());
-        vClient.vdnApiURL(QString()).vdnRequestMethod(ZRRequestMethod::Get);
+        vClient.zrApiURL(QString()).zrRequestMethod(ZRRequestMethod::Get);
         if (vClient.vdnExecute() && vClient.zrStatusCode() == 200)
             return vClient.zrResponseValue(QStringLiteral("ip")).trimmed();
     } catch (const ZRError &) {

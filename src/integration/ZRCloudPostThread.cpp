@@ -115,9 +115,9 @@ ZRPostPass ZRCloudPostThread::zrDeliverNext(ZRConnection &aConnection)
     const QString vAction = vRow->fieldByName(QStringLiteral("CDP_ACTION")).toString();
     const QJsonArray vCalls = zrCallRows(vRow->fieldByName(QStringLiteral("CDP_DATA")).toString());
     for (const QJsonValue &vCall : vCalls) {
-        FClient.vdnApiURL(QString::fromLatin1(cUploadPath))
-            .vdnRequestMethod(ZRRequestMethod::Post)
-            .vdnAddBodyPair(QStringLiteral("RequestData"), zrRequestData(FAccount, vAction, vCall.toObject()));
+        FClient.zrApiURL(QString::fromLatin1(cUploadPath))
+            .zrRequestMethod(ZRRequestMethod::Post)
+            .zrAddBodyPair(QStringLiteral("RequestData"), zrRequestData(FAccount, vAction, vCall.toObject()));
         // Marked only when all went through: a row half sent is sent whole again.
         if (!FClient.vdnExecute() || FClient.zrStatusCode() != 200)
             return ZRPostPass::ppFailed;

@@ -345,57 +345,8 @@ void ZRRESTBase::zrSend(std::chrono::milliseconds aTimeout)
 }
 
 ZRRESTClient::ZRRESTClient(const QString &aRootURL)
-    : ZRRESTBase(aRootURL)
+    : ZRRESTChain(aRootURL)
 {
-}
-
-ZRRESTClient &ZRRESTClient::zrApiURL(const QString &aPath)
-{
-    zrSetApiURL(aPath);
-    return *this;
-}
-
-ZRRESTClient &ZRRESTClient::zrRequestMethod(ZRRequestMethod aMethod)
-{
-    zrSetMethod(aMethod);
-    return *this;
-}
-
-ZRRESTClient &ZRRESTClient::zrAddBodyPair(const QString &aKey, const QJsonValue &aValue)
-{
-    zrBody().zrAdd(aKey, aValue);
-    return *this;
-}
-
-ZRRESTClient &ZRRESTClient::zrAddBodyPair(const QString &aKey, const ZRJsonObject &aValue)
-{
-    zrBody().zrAdd(aKey, aValue);
-    return *this;
-}
-
-ZRRESTClient &ZRRESTClient::zrAddBodyPair(const QString &aKey, const QString &aValue)
-{
-    zrBody().zrAdd(aKey, QJsonValue(aValue));
-    return *this;
-}
-
-ZRRESTClient &ZRRESTClient::zrAddBodyPair(const QString &aKey, qint64 aValue)
-{
-    zrBody().zrAdd(aKey, QJsonValue(aValue));
-    return *this;
-}
-
-ZRRESTClient &ZRRESTClient::zrAddBodyJson(const QString &aKey, const QByteArray &aJson)
-{
-    zrBody().zrAddJson(aKey, aJson);
-    return *this;
-}
-
-ZRRESTClient &ZRRESTClient::zrAddParam(const QString &aName, const QString &aValue, ZRParamOptions aOptions,
-                                       ZRParamKind aKind)
-{
-    zrSetParam(aName, aValue, aOptions, aKind);
-    return *this;
 }
 
 bool ZRRESTClient::zrExecute(bool aShowNotice, const QString &aNoticeTitle, int aExpectedStatus,

@@ -127,26 +127,64 @@ private:
     std::unique_ptr<httplib::Client> FClient;
 };
 
+// The fluent chain both REST wrappers share; each call returns the wrapper itself.
+template <typename TClient> class ZRRESTChain : public ZRRESTBase
+{
+public:
+    using ZRRESTBase::ZRRESTBase;
+
+    // Starts a request: clears the parameters and the body, sets the base URL to root + aPath.
+    TClient &zrApiURL(const QString &aPath)
+    {
+        zrSetApiURL(aPath);
+        return zrSelf();
+    }
+    TClient &zrRequestMethod(ZRRequestMethod aMethod)
+    {
+        zrSetMethod(aMethod);
+        return zrSelf();
+    }
+    TClient &zrAddBodyPair(const QString &aKey, const QJsonValue &aValue)
+    {
+        zrBody().zrAdd(aKey, aValue);
+        return zrSelf();
+    }
+    TClient &zrAddBodyPair(const QString &aKey, const ZRJsonObject &aValue)
+    {
+        zrBody().zrAdd(aKey, aValue);
+        return zrSelf();
+    }
+    TClient &zrAddBodyPair(const QString &aKey, const QString &aValue)
+    {
+        return zrAddBodyPair(aKey, QJsonValue(aValue));
+    }
+    TClient &zrAddBodyPair(const QString &aKey, qint64 aValue) { return zrAddBodyPair(aKey, QJsonValue(aValue)); }
+    // Would become an integer silently: pass a QJsonValue.
+    TClient &zrAddBodyPair(const QString &aKey, double aValue) = delete;
+    TClient &zrAddBodyPair(const QString &aKey, bool aValue) = delete;
+    TClient &zrAddBodyJson(const QString &aKey, const QByteArray &aJson)
+    {
+        zrBody().zrAddJson(aKey, aJson);
+        return zrSelf();
+    }
+    TClient &zrAddParam(const QString &aName, const QString &aValue, ZRParamOptions aOptions = {},
+                        ZRParamKind aKind = ZRParamKind::HttpHeader)
+    {
+        zrSetParam(aName, aValue, aOptions, aKind);
+        return zrSelf();
+    }
+
+private:
+    TClient &zrSelf() { return static_cast<TClient &>(*this); }
+};
+
 // The station's REST calls that tell a person when they fail (post queue, document store mirror).
-class ZRRESTClient : public ZRRESTBase
+class ZRRESTClient : public ZRRESTChain<ZRRESTClient>
 {
 public:
     static constexpr std::chrono::milliseconds cTimeout{3000};
 
     explicit ZRRESTClient(const QString &aRootURL);
-
-    ZRRESTClient &zrApiURL(const QString &aPath);
-    ZRRESTClient &zrRequestMethod(ZRRequestMethod aMethod);
-    ZRRESTClient &zrAddBodyPair(const QString &aKey, const QJsonValue &aValue);
-    ZRRESTClient &zrAddBodyPair(const QString &aKey, const ZRJsonObject &aValue);
-    ZRRESTClient &zrAddBodyPair(const QString &aKey, const QString &aValue);
-    ZRRESTClient &zrAddBodyPair(const QString &aKey, qint64 aValue);
-    // Would become an integer silently: pass a QJsonValue.
-    ZRRESTClient &zrAddBodyPair(const QString &aKey, double aValue) = delete;
-    ZRRESTClient &zrAddBodyPair(const QString &aKey, bool aValue) = delete;
-    ZRRESTClient &zrAddBodyJson(const QString &aKey, const QByteArray &aJson);
-    ZRRESTClient &zrAddParam(const QString &aName, const QString &aValue, ZRParamOptions aOptions = {},
-                             ZRParamKind aKind = ZRParamKind::HttpHeader);
 
     // True when the exchange completed (whatever status below 500 came back), false when it
     // failed; with aShowNotice a failure or a status other than aExpectedStatus is notified, with

@@ -101,7 +101,11 @@ void ZRForm::zrWatch(QWidget *aWidget)
 
 bool ZRForm::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
-    if (aEvent->type() == QEvent::ChildAdded) {
+    // An editor made with the form as parent is not yet a date editor when it is added.
+    if (aEvent->type() == QEvent::Polish) {
+        if (auto *vEdit = qobject_cast<QDateTimeEdit *>(aWatched))
+            ZRFormats::zrApply(vEdit);
+    } else if (aEvent->type() == QEvent::ChildAdded) {
         auto *vChild = qobject_cast<QWidget *>(static_cast<QChildEvent *>(aEvent)->child());
         if (vChild && !vChild->isWindow())
             zrWatch(vChild);

@@ -20,8 +20,8 @@ enum class ZRModalResult { mrNone, mrOk, mrCancel, mrYes, mrNo };
 //       }
 //   };
 //
-// Date and time editors added to the form get the process formats (ZRFormats); set another
-// display format after adding the editor when a screen needs one.
+// Date and time editors on the form show the process formats (ZRFormats) unless a screen
+// gives them a display format of its own.
 class ZRForm : public QWidget
 {
     Q_OBJECT

@@ -111,6 +111,17 @@ QString zrShownText(QString aText)
 
 void zrApply(QDateTimeEdit *aEdit)
 {
+    // A format a screen chose stays; only the locale's own short and long formats are replaced.
+    const QString vFormat = aEdit->displayFormat();
+    bool vLocaleFormat = vFormat.isEmpty();
+    for (const QLocale &vLocale : {aEdit->locale(), QLocale(), QLocale::system()}) {
+        for (const QLocale::FormatType vType : {QLocale::ShortFormat, QLocale::LongFormat}) {
+            vLocaleFormat = vLocaleFormat || vFormat == vLocale.dateFormat(vType) ||
+                            vFormat == vLocale.timeFormat(vType) || vFormat == vLocale.dateTimeFormat(vType);
+        }
+    }
+    if (!vLocaleFormat)
+        return;
     const bool vDate = aEdit->displayedSections() & QDateTimeEdit::DateSections_Mask;
     const bool vTime = aEdit->displayedSections() & QDateTimeEdit::TimeSections_Mask;
     if (vDate && vTime)

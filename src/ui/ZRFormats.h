@@ -51,7 +51,7 @@ QString zrDisplayText(const QVariant &aValue);
 // The system's texts break lines with a carriage return alone; widgets want a line feed.
 QString zrShownText(QString aText);
 
-// Gives a date, time or date-time editor the process format.
+// Gives a date, time or date-time editor the process format, unless a screen set one of its own.
 void zrApply(QDateTimeEdit *aEdit);
 
 } // namespace ZRFormats

@@ -11,6 +11,27 @@ namespace ZRGrid {
 
 namespace {
 constexpr const char *cGridModeProperty = "zrGridMode";
+constexpr const char *cWatchedProperty = "zrWatchedColumns";
+
+// After a reset of the data the header forgets its sections: give the known columns their
+// width and visibility back and format the new ones.
+void zrRestoreColumns(QTableView *aView)
+{
+    ZRGridModel *vGrid = zrModel(aView);
+    if (!vGrid)
+        return;
+    const int vFormatted = vGrid->zrFormattedCount();
+    for (int vColumn = 0; vColumn < vGrid->columnCount(); ++vColumn) {
+        if (vColumn >= vFormatted) {
+            zrAutoFormat(aView, vColumn);
+            continue;
+        }
+        aView->setColumnWidth(vColumn, vGrid->zrWidth(vColumn));
+        // Only what was hidden through here: a column a screen hid on the view itself stays as it is.
+        if (vGrid->zrHidden(vColumn))
+            aView->setColumnHidden(vColumn, true);
+    }
+}
 
 bool zrEndsWithAny(const QString &aText, std::initializer_list<const char *> aEnds)
 {
@@ -81,8 +102,20 @@ ZRGridModel &zrInit(QTableView *aView, const QString &aFontName, int aFontSize, 
     aView->setWordWrap(false);
 
     zrSetGridMode(aView, gmReadOnlyCell);
-    for (int vColumn = 0; vColumn < vGrid->columnCount(); ++vColumn)
-        zrAutoFormat(aView, vColumn);
+    zrRestoreColumns(aView);
+    if (!aView->property(cWatchedProperty).toBool()) {
+        // A data set opened after the set-up brings its columns then; they are formatted once,
+        // and what a screen or a person set for a column stays over later refreshes.
+        aView->setProperty(cWatchedProperty, true);
+        QObject::connect(vGrid, &QAbstractItemModel::modelReset, aView, [aView] { zrRestoreColumns(aView); });
+        QObject::connect(vGrid, &QAbstractItemModel::columnsInserted, aView, [aView] { zrRestoreColumns(aView); });
+        QObject::connect(aView->horizontalHeader(), &QHeaderView::sectionResized, aView,
+                         [aView](int aColumn, int, int aWidth) {
+                             ZRGridModel *vModel = zrModel(aView);
+                             if (vModel && aWidth > 0 && vModel->zrWidth(aColumn) >= 0)
+                                 vModel->zrSetWidth(aColumn, aWidth);
+                         });
+    }
     return *vGrid;
 }
 
@@ -135,9 +168,21 @@ void zrSetColumn(QTableView *aView, int aColumn, int aCharacters, Qt::Alignment 
 {
     if (aColumn < 0)
         return;
-    aView->setColumnWidth(aColumn, zrWidthFromCharacters(aCharacters));
-    if (ZRGridModel *vGrid = zrModel(aView))
+    const int vWidth = zrWidthFromCharacters(aCharacters);
+    if (ZRGridModel *vGrid = zrModel(aView)) {
+        vGrid->zrSetWidth(aColumn, vWidth);
         vGrid->zrSetAlignment(aColumn, aAlignment);
+    }
+    aView->setColumnWidth(aColumn, vWidth);
+}
+
+void zrSetColumnHidden(QTableView *aView, int aColumn, bool aHidden)
+{
+    if (aColumn < 0)
+        return;
+    if (ZRGridModel *vGrid = zrModel(aView))
+        vGrid->zrSetHidden(aColumn, aHidden);
+    aView->setColumnHidden(aColumn, aHidden);
 }
 
 void zrAutoFormat(QTableView *aView, int aColumn)

@@ -20,7 +20,9 @@ class QTableView;
 //
 // zrInit puts a ZRGridModel over the model (the view's selection indexes stay those of the
 // source, row for row), gives the view a ZRGridDelegate, the font, 20-pixel rows, a centred
-// header, the shared style slots (ZRGridStyles), and formats every column by its name.
+// header, the shared style slots (ZRGridStyles), and formats every column by its name. Widths
+// and hidden columns set through here (and widths a person drags) survive a refresh of the
+// data; columns that appear later (a data set opened after the set-up) are formatted then.
 namespace ZRGrid {
 
 enum ZRGridMode {
@@ -47,6 +49,8 @@ int zrGridMode(const QTableView *aView);
 // Characters to pixels: characters x 7.56 rounded up, at least 64.
 int zrWidthFromCharacters(int aCharacters);
 void zrSetColumn(QTableView *aView, int aColumn, int aCharacters, Qt::Alignment aAlignment = Qt::AlignLeft);
+// Hidden columns stay hidden when the data is read again (QTableView alone forgets it).
+void zrSetColumnHidden(QTableView *aView, int aColumn, bool aHidden);
 // Width, alignment and check box of a column by its name and caption.
 void zrAutoFormat(QTableView *aView, int aColumn);
 

@@ -3,6 +3,10 @@
 #include "ui/ZRFormats.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 
 ZRGridDelegate::ZRGridDelegate(QObject *aParent)
     : QStyledItemDelegate(aParent)
@@ -80,4 +84,74 @@ void ZRGridDelegate::initStyleOption(QStyleOptionViewItem *aOption, const QModel
     const ZRGridStyle vContent = FStyles.value(QStringLiteral("Content"));
     if (vContent.Font)
         aOption->font = *vContent.Font;
+}
+
+bool ZRGridDelegate::zrIsCentredCheck(const QModelIndex &aIndex)
+{
+    return aIndex.data(Qt::CheckStateRole).isValid() && aIndex.data(Qt::DisplayRole).toString().isEmpty() &&
+           (aIndex.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter);
+}
+
+QRect ZRGridDelegate::zrCheckRect(const QStyleOptionViewItem &aOption)
+{
+    const QStyle *vStyle = aOption.widget ? aOption.widget->style() : QApplication::style();
+    QStyleOptionButton vButton;
+    const QRect vIndicator = vStyle->subElementRect(QStyle::SE_CheckBoxIndicator, &vButton, aOption.widget);
+    QRect vRect(QPoint(0, 0), vIndicator.size());
+    vRect.moveCenter(aOption.rect.center());
+    return vRect;
+}
+
+void ZRGridDelegate::paint(QPainter *aPainter, const QStyleOptionViewItem &aOption, const QModelIndex &aIndex) const
+{
+    if (!zrIsCentredCheck(aIndex)) {
+        QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+        return;
+    }
+    QStyleOptionViewItem vOption = aOption;
+    initStyleOption(&vOption, aIndex);
+    const QStyle *vStyle = vOption.widget ? vOption.widget->style() : QApplication::style();
+    // The cell without its box, then the box in the middle.
+    vOption.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    vStyle->drawControl(QStyle::CE_ItemViewItem, &vOption, aPainter, vOption.widget);
+    QStyleOptionViewItem vCheck = vOption;
+    vCheck.rect = zrCheckRect(aOption);
+    vCheck.state &= ~QStyle::State_HasFocus;
+    switch (aIndex.data(Qt::CheckStateRole).value<Qt::CheckState>()) {
+    case Qt::Checked:
+        vCheck.state |= QStyle::State_On;
+        break;
+    case Qt::PartiallyChecked:
+        vCheck.state |= QStyle::State_NoChange;
+        break;
+    case Qt::Unchecked:
+        vCheck.state |= QStyle::State_Off;
+        break;
+    }
+    vStyle->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &vCheck, aPainter, vOption.widget);
+}
+
+bool ZRGridDelegate::editorEvent(QEvent *aEvent, QAbstractItemModel *aModel, const QStyleOptionViewItem &aOption,
+                                 const QModelIndex &aIndex)
+{
+    if (!zrIsCentredCheck(aIndex))
+        return QStyledItemDelegate::editorEvent(aEvent, aModel, aOption, aIndex);
+    const Qt::ItemFlags vFlags = aModel->flags(aIndex);
+    if (!(vFlags & Qt::ItemIsUserCheckable) || !(vFlags & Qt::ItemIsEnabled))
+        return false;
+    if (aEvent->type() == QEvent::MouseButtonRelease) {
+        const auto *vMouse = static_cast<QMouseEvent *>(aEvent);
+        if (vMouse->button() != Qt::LeftButton || !zrCheckRect(aOption).contains(vMouse->position().toPoint()))
+            return false;
+    } else if (aEvent->type() == QEvent::MouseButtonPress || aEvent->type() == QEvent::MouseButtonDblClick) {
+        return zrCheckRect(aOption).contains(static_cast<QMouseEvent *>(aEvent)->position().toPoint());
+    } else if (aEvent->type() == QEvent::KeyPress) {
+        const int vKey = static_cast<QKeyEvent *>(aEvent)->key();
+        if (vKey != Qt::Key_Space && vKey != Qt::Key_Select)
+            return false;
+    } else {
+        return false;
+    }
+    const bool vChecked = aIndex.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    return aModel->setData(aIndex, vChecked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }

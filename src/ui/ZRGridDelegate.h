@@ -43,11 +43,18 @@ public:
     ZRCellColors zrCellColors(const QModelIndex &aIndex) const;
 
     QString displayText(const QVariant &aValue, const QLocale &aLocale) const override;
+    // Check-box cells of a centred column draw and take clicks on a centred box.
+    void paint(QPainter *aPainter, const QStyleOptionViewItem &aOption, const QModelIndex &aIndex) const override;
+    bool editorEvent(QEvent *aEvent, QAbstractItemModel *aModel, const QStyleOptionViewItem &aOption,
+                     const QModelIndex &aIndex) override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *aOption, const QModelIndex &aIndex) const override;
 
 private:
+    static bool zrIsCentredCheck(const QModelIndex &aIndex);
+    static QRect zrCheckRect(const QStyleOptionViewItem &aOption);
+
     QList<ZRCellRule> FRules;
     QHash<QString, ZRGridStyle> FStyles;
 };

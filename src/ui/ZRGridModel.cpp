@@ -108,6 +108,38 @@ void ZRGridModel::zrSetCheckKind(int aColumn, ZRCheckKind aKind)
         emit dataChanged(index(0, aColumn), index(rowCount() - 1, aColumn));
 }
 
+int ZRGridModel::zrWidth(int aColumn) const
+{
+    const ZRColumn *vColumn = zrFind(aColumn);
+    return vColumn ? vColumn->Width : -1;
+}
+
+void ZRGridModel::zrSetWidth(int aColumn, int aWidth)
+{
+    if (aColumn >= 0)
+        zrColumnInfo(aColumn).Width = aWidth;
+}
+
+bool ZRGridModel::zrHidden(int aColumn) const
+{
+    const ZRColumn *vColumn = zrFind(aColumn);
+    return vColumn && vColumn->Hidden;
+}
+
+void ZRGridModel::zrSetHidden(int aColumn, bool aHidden)
+{
+    if (aColumn >= 0)
+        zrColumnInfo(aColumn).Hidden = aHidden;
+}
+
+int ZRGridModel::zrFormattedCount() const
+{
+    int vCount = 0;
+    while (vCount < FColumns.size() && FColumns.at(vCount).Width >= 0)
+        ++vCount;
+    return vCount;
+}
+
 void ZRGridModel::zrSetReadOnly(bool aReadOnly)
 {
     FReadOnly = aReadOnly;

@@ -45,6 +45,15 @@ public:
     ZRCheckKind zrCheckKind(int aColumn) const;
     void zrSetCheckKind(int aColumn, ZRCheckKind aKind);
 
+    // The width and visibility a screen or a person gave a column, which a refresh of the data
+    // would otherwise reset; -1: none yet.
+    int zrWidth(int aColumn) const;
+    void zrSetWidth(int aColumn, int aWidth);
+    bool zrHidden(int aColumn) const;
+    void zrSetHidden(int aColumn, bool aHidden);
+    // Columns with a width: the ones formatted so far.
+    int zrFormattedCount() const;
+
     bool zrReadOnly() const { return FReadOnly; }
     void zrSetReadOnly(bool aReadOnly);
 
@@ -61,6 +70,8 @@ private:
         bool Saved = false; // the Tag 926 of the column
         Qt::Alignment Alignment = Qt::AlignLeft;
         ZRCheckKind Check = ZRCheckKind::ckNone;
+        int Width = -1;
+        bool Hidden = false;
     };
 
     ZRColumn &zrColumnInfo(int aColumn);

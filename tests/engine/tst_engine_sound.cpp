@@ -4,6 +4,7 @@
 #include "engine/sound/ZRPlayAudio.h"
 #include "engine/sound/ZRRecordingSoundOutput.h"
 #include "engine/sound/ZRSoundPlayThread.h"
+#include "fixtures/ZRTestClock.h"
 #include "fixtures/ZRTestStation.h"
 
 #include <QDir>
@@ -271,12 +272,34 @@ private slots:
         vRig.FOutput.zrSetDuration(3000);
         vRig.FLoop.zrStart();
         QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrCount(), 1, cWait);
-        // Waits for the sound that plays, as a completion on the main thread does.
+        // The main thread's calls return while the sound still plays: the loop holds no lock then.
         vRig.FList.zrDeleteCall(41);
-        QVERIFY(vRig.FList.zrRecords().isEmpty());
+        vRig.FList.zrInsertFront(ZRSoundRecord{-1, QStringLiteral("canceled.wav")});
+        QCOMPARE(vRig.FOutput.zrSounds().first().FEndMSecs, qint64(-1));
+        QCOMPARE(vRig.FList.zrRecords(), QList<ZRSoundRecord>{(ZRSoundRecord{-1, QStringLiteral("canceled.wav")})});
+        vRig.FList.zrClear();
         QTRY_VERIFY_WITH_TIMEOUT(!vRig.FPlayer.zrIsPlaying(), cWait);
         vRig.FLoop.zrStop();
         QCOMPARE(vRig.FOutput.zrLines(), QStringList{QStringLiteral("speak call.wav")});
+    }
+
+    // Records that come while a sound plays are queued and thinned as if they had waited for it.
+    void soundsQueuedDuringASoundKeepTheirOrder()
+    {
+        ZRSoundRig vRig;
+        vRig.FOutput.zrSetDuration(QStringLiteral("first"), 400);
+        vRig.FList.zrInsertFront(ZRSoundRecord{41, QStringLiteral("first")});
+        vRig.FLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrCount(), 1, cWait);
+        zrQueueCallSound(vRig.FList, 42, QStringLiteral("second"), ZRSoundSettings{true, 3});
+        vRig.FList.zrInsertFront(ZRSoundRecord{41, QStringLiteral("again")});
+        vRig.FList.zrInsertFront(ZRSoundRecord{-1, QStringLiteral("canceled")});
+        QCOMPARE(vRig.FOutput.zrSounds().first().FEndMSecs, qint64(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(vRig.FList.zrRecords().isEmpty() && !vRig.FPlayer.zrIsPlaying(), cWait);
+        vRig.FLoop.zrStop();
+        // After "canceled" and again after "again" call 42 loses its back-most record.
+        QCOMPARE(vRig.FOutput.zrLines(), (QStringList{QStringLiteral("speak first"), QStringLiteral("speak canceled"),
+                                                      QStringLiteral("speak again"), QStringLiteral("speak second")}));
     }
 
     void warningFollowsTheFlagWithSoundsOff()
@@ -298,6 +321,47 @@ private slots:
             QCOMPARE(vSound.FName, QStringLiteral("warning.wav"));
             QVERIFY(!vSound.FCutOff);
         }
+    }
+
+    // Without a device the warning is tried once, then again only after a while.
+    void missingDeviceIsRetriedSlowly()
+    {
+        ZRTestClock vClock;
+        ZRSoundRig vRig({QStringLiteral("warning.wav")});
+        vRig.FOutput.zrSetDeviceMissing(true);
+        vRig.FWarning.store(true);
+        vRig.FLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrAttempts(), 1, cWait);
+        // Some thirty rounds of the loop.
+        QTest::qWait(300);
+        QCOMPARE(vRig.FOutput.zrAttempts(), 1);
+        vClock.zrAdvanceSeconds(6);
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrAttempts(), 2, cWait);
+        vRig.FOutput.zrSetDeviceMissing(false);
+        vClock.zrAdvanceSeconds(6);
+        QTRY_VERIFY_WITH_TIMEOUT(vRig.FOutput.zrCount() >= 1, cWait);
+        vRig.FLoop.zrStop();
+        QCOMPARE(vRig.FOutput.zrLines().first(), QStringLiteral("play warning.wav"));
+    }
+
+    // A missing warning.wav is spoken, but looked for and spoken only now and then, and logged once.
+    void missingWarningFileIsRetriedSlowly()
+    {
+        ZRTestClock vClock;
+        ZRSoundRig vRig;
+        vRig.FWarning.store(true);
+        vRig.FLoop.zrStart();
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrCount(), 1, cWait);
+        QTest::qWait(300);
+        QCOMPARE(vRig.FOutput.zrLines(), QStringList{QStringLiteral("speak warning.wav")});
+        vClock.zrAdvanceSeconds(6);
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrCount(), 2, cWait);
+        QCOMPARE(zrLogLines(vRig.FStation, QStringLiteral("Sound file not found")).size(), 1);
+
+        zrWriteWave(vRig.FStation.zrFile(QStringLiteral("sound/warning.wav")));
+        vClock.zrAdvanceSeconds(6);
+        QTRY_COMPARE_WITH_TIMEOUT(vRig.FOutput.zrLines().last(), QStringLiteral("play warning.wav"), cWait);
+        vRig.FLoop.zrStop();
     }
 
     void callSoundWaitsForTheWarningToEnd()

@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(zrNotices().size(), 1);
         QCOMPARE(zrNotices()[0].Title, QStringLiteral("Exception On REST API(Server certificate not trusted)"));
         VDNRESTClient vCloud(vPeer.zrURL());
-        QVERIFY(!vCloud.vdnApiURL(QStringLiteral("/secure")).vdnRequestMethod(ZRRequestMethod::Post).vdnExecute());
+        QVERIFY(!vCloud.zrApiURL(QStringLiteral("/secure")).zrRequestMethod(ZRRequestMethod::Post).vdnExecute());
         QCOMPARE(vPeer.zrRequestCount(), 0);
     }
 
@@ -502,9 +502,9 @@ private slots:
         if (status == 0)
             vPeer.zrStop();
         VDNRESTClient vClient(vPeer.zrURL());
-        QCOMPARE(vClient.vdnApiURL(QStringLiteral("/x"))
-                     .vdnRequestMethod(ZRRequestMethod::Post)
-                     .vdnAddBodyPair(QStringLiteral("k"), QStringLiteral("v"))
+        QCOMPARE(vClient.zrApiURL(QStringLiteral("/x"))
+                     .zrRequestMethod(ZRRequestMethod::Post)
+                     .zrAddBodyPair(QStringLiteral("k"), QStringLiteral("v"))
                      .vdnExecute(),
                  result);
         QCOMPARE(vClient.zrStatusCode(), status);
@@ -517,9 +517,9 @@ private slots:
         VDNRESTClient vClient(vCloud.zrRootURL());
         ZRJsonObject vData;
         vData.zrAdd(QStringLiteral("atp"), QStringLiteral("A")).zrAdd(QStringLiteral("lid"), QStringLiteral("L"));
-        QVERIFY(vClient.vdnApiURL(QLatin1String(ZRTestCloudPeer::cLoginPath))
-                    .vdnRequestMethod(ZRRequestMethod::Post)
-                    .vdnAddBodyPair(QStringLiteral("RequestData"), vData)
+        QVERIFY(vClient.zrApiURL(QLatin1String(ZRTestCloudPeer::cLoginPath))
+                    .zrRequestMethod(ZRRequestMethod::Post)
+                    .zrAddBodyPair(QStringLiteral("RequestData"), vData)
                     .vdnExecute());
         QCOMPARE(vClient.zrStatusCode(), 200);
         QCOMPARE(vClient.zrResponseValue(QStringLiteral("VDN_AUTH_TOKEN")), QStringLiteral("test-auth-token"));
@@ -528,8 +528,8 @@ private slots:
         QCOMPARE(vCloud.zrLogins()[0].value(QStringLiteral("lid")).toString(), QStringLiteral("L"));
 
         vCloud.zrRefuseLogin(401, QStringLiteral("Wrong password"));
-        QVERIFY(vClient.vdnApiURL(QLatin1String(ZRTestCloudPeer::cLoginPath))
-                    .vdnRequestMethod(ZRRequestMethod::Post)
+        QVERIFY(vClient.zrApiURL(QLatin1String(ZRTestCloudPeer::cLoginPath))
+                    .zrRequestMethod(ZRRequestMethod::Post)
                     .vdnExecute());
         QCOMPARE(vClient.zrStatusCode(), 401);
         QCOMPARE(vClient.zrResponseValue(QStringLiteral("ResponseData")), QStringLiteral("Wrong password"));
@@ -549,10 +549,10 @@ private slots:
             .zrAdd(QStringLiteral("CAL_STATUS"),
                    ZRJsonObject().zrAdd(QStringLiteral("stringValue"), QStringLiteral("8")));
         QVERIFY(vClient
-                    .vdnApiURL(QStringLiteral("/ZAV/COM_ID:-1/T_CALL/CAL_ID:7?updateMask.fieldPaths=CAL_RECEIVE_USER"
-                                              "&updateMask.fieldPaths=CAL_STATUS"))
-                    .vdnRequestMethod(ZRRequestMethod::Patch)
-                    .vdnAddBodyPair(QStringLiteral("fields"), vFields)
+                    .zrApiURL(QStringLiteral("/ZAV/COM_ID:-1/T_CALL/CAL_ID:7?updateMask.fieldPaths=CAL_RECEIVE_USER"
+                                             "&updateMask.fieldPaths=CAL_STATUS"))
+                    .zrRequestMethod(ZRRequestMethod::Patch)
+                    .zrAddBodyPair(QStringLiteral("fields"), vFields)
                     .vdnExecute());
         QCOMPARE(vClient.zrStatusCode(), 200);
         const QList<ZRTestCloudPeer::ZRDocumentPatch> vPatches = vCloud.zrDocumentPatches();

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 // Runs under a German locale (see CMakeLists.txt): "," decimals and "dd.MM.yy" dates there.
@@ -86,8 +87,16 @@ void tst_ui_formats::editorsOnAFormUseTheFormats()
     vLayout->addWidget(vDate);
     vLayout->addWidget(vSpin);
     vSpin->setValue(1234.5);
+    // Made with the form as parent, and one with a format of its screen.
+    auto *vTime = new QTimeEdit(QTime(3, 4, 5), &vForm);
+    vLayout->addWidget(vTime);
+    auto *vMonth = new QDateEdit(QDate(2026, 5, 6), &vForm);
+    vMonth->setDisplayFormat(QStringLiteral("yyyy-MM"));
+    vLayout->addWidget(vMonth);
     vForm.show();
     QCOMPARE(vDate->text(), QStringLiteral("2026-05-06"));
+    QCOMPARE(vTime->text(), QStringLiteral("03:04:05"));
+    QCOMPARE(vMonth->text(), QStringLiteral("2026-05"));
     QCOMPARE(vSpin->text(), QStringLiteral("1234.5"));
 }
 

@@ -9,6 +9,24 @@
 #include <QTableView>
 #include <QTest>
 
+namespace {
+// A model that reads its rows again the way a ZRDataSet does: one reset, columns and all.
+class ZRReadAgainModel : public QStandardItemModel
+{
+public:
+    void zrReadAgain(const QStringList &aColumns)
+    {
+        beginResetModel();
+        blockSignals(true);
+        clear();
+        setHorizontalHeaderLabels(aColumns);
+        setRowCount(2);
+        blockSignals(false);
+        endResetModel();
+    }
+};
+} // namespace
+
 class tst_ui_grid : public QObject
 {
     Q_OBJECT
@@ -24,6 +42,7 @@ private slots:
     void checkBoxColumns();
     void ruleColoursTheRow();
     void gridModelIsAProperModel();
+    void columnsSurviveAReadAgain();
 
 private:
     // A view over one row of aNames as its columns, set up by zrInit.
@@ -202,6 +221,15 @@ void tst_ui_grid::checkBoxColumns()
     QCOMPARE(vSource->index(1, 1).data().toString(), QStringLiteral("O"));
     QVERIFY(vGrid->setData(vGrid->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
     QCOMPARE(vSource->index(0, 0).data().toString(), QStringLiteral("0"));
+
+    // A click on the box in the middle of the centred column toggles it; beside it does not.
+    vView->show();
+    QVERIFY(QTest::qWaitForWindowExposed(vView.get()));
+    const QRect vCell = vView->visualRect(vGrid->index(1, 0));
+    QTest::mouseClick(vView->viewport(), Qt::LeftButton, {}, vCell.center());
+    QCOMPARE(vSource->index(1, 0).data().toString(), QStringLiteral("1"));
+    QTest::mouseClick(vView->viewport(), Qt::LeftButton, {}, QPoint(vCell.left() + 3, vCell.center().y()));
+    QCOMPARE(vSource->index(1, 0).data().toString(), QStringLiteral("1"));
 }
 
 void tst_ui_grid::ruleColoursTheRow()
@@ -242,6 +270,28 @@ void tst_ui_grid::gridModelIsAProperModel()
     vSource.removeRow(0);
     QCOMPARE(vGrid.rowCount(), 4);
     QCOMPARE(vGrid.zrColumn(QStringLiteral("note")), 2);
+}
+
+void tst_ui_grid::columnsSurviveAReadAgain()
+{
+    QTableView vView;
+    ZRReadAgainModel vModel;
+    vView.setModel(&vModel);
+    ZRGrid::zrInit(&vView); // before the data is open: no columns yet
+    const QStringList vColumns{QStringLiteral("CAL_ZRID"), QStringLiteral("CAL_STATUS"), QStringLiteral("CAL_DISPLAY")};
+    vModel.zrReadAgain(vColumns);
+    QCOMPARE(vView.columnWidth(0), 76);
+    ZRGrid::zrSetColumn(&vView, 2, 30);
+    ZRGrid::zrSetColumnHidden(&vView, 1, true);
+    vView.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&vView));
+    vView.horizontalHeader()->resizeSection(0, 140); // a person drags the border
+
+    vModel.zrReadAgain(vColumns);
+    QCOMPARE(vView.columnWidth(0), 140);
+    QVERIFY(vView.isColumnHidden(1));
+    QCOMPARE(vView.columnWidth(2), 227);
+    QCOMPARE(ZRGrid::zrModel(&vView)->zrAlignment(0), Qt::Alignment(Qt::AlignCenter));
 }
 
 QTEST_MAIN(tst_ui_grid)

@@ -11,10 +11,14 @@
 #include "ui/Tf_Notification.h"
 #include "ui/Tf_Signup.h"
 #include "ui/Tf_Translate.h"
+#include "ui/ZRGrid.h"
 #include "ui/ZRWindowNotifier.h"
 
 #include <QCoreApplication>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QThread>
+#include <QVBoxLayout>
 
 namespace {
 // The settings and the account the account windows need.
@@ -89,6 +93,44 @@ void zrTranslation(ZRScreenshot::ZRScene &aScene)
         ZRINI::zrSetString(vSection, QString::fromUtf8(vKey), QStringLiteral("LANGUAGE"), QString::fromUtf8(vValue));
     aScene.zrShow(&aScene.zrKeep(std::make_unique<Tf_Translate>(vSection)));
 }
+// A grid as zrInit sets it up, with the open-call rule of the log.
+void zrGrid(ZRScreenshot::ZRScene &aScene)
+{
+    auto &vForm = aScene.zrKeep(std::make_unique<ZRForm>());
+    vForm.setWindowTitle(QStringLiteral("Grid"));
+    auto *vView = new QTableView(&vForm);
+    vView->setObjectName(QStringLiteral("dgrd_Log"));
+    auto *vModel = new QStandardItemModel(0, 6, vView);
+    vModel->setHorizontalHeaderLabels({QStringLiteral("CAL_ZRID"), QStringLiteral("CAL_STATUS"),
+                                       QStringLiteral("CAL_DISPLAY"), QStringLiteral("CAL_CALL_TIME"),
+                                       QStringLiteral("CREATEDDATE"), QStringLiteral("DELETED")});
+    const QList<QStringList> vRows{{"1042", "1", "Room 2 bed 1", "12-31 03:12:08", "2026-12-31 03:12:08", "0"},
+                                   {"1041", "4", "Room 101 bed 2", "12-31 02:58:41", "2026-12-31 02:58:41", "0"},
+                                   {"1040", "2", "병동 3 침대 4", "12-31 02:40:03", "2026-12-31 02:40:03", "1"},
+                                   {"1039", "6", "Day room", "12-31 01:15:27", "2026-12-31 01:15:27", "0"}};
+    for (const QStringList &vRow : vRows) {
+        QList<QStandardItem *> vItems;
+        for (const QString &vText : vRow)
+            vItems << new QStandardItem(vText);
+        vModel->appendRow(vItems);
+    }
+    vView->setModel(vModel);
+    ZRGridModel &vGrid = ZRGrid::zrInit(vView);
+    ZRGrid::zrSetGridMode(vView, ZRGrid::gmReadOnlyRow);
+    vGrid.zrSetCaption(2, QStringLiteral("DISPLAY"));
+    vGrid.zrSetCaption(3, QStringLiteral("CALL TIME"));
+    ZRGrid::zrSetColumn(vView, 2, 20);
+    ZRGrid::zrSetColumn(vView, 3, 14, Qt::AlignCenter);
+    ZRGrid::zrDelegate(vView)->zrAddRule([](const QModelIndex &aIndex) -> std::optional<ZRCellColors> {
+        if (aIndex.siblingAtColumn(1).data().toString() == QLatin1String("1"))
+            return ZRCellColors{QColor(Qt::red), QColor(Qt::white)};
+        return std::nullopt;
+    });
+    auto *vLayout = new QVBoxLayout(&vForm);
+    vLayout->addWidget(vView);
+    vForm.resize(760, 200);
+    aScene.zrShow(&vForm);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,5 +140,6 @@ int main(int argc, char **argv)
                                  {QStringLiteral("signup"), zrSignup},
                                  {QStringLiteral("notification"), zrNotification},
                                  {QStringLiteral("confirm"), zrConfirm},
-                                 {QStringLiteral("translation"), zrTranslation}});
+                                 {QStringLiteral("translation"), zrTranslation},
+                                 {QStringLiteral("grid"), zrGrid}});
 }

@@ -109,7 +109,7 @@ private:
 
 } // namespace
 
-void ZRAlsaSoundOutput::zrPlayWave(const QString &aFileName, const std::atomic_bool &aCutOff)
+ZRSoundOutcome ZRAlsaSoundOutput::zrPlayWave(const QString &aFileName, const std::atomic_bool &aCutOff)
 {
     SF_INFO vInfo{};
     ZRSndFile vFile(sf_open(QFile::encodeName(aFileName).constData(), SFM_READ, &vInfo));
@@ -121,23 +121,23 @@ void ZRAlsaSoundOutput::zrPlayWave(const QString &aFileName, const std::atomic_b
             AppendTextLog(QStringLiteral("LOG"), QStringLiteral("Sound file cannot be read: %1: %2")
                                                      .arg(aFileName, QString::fromLocal8Bit(sf_strerror(vFile.get()))));
         }
-        return;
+        return ZRSoundOutcome::zrDone;
     }
     std::vector<short> vSamples(static_cast<size_t>(vInfo.frames) * static_cast<size_t>(vInfo.channels));
     const sf_count_t vFrames = sf_readf_short(vFile.get(), vSamples.data(), vInfo.frames);
     vSamples.resize(static_cast<size_t>(vFrames) * static_cast<size_t>(vInfo.channels));
-    zrWrite(vSamples, vInfo.channels, vInfo.samplerate, aCutOff);
+    return zrWrite(vSamples, vInfo.channels, vInfo.samplerate, aCutOff);
 }
 
-void ZRAlsaSoundOutput::zrSpeak(const QString &aText, const std::atomic_bool &aCutOff)
+ZRSoundOutcome ZRAlsaSoundOutput::zrSpeak(const QString &aText, const std::atomic_bool &aCutOff)
 {
     std::vector<short> vSamples;
     const int vRate = ZRSpeech::zrInstance().zrSynthesize(aText, aCutOff, vSamples);
     if (vRate <= 0) {
         zrLogOnce(FSpeechLogged, QStringLiteral("Text-to-speech cannot start"));
-        return;
+        return ZRSoundOutcome::zrDone;
     }
-    zrWrite(vSamples, 1, vRate, aCutOff);
+    return zrWrite(vSamples, 1, vRate, aCutOff);
 }
 
 bool ZRAlsaSoundOutput::zrDeviceOpens()
@@ -146,11 +146,11 @@ bool ZRAlsaSoundOutput::zrDeviceOpens()
     return zrOpenPcm(vPcm) >= 0;
 }
 
-void ZRAlsaSoundOutput::zrWrite(const std::vector<short> &aSamples, int aChannels, int aRate,
-                                const std::atomic_bool &aCutOff)
+ZRSoundOutcome ZRAlsaSoundOutput::zrWrite(const std::vector<short> &aSamples, int aChannels, int aRate,
+                                          const std::atomic_bool &aCutOff)
 {
     if (aSamples.empty() || aCutOff.load())
-        return;
+        return ZRSoundOutcome::zrDone;
     ZRPcm vPcm;
     int vResult = zrOpenPcm(vPcm);
     if (vResult >= 0)
@@ -159,15 +159,17 @@ void ZRAlsaSoundOutput::zrWrite(const std::vector<short> &aSamples, int aChannel
     if (vResult < 0) {
         zrLogOnce(FDeviceLogged, QStringLiteral("Sound device \"%1\" cannot be opened: %2")
                                      .arg(QString::fromLatin1(cDevice), QString::fromLocal8Bit(snd_strerror(vResult))));
-        return;
+        return ZRSoundOutcome::zrNoDevice;
     }
+    // A device that comes back and goes again is logged again.
+    FDeviceLogged.store(false);
     const snd_pcm_uframes_t vChunk = static_cast<snd_pcm_uframes_t>(aRate) * cChunkMSecs / 1000;
     const snd_pcm_uframes_t vTotal = aSamples.size() / static_cast<size_t>(aChannels);
     snd_pcm_uframes_t vDone = 0;
     while (vDone < vTotal) {
         if (aCutOff.load()) {
             snd_pcm_drop(vPcm.get());
-            return;
+            return ZRSoundOutcome::zrDone;
         }
         const snd_pcm_uframes_t vCount = std::min(vChunk, vTotal - vDone);
         snd_pcm_sframes_t vWritten =
@@ -178,11 +180,12 @@ void ZRAlsaSoundOutput::zrWrite(const std::vector<short> &aSamples, int aChannel
             AppendTextLog(QStringLiteral("LOG"),
                           QStringLiteral("Sound cannot be played: %1")
                               .arg(QString::fromLocal8Bit(snd_strerror(static_cast<int>(vWritten)))));
-            return;
+            return ZRSoundOutcome::zrDone;
         }
         vDone += static_cast<snd_pcm_uframes_t>(vWritten);
     }
     snd_pcm_drain(vPcm.get());
+    return ZRSoundOutcome::zrDone;
 }
 
 void ZRAlsaSoundOutput::zrLogOnce(std::atomic_bool &aLogged, const QString &aText)

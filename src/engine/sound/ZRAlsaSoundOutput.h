@@ -14,14 +14,15 @@
 class ZRAlsaSoundOutput : public ZRSoundOutput
 {
 public:
-    void zrPlayWave(const QString &aFileName, const std::atomic_bool &aCutOff) override;
-    void zrSpeak(const QString &aText, const std::atomic_bool &aCutOff) override;
+    ZRSoundOutcome zrPlayWave(const QString &aFileName, const std::atomic_bool &aCutOff) override;
+    ZRSoundOutcome zrSpeak(const QString &aText, const std::atomic_bool &aCutOff) override;
 
     // Whether the "default" device opens now (for diagnostics and tests).
     static bool zrDeviceOpens();
 
 private:
-    void zrWrite(const std::vector<short> &aSamples, int aChannels, int aRate, const std::atomic_bool &aCutOff);
+    ZRSoundOutcome zrWrite(const std::vector<short> &aSamples, int aChannels, int aRate,
+                           const std::atomic_bool &aCutOff);
     void zrLogOnce(std::atomic_bool &aLogged, const QString &aText);
 
     std::atomic_bool FDeviceLogged{false};

@@ -8,14 +8,14 @@ ZRRecordingSoundOutput::ZRRecordingSoundOutput()
     FClock.start();
 }
 
-void ZRRecordingSoundOutput::zrPlayWave(const QString &aFileName, const std::atomic_bool &aCutOff)
+ZRSoundOutcome ZRRecordingSoundOutput::zrPlayWave(const QString &aFileName, const std::atomic_bool &aCutOff)
 {
-    zrHear(QStringLiteral("play"), QFileInfo(aFileName).fileName(), aCutOff);
+    return zrHear(QStringLiteral("play"), QFileInfo(aFileName).fileName(), aCutOff);
 }
 
-void ZRRecordingSoundOutput::zrSpeak(const QString &aText, const std::atomic_bool &aCutOff)
+ZRSoundOutcome ZRRecordingSoundOutput::zrSpeak(const QString &aText, const std::atomic_bool &aCutOff)
 {
-    zrHear(QStringLiteral("speak"), aText, aCutOff);
+    return zrHear(QStringLiteral("speak"), aText, aCutOff);
 }
 
 void ZRRecordingSoundOutput::zrSetDuration(int aMSecs)
@@ -28,6 +28,18 @@ void ZRRecordingSoundOutput::zrSetDuration(const QString &aName, int aMSecs)
 {
     QMutexLocker vLock(&FLock);
     FDurations.insert(aName, aMSecs);
+}
+
+void ZRRecordingSoundOutput::zrSetDeviceMissing(bool aMissing)
+{
+    QMutexLocker vLock(&FLock);
+    FDeviceMissing = aMissing;
+}
+
+int ZRRecordingSoundOutput::zrAttempts() const
+{
+    QMutexLocker vLock(&FLock);
+    return FAttempts;
 }
 
 QList<ZRHeardSound> ZRRecordingSoundOutput::zrSounds() const
@@ -51,12 +63,16 @@ int ZRRecordingSoundOutput::zrCount() const
     return static_cast<int>(FSounds.size());
 }
 
-void ZRRecordingSoundOutput::zrHear(const QString &aKind, const QString &aName, const std::atomic_bool &aCutOff)
+ZRSoundOutcome ZRRecordingSoundOutput::zrHear(const QString &aKind, const QString &aName,
+                                              const std::atomic_bool &aCutOff)
 {
     qsizetype vIndex = 0;
     qint64 vEnd = 0;
     {
         QMutexLocker vLock(&FLock);
+        ++FAttempts;
+        if (FDeviceMissing)
+            return ZRSoundOutcome::zrNoDevice;
         const qint64 vStart = FClock.elapsed();
         FSounds.append(ZRHeardSound{aKind, aName, vStart, -1, false});
         vIndex = FSounds.size() - 1;
@@ -67,4 +83,5 @@ void ZRRecordingSoundOutput::zrHear(const QString &aKind, const QString &aName, 
     QMutexLocker vLock(&FLock);
     FSounds[vIndex].FEndMSecs = FClock.elapsed();
     FSounds[vIndex].FCutOff = aCutOff.load();
+    return ZRSoundOutcome::zrDone;
 }

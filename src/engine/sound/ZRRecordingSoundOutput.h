@@ -26,8 +26,12 @@ class ZRRecordingSoundOutput : public ZRSoundOutput
 public:
     ZRRecordingSoundOutput();
 
-    void zrPlayWave(const QString &aFileName, const std::atomic_bool &aCutOff) override;
-    void zrSpeak(const QString &aText, const std::atomic_bool &aCutOff) override;
+    ZRSoundOutcome zrPlayWave(const QString &aFileName, const std::atomic_bool &aCutOff) override;
+    ZRSoundOutcome zrSpeak(const QString &aText, const std::atomic_bool &aCutOff) override;
+
+    // While set, every sound finds no device: nothing is heard, only the attempt is counted.
+    void zrSetDeviceMissing(bool aMissing);
+    int zrAttempts() const;
 
     // How long each sound lasts; a name (file name or text) of its own wins.
     void zrSetDuration(int aMSecs);
@@ -39,11 +43,13 @@ public:
     int zrCount() const;
 
 private:
-    void zrHear(const QString &aKind, const QString &aName, const std::atomic_bool &aCutOff);
+    ZRSoundOutcome zrHear(const QString &aKind, const QString &aName, const std::atomic_bool &aCutOff);
 
     mutable QMutex FLock;
     QElapsedTimer FClock;
     int FDuration = 0;
     QHash<QString, int> FDurations;
     QList<ZRHeardSound> FSounds;
+    bool FDeviceMissing = false;
+    int FAttempts = 0;
 };

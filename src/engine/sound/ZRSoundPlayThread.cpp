@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 std::atomic_bool gWarningActive{false};
 
@@ -66,15 +67,21 @@ void ZRSoundPlayThread::routine_DoSoundPlayThread(std::stop_token aStop)
             if (vPause.wait_for(vLock, aStop, cLoopPause, [] { return false; }) || aStop.stop_requested())
                 return;
         }
-        auto vLocked = FList.zrLockList();
-        QList<ZRSoundRecord> &vItems = vLocked.items();
-        if (!vItems.isEmpty()) {
-            const ZRSoundRecord vRecord = vItems.first();
-            zrPlayAudio(FPlayer, vRecord.FCAL_SOUND, ZRSoundPlayer::cSndNoStop, QString(), aStop);
-            vItems.removeFirst();
-            zrThinSoundList(vItems, vRecord.FCAL_ID);
-        } else if (FWarningActive.load()) {
-            zrPlayAudio(FPlayer, QStringLiteral("warning.wav"), ZRSoundPlayer::cSndAsync | ZRSoundPlayer::cSndNoStop);
+        // The record leaves the list before it plays, so that the main thread's completions and
+        // bell sounds never wait for a sound. Thinning now gives the same list as thinning after
+        // the sound did while the lock was held through it.
+        std::optional<ZRSoundRecord> vRecord;
+        {
+            auto vLocked = FList.zrLockList();
+            QList<ZRSoundRecord> &vItems = vLocked.items();
+            if (!vItems.isEmpty()) {
+                vRecord = vItems.takeFirst();
+                zrThinSoundList(vItems, vRecord->FCAL_ID);
+            }
         }
+        if (vRecord)
+            zrPlayAudio(FPlayer, vRecord->FCAL_SOUND, ZRSoundPlayer::cSndNoStop, QString(), aStop);
+        else if (FWarningActive.load())
+            FWarning.zrPlay(FPlayer);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/sound/ZRSoundList.h"
 #include "engine/sound/ZRSoundPlayer.h"
+#include "engine/sound/ZRWarningSound.h"
 
 #include <atomic>
 #include <thread>
@@ -37,5 +38,7 @@ private:
     ZRSoundList &FList;
     ZRSoundPlayer &FPlayer;
     const std::atomic_bool &FWarningActive;
+    // Used by the loop's thread only.
+    ZRWarningSound FWarning;
     std::jthread FThread;
 };

@@ -1,21 +1,24 @@
 #include "engine/sound/ZRSoundPlayer.h"
 
+#include "common/ZRClock.h"
 #include "common/ZRException.h"
 #include "common/ZRTextLog.h"
 #include "engine/sound/ZRAlsaSoundOutput.h"
 
 namespace {
 
-void zrRunSound(const std::function<void(const std::atomic_bool &)> &aSound, const std::atomic_bool &aCutOff)
+ZRSoundOutcome zrRunSound(const std::function<ZRSoundOutcome(const std::atomic_bool &)> &aSound,
+                          const std::atomic_bool &aCutOff)
 {
     // A sound that fails is logged and skipped; it never takes the sound thread down.
     try {
-        aSound(aCutOff);
+        return aSound(aCutOff);
     } catch (const ZRError &e) {
         AppendTextLog(QStringLiteral("LOG"), e.message());
     } catch (const std::exception &e) {
         AppendTextLog(QStringLiteral("LOG"), QString::fromLocal8Bit(e.what()));
     }
+    return ZRSoundOutcome::zrDone;
 }
 
 } // namespace
@@ -36,13 +39,13 @@ ZRSoundPlayer::~ZRSoundPlayer()
 
 void ZRSoundPlayer::zrPlayWave(const QString &aFileName, int aFlags, std::stop_token aStop)
 {
-    zrPlay([this, aFileName](const std::atomic_bool &aCutOff) { FOutput.zrPlayWave(aFileName, aCutOff); }, aFlags,
-           std::move(aStop));
+    zrPlay([this, aFileName](const std::atomic_bool &aCutOff) { return FOutput.zrPlayWave(aFileName, aCutOff); },
+           aFlags, std::move(aStop));
 }
 
 void ZRSoundPlayer::zrSpeak(const QString &aText, int aFlags, std::stop_token aStop)
 {
-    zrPlay([this, aText](const std::atomic_bool &aCutOff) { FOutput.zrSpeak(aText, aCutOff); }, aFlags,
+    zrPlay([this, aText](const std::atomic_bool &aCutOff) { return FOutput.zrSpeak(aText, aCutOff); }, aFlags,
            std::move(aStop));
 }
 
@@ -63,6 +66,8 @@ void ZRSoundPlayer::zrPlay(ZRSound aSound, int aFlags, std::stop_token aStop)
 {
     const bool vAsync = (aFlags & cSndAsync) != 0;
     std::unique_lock vLock(FLock);
+    if (zrWaitingForDevice())
+        return;
     if (FBusy) {
         if (!(aFlags & cSndNoStop))
             FCutOff->store(true);
@@ -82,11 +87,12 @@ void ZRSoundPlayer::zrPlay(ZRSound aSound, int aFlags, std::stop_token aStop)
         return;
     }
     vLock.unlock();
+    ZRSoundOutcome vOutcome = ZRSoundOutcome::zrDone;
     {
         std::stop_callback vCut(aStop, [vCutOff] { vCutOff->store(true); });
-        zrRunSound(aSound, *vCutOff);
+        vOutcome = zrRunSound(aSound, *vCutOff);
     }
-    zrRelease();
+    zrRelease(vOutcome);
 }
 
 void ZRSoundPlayer::zrRunWorker(std::stop_token aStop)
@@ -97,18 +103,23 @@ void ZRSoundPlayer::zrRunWorker(std::stop_token aStop)
         FPending = nullptr;
         const auto vCutOff = FCutOff;
         vLock.unlock();
-        zrRunSound(vSound, *vCutOff);
+        const ZRSoundOutcome vOutcome = zrRunSound(vSound, *vCutOff);
+        zrRelease(vOutcome);
         vLock.lock();
-        FBusy = false;
-        FChanged.notify_all();
     }
 }
 
-void ZRSoundPlayer::zrRelease()
+void ZRSoundPlayer::zrRelease(ZRSoundOutcome aOutcome)
 {
     std::lock_guard vLock(FLock);
     FBusy = false;
+    FDeviceRetryAt = aOutcome == ZRSoundOutcome::zrNoDevice ? ZRClock::zrNow().addSecs(cDeviceRetrySecs) : QDateTime();
     FChanged.notify_all();
+}
+
+bool ZRSoundPlayer::zrWaitingForDevice() const
+{
+    return FDeviceRetryAt.isValid() && ZRClock::zrNow() < FDeviceRetryAt;
 }
 
 ZRSoundPlayer &zrSoundPlayer()

@@ -2,6 +2,7 @@
 
 #include "engine/sound/ZRSoundOutput.h"
 
+#include <QDateTime>
 #include <QString>
 #include <condition_variable>
 #include <functional>
@@ -15,13 +16,16 @@
 // - cSndAsync: starts the sound on the player's own thread and returns;
 // - cSndNoStop: a sound already playing is never cut off: an asynchronous request is then
 //   skipped, a synchronous one waits for it; without cSndNoStop the playing sound is cut off.
-// Sounds never overlap: there is one sound card.
+// Sounds never overlap: there is one sound card. When the output finds no device, every sound
+// is skipped at once until cDeviceRetrySecs have passed on the station clock; then the next
+// one tries the device again.
 class ZRSoundPlayer
 {
 public:
     static constexpr int cSndSync = 0x0000;
     static constexpr int cSndAsync = 0x0001;
     static constexpr int cSndNoStop = 0x0010;
+    static constexpr int cDeviceRetrySecs = 5;
 
     explicit ZRSoundPlayer(ZRSoundOutput &aOutput);
     ~ZRSoundPlayer();
@@ -37,11 +41,13 @@ public:
     bool zrIsPlaying() const;
 
 private:
-    using ZRSound = std::function<void(const std::atomic_bool &aCutOff)>;
+    using ZRSound = std::function<ZRSoundOutcome(const std::atomic_bool &aCutOff)>;
 
     void zrPlay(ZRSound aSound, int aFlags, std::stop_token aStop);
     void zrRunWorker(std::stop_token aStop);
-    void zrRelease();
+    void zrRelease(ZRSoundOutcome aOutcome);
+    // Under FLock: the device was missing a moment ago.
+    bool zrWaitingForDevice() const;
 
     ZRSoundOutput &FOutput;
     mutable std::mutex FLock;
@@ -49,6 +55,8 @@ private:
     bool FBusy = false;
     std::shared_ptr<std::atomic_bool> FCutOff;
     ZRSound FPending;
+    // When a missing device is tried again; invalid while it is there.
+    QDateTime FDeviceRetryAt;
     std::jthread FWorker;
 };
 
