@@ -49,6 +49,11 @@ Tf_StackCall::Tf_StackCall(const ZRCallViewParts &aParts, QWidget *aParent)
     FContentLayout->addWidget(pnl_SubCall, 0, 1);
     FContentLayout->setColumnStretch(0, 60);
     FContentLayout->setColumnStretch(1, 40);
+    // An appearance setting changed: the blocks are made again while the view is up.
+    connect(&zrSettings(), &ZRSettings::zrMonitoringViewLayout, this, [this] {
+        if (isVisible())
+            zrGuard(QStringLiteral("oroutine_SetViewLayout"), [this] { oroutine_SetViewLayout(); });
+    });
 }
 
 Tf_StackCall::~Tf_StackCall()

@@ -1,6 +1,7 @@
 #include "views/ZRFontFit.h"
 
 #include <QFontMetrics>
+#include <QStringList>
 
 namespace ZRFontFit {
 
@@ -20,7 +21,11 @@ QString zrDrawnText(const QString &aText)
     QString vText = aText;
     vText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     vText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return vText;
+    // Blanks that keep joined texts apart would only push a centred line off its centre.
+    QStringList vLines = vText.split(QLatin1Char('\n'));
+    for (QString &vLine : vLines)
+        vLine = vLine.trimmed();
+    return vLines.join(QLatin1Char('\n'));
 }
 
 int zrFitPixelSize(const QFont &aFont, const QString &aText, const QSize &aLabel, int aMargin)

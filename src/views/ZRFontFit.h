@@ -13,7 +13,7 @@ inline constexpr int zrLabelMargin = 3;
 
 // 0 when not even size 1 fits.
 int zrFitPixelSize(const QFont &aFont, const QString &aText, const QSize &aLabel, int aMargin = zrLabelMargin);
-// The text as it is measured and drawn.
+// The text as it is measured and drawn: one line per line break, each without its blanks.
 QString zrDrawnText(const QString &aText);
 
 } // namespace ZRFontFit

@@ -116,6 +116,7 @@ private slots:
 
     void layout_data();
     void layout();
+    void relayoutOnSettingChange();
     void position_data();
     void position();
     void deletedBellOnlyInLog();
@@ -163,6 +164,18 @@ void tst_views_stackcall::layout()
     QCOMPARE(vView.olCallBlock().first()->zrLook().BorderWidth, mainWidth != 0 ? 16 : 10);
     // Every call is counted, shown or not.
     QCOMPARE(vF.zrText(QStringLiteral("lbl_CallCountCount")), QString::number(calls));
+}
+
+void tst_views_stackcall::relayoutOnSettingChange()
+{
+    ZRStackFixture vF;
+    vF.zrCall(1, QStringLiteral("C00001"), 60);
+    Tf_StackCall &vView = vF.zrOpen();
+    QCOMPARE(vView.olCallBlock().size(), 13);
+    vF.FSettings.SetGI_SubCallCount_Col(1);
+    vF.FSettings.SetGI_SubCallCount_Row(3);
+    QCOMPARE(vView.olCallBlock().size(), 4);
+    QCOMPARE(vF.zrShown(), (QStringList{"1", "-1", "-1", "-1"}));
 }
 
 void tst_views_stackcall::position_data()

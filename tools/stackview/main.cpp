@@ -11,7 +11,6 @@
 #include "common/ZRStationFolder.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "platform/ZRSingleInstance.h"
-#include "settings/ZRSettings.h"
 #include "store/ZRDataModule.h"
 #include "store/ZRQuitSignals.h"
 #include "ui/ZRFormats.h"
@@ -26,8 +25,7 @@
 
 namespace {
 
-// Wires the view as the main window will: the engine asks it, change events and setting
-// changes refresh it.
+// Wires the view as the main window will: the engine asks it, change events refresh it.
 void zrAttach(ZRStationCore &aCore, Tf_StackCall &aView)
 {
     ZRRefreshHooks vHooks;
@@ -35,10 +33,6 @@ void zrAttach(ZRStationCore &aCore, Tf_StackCall &aView)
     vHooks.RefreshDeviceStatus = [&aView] { aView.zrOnDeviceStatusChanged(); };
     aCore.zrDataModule()->zrSetRefreshHooks(vHooks);
     aCore.zrSetView(&aView, [&aView] { aView.oroutine_UpdateViewData(); });
-    QObject::connect(&aCore.zrSettings(), &ZRSettings::zrMonitoringViewLayout, &aView, [&aView] {
-        if (aView.isVisible())
-            aView.oroutine_SetViewLayout();
-    });
 }
 
 void zrDetach(ZRStationCore &aCore)
