@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -116,6 +117,28 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(F->zrRestPosted(), QStringLiteral("OO"), cWait);
         QCOMPARE(zrDeliveredActions(vPeer),
                  QStringList({QStringLiteral("D-NewCall"), QStringLiteral("D-PairComplete")}));
+    }
+
+    void retriedRowKeepsItsIdempotencyKey()
+    {
+        // The first answer comes after the client gave up: the endpoint gets the row twice.
+        ZRTestHttpPeer vPeer;
+        std::atomic_int vSeen{0};
+        vPeer.zrSetRule(
+            [&vSeen](const ZRPeerRequest &) { return ++vSeen == 1 ? ZRPeerAnswer::zrHang(4000) : ZRPeerAnswer{}; });
+        FURL.zrSet(vPeer.zrURL());
+        const qint64 vFirst = F->zrQueueRest(QStringLiteral("D-NewCall"), zrCalls(1), cTime);
+        const qint64 vSecond = F->zrQueueRest(QStringLiteral("D-ReCall"), zrCalls(1), cTime);
+        auto vThread = zrStartThread();
+
+        QTRY_COMPARE_WITH_TIMEOUT(F->zrRestPosted(), QStringLiteral("OO"), cWait);
+        const QList<ZRPeerRequest> vRequests = vPeer.zrRequests();
+        QCOMPARE(vRequests.size(), 3);
+        const QByteArray vKey = "Unique-" + QByteArray::number(vFirst);
+        QCOMPARE(vRequests.at(0).zrHeader("Idempotency-Key"), vKey);
+        QCOMPARE(vRequests.at(1).zrHeader("Idempotency-Key"), vKey);
+        QCOMPARE(vRequests.at(1).Body, vRequests.at(0).Body);
+        QCOMPARE(vRequests.at(2).zrHeader("Idempotency-Key"), "Unique-" + QByteArray::number(vSecond));
     }
 
     void refusedRowIsNotifiedAndMarked_data()
