@@ -191,7 +191,7 @@ void Tf_Main::mmi_MonitoringClick()
         return zrNotAvailable(vMapView ? QStringLiteral("The map view") : QStringLiteral("The stack view"));
     FMonitoring = vWindow;
     FMonitoringForm.reset(vWindow.Form);
-    FCore->zrSetView(FMonitoring.View, FMonitoring.CallsChanged);
+    FCore->zrSetView(FMonitoring.View);
     if (FCore->zrDataModule()) {
         ZRRefreshHooks vHooks;
         vHooks.RefreshCalls = FMonitoring.CallsChanged;
