@@ -53,6 +53,7 @@ int zrCreateDatabase()
     return 0;
 }
 
+#ifdef STATION_DESKTOP
 bool zrHasArgument(int argc, char *argv[], std::initializer_list<const char *> aNames)
 {
     for (int i = 1; i < argc; ++i)
@@ -61,6 +62,7 @@ bool zrHasArgument(int argc, char *argv[], std::initializer_list<const char *> a
                 return true;
     return false;
 }
+#endif
 
 // Windows unless the command line asks for none: the other modes run without a display.
 bool zrDesktopWanted(int argc, char *argv[])
