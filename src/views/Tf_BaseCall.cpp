@@ -621,6 +621,7 @@ void Tf_BaseCall::btn_RefreshLogClick()
 
     const ZRViewStatements::ZRDayRange vRange =
         ZRViewStatements::ZRDayRange::zrOf(edt_DateFromLog->date(), edt_DateToLog->date());
+    fdq_LogBeforeOpen();
     fdq_Log->setParam(QStringLiteral("FROM_TIME"), vRange.FROM_TIME);
     fdq_Log->setParam(QStringLiteral("TO_TIME"), vRange.TO_TIME);
     FLogData->RefreshKeepingPosition();
