@@ -1,4 +1,5 @@
 #include "ZRTestDatabase.h"
+#include "ZRVisibleMessages.h"
 #include "fixtures/ZRTestStation.h"
 
 #include "settings/ZRMainFormSettings.h"
@@ -49,8 +50,6 @@ private slots:
     void mainFormTrayMenuAndIcon();
 
 private:
-    QStringList zrVisibleMessageTexts() const;
-
     std::unique_ptr<ZRTestStation> FStation;
     std::unique_ptr<ZRWindowNotifier> FNotifier;
 };
@@ -67,16 +66,6 @@ void tst_ui_forms::cleanup()
 {
     FNotifier.reset();
     FStation.reset();
-}
-
-QStringList tst_ui_forms::zrVisibleMessageTexts() const
-{
-    QStringList vTexts;
-    for (QWidget *vWidget : QApplication::topLevelWidgets()) {
-        if (auto *vBox = qobject_cast<QMessageBox *>(vWidget); vBox && vBox->isVisible())
-            vTexts << vBox->text();
-    }
-    return vTexts;
 }
 
 void tst_ui_forms::fontFamilyReachesEveryWidget()

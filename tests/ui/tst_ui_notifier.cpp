@@ -1,3 +1,4 @@
+#include "ZRVisibleMessages.h"
 #include "fixtures/ZRTestStation.h"
 #include "ui/Tf_Confirm.h"
 #include "ui/Tf_Notification.h"
@@ -32,7 +33,6 @@ private slots:
 private:
     // Runs aWork on a thread of its own and waits for it.
     static void zrOnWorker(const std::function<void()> &aWork);
-    static QStringList zrVisibleMessageTexts();
     // Answers the next Tf_Confirm as a person would: memo typed over, then a button.
     static void zrAnswerNextConfirm(const QString &aMemo, const QString &aButton, QString *aShownText,
                                     bool *aMemoShown);
@@ -61,16 +61,6 @@ void tst_ui_notifier::zrOnWorker(const std::function<void()> &aWork)
     vThread->start();
     while (!vThread->wait(5))
         QCoreApplication::processEvents();
-}
-
-QStringList tst_ui_notifier::zrVisibleMessageTexts()
-{
-    QStringList vTexts;
-    for (QWidget *vWidget : QApplication::topLevelWidgets()) {
-        if (auto *vBox = qobject_cast<QMessageBox *>(vWidget); vBox && vBox->isVisible())
-            vTexts << vBox->text();
-    }
-    return vTexts;
 }
 
 void tst_ui_notifier::notificationsFromAWorkerArriveInOrder()
