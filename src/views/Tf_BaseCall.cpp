@@ -777,19 +777,14 @@ void Tf_BaseCall::zrDeleteCalls(const QList<qint64> &aIds)
 {
     // One transaction with the call event: every view, this one included, drops the calls at
     // once instead of ticking on rows that are gone.
-    fdc_Common().zrStartTransaction();
-    try {
-        for (const qint64 vId : aIds) {
-            auto vQuery = fdc_Common().NewQuery();
-            vQuery->setSQL(ZRViewStatements::zrDeleteCallSQL());
-            vQuery->setParam(QStringLiteral("CAL_ZRID"), vId);
-            vQuery->zrExecSQL();
-        }
-        fdc_Common().zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    } catch (...) {
-        zrRollBackAll(fdc_Common());
-        throw;
+    ZRTransaction vTransaction(fdc_Common());
+    for (const qint64 vId : aIds) {
+        auto vQuery = fdc_Common().NewQuery();
+        vQuery->setSQL(ZRViewStatements::zrDeleteCallSQL());
+        vQuery->setParam(QStringLiteral("CAL_ZRID"), vId);
+        vQuery->zrExecSQL();
     }
+    vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
     btn_RefreshLogClick();
 }
 

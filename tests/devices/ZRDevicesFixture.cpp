@@ -4,6 +4,7 @@
 #include "devices/Tf_Bell.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRReceiverLink.h"
+#include "store/ZRSchema.h"
 #include "ui/ZRGridModel.h"
 
 #include <QTableView>
@@ -12,7 +13,7 @@
 ZRDevicesFixture::ZRDevicesFixture()
 {
     FConnection = std::make_unique<ZRConnection>();
-    FConnection->zrConnected(FDatabase.zrCreate());
+    ZRSchema::zrConnected(*FConnection, FDatabase.zrCreate());
     FSettings = std::make_unique<ZRSettings>(FMainForm, FInstallation);
     FPlayer = std::make_unique<ZRSoundPlayer>(FSoundOutput);
     ZRNotifier::zrSetInstance(&FNotifier);

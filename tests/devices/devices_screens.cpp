@@ -22,7 +22,7 @@ struct ZRWard
     {
         const ZRConnectionParams vParams = FDatabase.zrEmbeddedParams();
         ZRSchema::zrCreateDatabase(vParams);
-        FConnection.zrConnected(vParams);
+        ZRSchema::zrConnected(FConnection, vParams);
         FSettings.SetGS_VisibleBellType(QStringLiteral("1"));
         FSettings.SetGS_VisibleBellManager(QStringLiteral("1"));
         // Ten rooms with a call key and its cancel key each, a staff call, two managers' keys,

@@ -1,7 +1,9 @@
 #include "ZRPostQueueFixture.h"
 #include "fixtures/ZRTestHttpPeer.h"
+#include "integration/ZRPostThread.h"
 #include "integration/ZRRestPostThread.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 
 #include <QtTest>
 
@@ -54,6 +56,33 @@ private slots:
         FURL.zrSet(QString());
     }
     void cleanup() { F.reset(); }
+
+    void pollTakesTheWaitingIndex_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("posted");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("REST") << "T_RESTPOST"
+                              << "RTP_ZRID"
+                              << "RTP_POSTED"
+                              << "RTP_IX_WAITING";
+        QTest::newRow("cloud") << "T_CLOUDPOST"
+                               << "CDP_ZRID"
+                               << "CDP_POSTED"
+                               << "CDP_IX_WAITING";
+    }
+    // Delivered rows are never deleted: the poll must not walk them.
+    void pollTakesTheWaitingIndex()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QString, posted);
+        QFETCH(QString, index);
+        const QString vPlan = F->FConnection.zrPlan(ZRPostThread::zrWaitingSQL({table, key, posted}));
+        QVERIFY2(vPlan.contains(index), qPrintable(vPlan));
+        QVERIFY2(!vPlan.contains(QLatin1String("ORDER ")), qPrintable(vPlan));
+    }
 
     void waitsForTheURLThenDeliversInOrder()
     {
@@ -210,7 +239,7 @@ private slots:
 
         F->FDatabase.zrCreate(QStringLiteral("LATER.FDB"));
         ZRConnection vCommon;
-        vCommon.zrConnected(vLater);
+        ZRSchema::zrConnected(vCommon, vLater);
         auto vQuery = vCommon.NewQuery();
         vQuery->setSQL(QStringLiteral("INSERT INTO T_RESTPOST (RTP_ZRID, RTP_BRANCH, RTP_DEVICE, RTP_ACTION, "
                                       "RTP_DATETIME, RTP_DATA, RTP_POSTED) VALUES (1, 'Unique', 'KDV', 'D-NewCall', "

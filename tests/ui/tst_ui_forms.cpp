@@ -6,6 +6,7 @@
 #include "store/ZRConnection.h"
 #include "store/ZRDataSet.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 #include "ui/ZRForm.h"
 #include "ui/ZRMainForm.h"
 #include "ui/ZRWindowNotifier.h"
@@ -155,7 +156,7 @@ void tst_ui_forms::closeIsRefusedWhileEditsAreCached()
     ZR_REQUIRE_SERVER();
     ZRTestDatabase vDatabase;
     ZRConnection vConnection;
-    vConnection.zrConnected(vDatabase.zrCreate());
+    ZRSchema::zrConnected(vConnection, vDatabase.zrCreate());
     vConnection.zrRun(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME) VALUES (7, 'Ward 1')"));
     std::unique_ptr<ZRQuery> vQuery = vConnection.NewQuery();
     vQuery->setSQL(QStringLiteral("SELECT * FROM T_MAP WHERE MAP_ZRID<>0 ORDER BY MAP_ZRID"));

@@ -35,7 +35,7 @@ struct ZRWardStation
         FSettings.SetGI_SecondsCountDown_CancelDelay(3600);
         const ZRConnectionParams vParams = zrStationConnectionParams(FInstallation, QString());
         ZRSchema::zrCreateDatabase(vParams);
-        FConnection.zrConnected(vParams);
+        ZRSchema::zrConnected(FConnection, vParams);
         // The database client takes SIGTERM for itself once attached; the script ends us by it.
         zrQuitOnSignals();
         zrFillBusyWard(FConnection, aNow);
