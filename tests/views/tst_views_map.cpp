@@ -147,7 +147,8 @@ private slots:
 
 void tst_views_map::stripRotates_data()
 {
-    // Steps: '.' a tick, 'c' a click on the shown map. After each step the strip's position.
+    // Steps: '.' a tick, 'c' a click on the shown map, 'r' an icon rebuild. After each step the
+    // strip's position.
     QTest::addColumn<int>("calls");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QStringList>("shown");
@@ -158,6 +159,8 @@ void tst_views_map::stripRotates_data()
         << 3 << QStringLiteral("..c..........")
         << QStringList{"1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "2/3"};
     QTest::newRow("no icons") << 0 << QStringLiteral("......") << QStringList{"0", "0", "0", "0", "0", "0"};
+    QTest::newRow("rebuilds move on once between two ticks")
+        << 3 << QStringLiteral("rr.r") << QStringList{"1/3", "1/3", "1/3", "2/3"};
 }
 
 void tst_views_map::stripRotates()
@@ -175,6 +178,8 @@ void tst_views_map::stripRotates()
     for (const QChar vStep : steps) {
         if (vStep == QLatin1Char('c'))
             QTest::mouseClick(vF.FArea->zrMapPages()->currentWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        else if (vStep == QLatin1Char('r'))
+            vF.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
         else
             vF.zrTick();
         vSeen << vF.zrText(QStringLiteral("pnl_IndexCount"));

@@ -175,9 +175,9 @@ void tst_views_mapcall::logClickPausesTheStrip()
     vF.zrPress(7);
     vF.zrPress(8);
     vF.zrOpen();
-    // Every rebuild moves the strip on; the show rebuilt the icons twice (layout and log).
+    // The show rebuilt the icons twice (layout and log) and moved on once.
     const QString vShown = vF.zrText(QStringLiteral("pnl_IndexCount"));
-    QCOMPARE(vShown, QStringLiteral("2/2"));
+    QCOMPARE(vShown, QStringLiteral("1/2"));
     QTableView *vLog = vF.zrLog();
     int vColumn = 0;
     while (vLog->isColumnHidden(vColumn))
@@ -189,7 +189,7 @@ void tst_views_mapcall::logClickPausesTheStrip()
         QCOMPARE(vF.zrText(QStringLiteral("pnl_IndexCount")), vShown);
     }
     vF.zrTick();
-    QCOMPARE(vF.zrText(QStringLiteral("pnl_IndexCount")), QStringLiteral("1/2"));
+    QCOMPARE(vF.zrText(QStringLiteral("pnl_IndexCount")), QStringLiteral("2/2"));
 }
 
 void tst_views_mapcall::iconSizeSettingsResizeIcons()
