@@ -633,7 +633,9 @@ void Tf_BaseCall::btn_RefreshLogClick()
 
 void Tf_BaseCall::fdq_LogAfterOpen()
 {
-    zrShowColumns(dgrd_Log, *FLogModel, std::begin(cLogColumns), std::end(cLogColumns));
+    // The columns come once with the first rows; a refresh only brings other rows.
+    if (dgrd_Log->horizontalHeader()->hiddenSectionCount() == 0)
+        zrShowColumns(dgrd_Log, *FLogModel, std::begin(cLogColumns), std::end(cLogColumns));
     const bool vRows = FLogData->rowCount() > 0;
     for (QComboBox *vCombo : cbb_CalvetraSections) {
         vCombo->setEnabled(vRows);
