@@ -15,12 +15,12 @@
 #include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
 #include "store/ZRDataModule.h"
+#include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
 #include "ui/ZRFormats.h"
 #include "views/Tf_StackCall.h"
 #include "views/ZRCallBlock.h"
 #include "views/ZRViewStatements.h"
-#include "store/ZRQuery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,8 +47,7 @@ constexpr qint64 cFirstPressId = 50000000;
 
 qint64 zrWallMicros()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -130,7 +129,8 @@ private:
                 QStringLiteral(
                     "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE T VARCHAR(17); BEGIN\n"
                     "  WHILE (I < %1) DO BEGIN\n"
-                    "    T = SUBSTRING(CAST(DATEADD(-(60 + %2 + I) MINUTE TO CAST('NOW' AS TIMESTAMP)) AS VARCHAR(24))\n"
+                    "    T = SUBSTRING(CAST(DATEADD(-(60 + %2 + :I) MINUTE TO CAST('NOW' AS TIMESTAMP)) AS "
+                    "VARCHAR(24))\n"
                     "      FROM 3 FOR 17);\n"
                     "    INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION,\n"
                     "      CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, CAL_ACTION_TIME,\n"
@@ -139,8 +139,9 @@ private:
                     "      CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01,\n"
                     "      CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04,\n"
                     "      CAL_CALVETRA_SECTION05)\n"
-                    "    VALUES (%3 + %2 + I, 'B00002', '14', '2', '', T, '', 'Room 402', ' bed 3', T, '', '', '0',\n"
-                    "      T, '', '', 'B00002', '2', '', '', '', '', '', '', '');\n"
+                    "    VALUES (%3 + %2 + :I, 'B00002', '14', '2', '', :T, '', 'Room 402', ' bed 3', :T, '', '', "
+                    "'0',\n"
+                    "      :T, '', '', 'B00002', '2', '', '', '', '', '', '', '');\n"
                     "    I = I + 1;\n"
                     "  END\n"
                     "END")
@@ -152,17 +153,15 @@ private:
     }
 };
 
-// One database at a time: the view of the previous history goes first. Released before the
-// application object goes.
-std::pair<int, std::unique_ptr<ZRBenchWard>> gWard;
+// One ward per history, made once; released before the application object goes.
+std::map<int, std::unique_ptr<ZRBenchWard>> gWards;
 
 ZRBenchWard &zrWard(int aHistory)
 {
-    if (!gWard.second || gWard.first != aHistory) {
-        gWard.second.reset();
-        gWard = {aHistory, std::make_unique<ZRBenchWard>(aHistory)};
-    }
-    return *gWard.second;
+    auto &vWard = gWards[aHistory];
+    if (!vWard)
+        vWard = std::make_unique<ZRBenchWard>(aHistory);
+    return *vWard;
 }
 
 std::map<std::pair<std::string, int>, std::pair<double, double>> gFigures;
@@ -193,9 +192,8 @@ void BM_RefreshAfterChange(benchmark::State &aState)
     ZRBenchWard &vWard = zrWard(int(aState.range(0)));
     std::vector<double> vMSecs;
     for (auto _ : aState)
-        vMSecs.push_back(zrTimed(aState, [&] {
-            vWard.FDataModule.FDEventAlerterAlert(QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
-        }));
+        vMSecs.push_back(
+            zrTimed(aState, [&] { vWard.FDataModule.FDEventAlerterAlert(QStringLiteral("ZRFB_T_DATE_LIST_AIUD")); }));
     zrReport(aState, "BM_RefreshAfterChange", vMSecs);
 }
 
@@ -304,15 +302,16 @@ int zrCommitCalls(const QString &aDatabase)
         vConnection.zrRun(QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='2' WHERE CAL_ZRID=:ID"),
                           {{QStringLiteral("ID"), vId - 1}});
         vConnection.zrRun(
-            QStringLiteral("INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION,\n"
-                           "  CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, CAL_ACTION_TIME,\n"
-                           "  CAL_RECEIVE_TIME, CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME,\n"
-                           "  CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY,\n"
-                           "  CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01,\n"
-                           "  CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04,\n"
-                           "  CAL_CALVETRA_SECTION05)\n"
-                           "VALUES (:ID, 'B00014', '14', '0', '', :T, '', 'Room 414', ' bed 3', :T, '', '', '0',\n"
-                           "  '', '', '', '', '', '', '', '', '', '', '', '')"),
+            QStringLiteral(
+                "INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION,\n"
+                "  CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, CAL_ACTION_TIME,\n"
+                "  CAL_RECEIVE_TIME, CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME,\n"
+                "  CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY,\n"
+                "  CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01,\n"
+                "  CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04,\n"
+                "  CAL_CALVETRA_SECTION05)\n"
+                "VALUES (:ID, 'B00014', '14', '0', '', :T, '', 'Room 414', ' bed 3', :T, '', '', '0',\n"
+                "  '', '', '', '', '', '', '', '', '', '', '', '')"),
             {{QStringLiteral("ID"), vId}, {QStringLiteral("T"), vTime}});
         vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
         std::printf("%lld %lld\n", static_cast<long long>(vId), static_cast<long long>(zrWallMicros()));
@@ -332,7 +331,12 @@ void zrHistories(benchmark::internal::Benchmark *aBenchmark)
 
 BENCHMARK(BM_RefreshAfterChange)->Apply(zrHistories)->Iterations(30);
 BENCHMARK(BM_LogStatement)
-    ->ArgsProduct({{0, 100000, 1000000}, {0, 1}})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
@@ -370,7 +374,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    gWard.second.reset();
+    gWards.clear();
 
     std::printf("\nStack view (median / p99 in ms; goals: refresh <= 50, tick <= 5, other station <= 100 p99):\n");
     for (const int vHistory : {0, 100000, 1000000}) {

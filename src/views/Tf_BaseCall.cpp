@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -521,7 +522,7 @@ void Tf_BaseCall::oroutine_FormShow()
 {
     if (!zrIsFirstShow())
         return;
-    oroutine_SetViewLayout();
+    zrGuard(QStringLiteral("oroutine_SetViewLayout"), [this] { oroutine_SetViewLayout(); });
     ZRGrid::zrInit(dgrd_DeviceStatus, QStringLiteral("GulimChe"), 9);
     ZRGrid::zrInit(dgrd_Log, QStringLiteral("GulimChe"), 9);
     if (ZRGridDelegate *vDelegate = ZRGrid::zrDelegate(dgrd_Log)) {
@@ -852,15 +853,20 @@ void Tf_BaseCall::zrToggleMaximized()
 
 void Tf_BaseCall::zrFitTitleFonts()
 {
+    // A new font may move the labels, which fits them again: once is enough.
+    if (FFittingTitle)
+        return;
+    const QScopedValueRollback<bool> vFitting(FFittingTitle, true);
     const auto vFit = [](QLabel *aLabel, const QString &aText) {
         QFont vFont = aLabel->font();
         const int vSize = ZRFontFit::zrFitPixelSize(vFont, aText, aLabel->contentsRect().size());
-        vFont.setPixelSize(qMax(vSize, 8));
+        vFont.setPixelSize(qMax(vSize, ZRFontFit::zrMinimumPixelSize));
         aLabel->setFont(vFont);
-        // Too long for any size: cut where the label ends instead of running over it.
-        aLabel->setText(vSize > 0 ? aText
-                                  : QFontMetrics(vFont).elidedText(aText, Qt::ElideRight,
-                                                                   aLabel->width() - 2 * ZRFontFit::zrLabelMargin));
+        // Too long for a size one can read: cut where the label ends instead of running over it.
+        aLabel->setText(vSize >= ZRFontFit::zrMinimumPixelSize
+                            ? aText
+                            : QFontMetrics(vFont).elidedText(aText, Qt::ElideRight,
+                                                             aLabel->width() - 2 * ZRFontFit::zrLabelMargin));
     };
     vFit(lbl_Clock, lbl_Clock->text());
     vFit(lbl_Title, FTitleText);
@@ -912,7 +918,9 @@ bool Tf_BaseCall::eventFilter(QObject *aWatched, QEvent *aEvent)
         zrToggleMaximized();
         return true;
     }
-    if (aEvent->type() == QEvent::Resize && aWatched == pnl_Title)
+    // The labels get their sizes after the panel: fit when any of them has its new size.
+    if (aEvent->type() == QEvent::Resize && (aWatched == pnl_Title || vIs(lbl_Title) || vIs(lbl_Clock) ||
+                                             vIs(lbl_CallCountLabel) || vIs(lbl_CallCountCount)))
         zrFitTitleFonts();
     if (aWatched == edt_Memo && aEvent->type() == QEvent::FocusOut)
         zrGuard(QStringLiteral("edt_Memo"), [this] { edt_MemoExit(); });

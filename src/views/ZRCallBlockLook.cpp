@@ -95,16 +95,16 @@ void zrPaintRow(QPainter &aPainter, const QRect &aRow, const ZRCallBlockLook::ZR
     if (vLabel.width() <= 0 || vLabel.height() <= 0)
         return;
     QFont vFont = aFont;
-    vFont.setPixelSize(qMax(1, aText.PixelSize));
+    vFont.setPixelSize(qMax(ZRFontFit::zrMinimumPixelSize, aText.PixelSize));
     const QString vText = ZRFontFit::zrDrawnText(aText.Text);
-    if (aText.PixelSize > 0) {
+    if (aText.PixelSize >= ZRFontFit::zrMinimumPixelSize) {
         const qreal vRatio = aPainter.device() ? aPainter.device()->devicePixelRatioF() : 1.0;
         aPainter.drawImage(vLabel.topLeft(), zrTextImage(vLabel.size(), vRatio, vText, vFont, aText.Color));
         return;
     }
     aPainter.setFont(vFont);
     aPainter.setPen(aText.Color);
-    // Too long for any size: the start of each line, cut where the label ends, never over it.
+    // Too long for a size one can read: the start of each line, cut where the label ends.
     QStringList vLines = vText.split(QLatin1Char('\n'));
     for (QString &vLine : vLines)
         vLine = aPainter.fontMetrics().elidedText(vLine, Qt::ElideRight, vLabel.width());
