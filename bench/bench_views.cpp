@@ -3,6 +3,8 @@
 // charts), the one-second tick of its 13 blocks (with and without painting them), and, with a
 // second process writing to the same database server, the time from that station's commit to
 // this view holding the call. Needs the private server (scripts/firebird-server env).
+#include "ZRBenchFigures.h"
+#include "ZRTestCall.h"
 #include "ZRTestWard.h"
 #include "common/ZRClock.h"
 #include "common/ZRStationFolder.h"
@@ -38,6 +40,9 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+using ZRBenchFigures::zrReport;
+using ZRBenchFigures::zrTimed;
 
 namespace {
 
@@ -77,11 +82,7 @@ public:
         FDataModule.zrRegisterEvents();
         zrFillBusyWard(FDataModule.fdc_Common(), ZRClock::zrNow());
         zrAddHistory(aHistory);
-        FSettings.LoadSettings();
-        FSettings.zrLoadUserSettings();
-        FSettings.SetGS_CallingType(QStringLiteral("cancel"));
-        FSettings.SetGI_SecondsCountDown_DealingTime(300);
-        FSettings.SetGI_SecondsCountDown_CancelDelay(3600);
+        zrLoadBusyWardSettings(FSettings);
         FEngine = std::make_unique<ZRCallEngine>(FDataModule.fdc_Common(), zrCallSettingsSource(FSettings), FAccount,
                                                  FSounds, FPlayer);
         FView = std::make_unique<Tf_StackCall>(ZRCallViewParts{FDataModule.fdc_Common(), FSettings, *FEngine});
@@ -153,38 +154,17 @@ private:
     }
 };
 
-// One ward per history, made once; released before the application object goes.
-std::map<int, std::unique_ptr<ZRBenchWard>> gWards;
+// One ward at a time (a process has one data module); the benchmarks run history by history,
+// so each is made once. Released before the application object goes.
+std::pair<int, std::unique_ptr<ZRBenchWard>> gWard;
 
 ZRBenchWard &zrWard(int aHistory)
 {
-    auto &vWard = gWards[aHistory];
-    if (!vWard)
-        vWard = std::make_unique<ZRBenchWard>(aHistory);
-    return *vWard;
-}
-
-std::map<std::pair<std::string, int>, std::pair<double, double>> gFigures;
-
-void zrReport(benchmark::State &aState, const std::string &aName, std::vector<double> aMSecs)
-{
-    if (aMSecs.empty())
-        return;
-    std::sort(aMSecs.begin(), aMSecs.end());
-    const double vMedian = aMSecs.at(aMSecs.size() / 2);
-    const double vP99 = aMSecs.at(std::min(aMSecs.size() - 1, size_t(double(aMSecs.size()) * 0.99)));
-    aState.counters["median_ms"] = vMedian;
-    aState.counters["p99_ms"] = vP99;
-    gFigures[{aName, int(aState.range(0))}] = {vMedian, vP99};
-}
-
-template <typename F> double zrTimed(benchmark::State &aState, F aWork)
-{
-    const auto vStart = std::chrono::steady_clock::now();
-    aWork();
-    const std::chrono::duration<double> vTook = std::chrono::steady_clock::now() - vStart;
-    aState.SetIterationTime(vTook.count());
-    return vTook.count() * 1000.0;
+    if (!gWard.second || gWard.first != aHistory) {
+        gWard.second.reset();
+        gWard = {aHistory, std::make_unique<ZRBenchWard>(aHistory)};
+    }
+    return *gWard.second;
 }
 
 void BM_RefreshAfterChange(benchmark::State &aState)
@@ -301,18 +281,8 @@ int zrCommitCalls(const QString &aDatabase)
         vConnection.zrStartTransaction();
         vConnection.zrRun(QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='2' WHERE CAL_ZRID=:ID"),
                           {{QStringLiteral("ID"), vId - 1}});
-        vConnection.zrRun(
-            QStringLiteral(
-                "INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION,\n"
-                "  CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, CAL_ACTION_TIME,\n"
-                "  CAL_RECEIVE_TIME, CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME,\n"
-                "  CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY,\n"
-                "  CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01,\n"
-                "  CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04,\n"
-                "  CAL_CALVETRA_SECTION05)\n"
-                "VALUES (:ID, 'B00014', '14', '0', '', :T, '', 'Room 414', ' bed 3', :T, '', '', '0',\n"
-                "  '', '', '', '', '', '', '', '', '', '', '', '')"),
-            {{QStringLiteral("ID"), vId}, {QStringLiteral("T"), vTime}});
+        zrInsertCall(vConnection, vId, vTime,
+                     {{"CAL_BELL_CHIP", "B00014"}, {"CAL_DISPLAY1", "Room 414"}, {"CAL_DISPLAY2", " bed 3"}});
         vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
         std::printf("%lld %lld\n", static_cast<long long>(vId), static_cast<long long>(zrWallMicros()));
         std::fflush(stdout);
@@ -322,36 +292,28 @@ int zrCommitCalls(const QString &aDatabase)
     return 0;
 }
 
-void zrHistories(benchmark::internal::Benchmark *aBenchmark)
+// History by history, every measure of one ward before the next ward is made.
+void zrRegister()
 {
-    for (const int vHistory : {0, 100000, 1000000})
-        aBenchmark->Arg(vHistory);
-    aBenchmark->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_RefreshAfterChange)->Apply(zrHistories)->Iterations(30);
-BENCHMARK(BM_LogStatement)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
-BENCHMARK(BM_Tick13Blocks)->Apply(zrHistories)->Iterations(100);
-BENCHMARK(BM_Tick13BlocksPainted)->Apply(zrHistories)->Iterations(100);
-BENCHMARK(BM_OtherStationToView)->Apply(zrHistories)->Iterations(1);
-
-bool zrServerAnswers()
-{
-    const int vPort = qEnvironmentVariableIntValue("STATION_FB_PORT");
-    if (vPort <= 0)
-        return false;
-    QTcpSocket vSocket;
-    vSocket.connectToHost(QStringLiteral("127.0.0.1"), quint16(vPort));
-    return vSocket.waitForConnected(3000);
+    for (const int vHistory : {0, 100000, 1000000}) {
+        const auto vAdd = [vHistory](const char *aName, void (*aFunction)(benchmark::State &), int aIterations) {
+            return benchmark::RegisterBenchmark(aName, aFunction)
+                ->Arg(vHistory)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(aIterations);
+        };
+        vAdd("BM_RefreshAfterChange", BM_RefreshAfterChange, 30);
+        for (const int vDescending : {0, 1})
+            benchmark::RegisterBenchmark("BM_LogStatement", BM_LogStatement)
+                ->Args({vHistory, vDescending})
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(20);
+        vAdd("BM_Tick13Blocks", BM_Tick13Blocks, 100);
+        vAdd("BM_Tick13BlocksPainted", BM_Tick13BlocksPainted, 100);
+        vAdd("BM_OtherStationToView", BM_OtherStationToView, 1);
+    }
 }
 
 } // namespace
@@ -366,21 +328,21 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication vApplication(argc, argv);
     ZRFormats::zrInstall();
-    if (!zrServerAnswers()) {
+    if (!ZRBenchFigures::zrServerAnswers()) {
         std::printf("bench_views: no private Firebird server (STATION_FB_PORT); start scripts/firebird-server and "
                     "export the lines of its env command. Nothing measured.\n");
         return 0;
     }
+    zrRegister();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    gWards.clear();
+    gWard.second.reset();
 
     std::printf("\nStack view (median / p99 in ms; goals: refresh <= 50, tick <= 5, other station <= 100 p99):\n");
     for (const int vHistory : {0, 100000, 1000000}) {
-        const auto zrFigure = [&](const std::string &aName) {
-            const auto vAt = gFigures.find({aName, vHistory});
-            return vAt == gFigures.end() ? std::pair<double, double>{0, 0} : vAt->second;
+        const auto zrFigure = [vHistory](const std::string &aName) {
+            return ZRBenchFigures::zrFigure(aName, vHistory);
         };
         const auto vRefresh = zrFigure("BM_RefreshAfterChange");
         const auto vTick = zrFigure("BM_Tick13Blocks");

@@ -103,14 +103,6 @@ QDateEdit *zrDateEdit(const QString &aName, QWidget *aParent)
     return vEdit;
 }
 
-void zrSetBackground(QWidget *aWidget, const QColor &aColor)
-{
-    QPalette vPalette = aWidget->palette();
-    vPalette.setColor(QPalette::Window, aColor);
-    aWidget->setPalette(vPalette);
-    aWidget->setAutoFillBackground(true);
-}
-
 void zrSetTextColor(QLabel *aLabel, const QColor &aColor)
 {
     QPalette vPalette = aLabel->palette();
@@ -154,7 +146,7 @@ Tf_BaseCall::Tf_BaseCall(const ZRCallViewParts &aParts, QWidget *aParent)
 
     FTickNow = ZRClock::zrNow();
     setMinimumSize(cMinimumWidth, cMinimumHeight);
-    zrSetBackground(this, ZRViewColor::zrQColor(ZRViewColor::clLight));
+    ZRViewColor::zrSetBackground(this, ZRViewColor::zrQColor(ZRViewColor::clLight));
 
     GridPanel_Client = new QGridLayout(this);
     GridPanel_Client->setObjectName(QStringLiteral("GridPanel_Client"));
@@ -474,7 +466,8 @@ void Tf_BaseCall::zrReport(const QString &aHandler, const QString &aMessage)
 void Tf_BaseCall::oroutine_SetViewLayout()
 {
     const ZRSettings &vSettings = zrSettings();
-    zrSetBackground(pnl_Title, ZRViewColor::zrQColor(vSettings.GS_ColorBackground_TitleBar(), ZRColor::clMaroon));
+    ZRViewColor::zrSetBackground(pnl_Title,
+                                 ZRViewColor::zrQColor(vSettings.GS_ColorBackground_TitleBar(), ZRColor::clMaroon));
     zrSetTextColor(lbl_Clock, ZRViewColor::zrQColor(vSettings.GS_ColorFont_Clock(), ZRColor::clWhite));
     lbl_Clock->setText(FTickNow.toString(QStringLiteral("hh:mm:ss")));
     FTitleText = vSettings.GS_Title();
