@@ -50,7 +50,7 @@ public:
         vParams.Password = qEnvironmentVariable("STATION_FB_PASSWORD", QStringLiteral("pelvintox"));
         vParams.Database = QDir(FFolder.path()).absoluteFilePath(QStringLiteral("QUOR_ZAV.FDB"));
         ZRSchema::zrCreateDatabase(vParams);
-        FConnection.zrConnected(vParams);
+        ZRSchema::zrConnected(FConnection, vParams);
         zrAddBells();
         zrAddHistory(aHistory);
         FHistoryEnd = FConnection.NextId(QStringLiteral("GEN_COMMON8"));

@@ -7,6 +7,7 @@
 #include "integration/ZRRestPostThread.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +54,7 @@ static void BM_RestQueueDrain(benchmark::State &aState)
     ZRTestDatabase vDatabase;
     const ZRConnectionParams vParams = vDatabase.zrCreate();
     ZRConnection vConnection;
-    vConnection.zrConnected(vParams);
+    ZRSchema::zrConnected(vConnection, vParams);
     const QString vURL = vPeer.zrURL();
     double vSeconds = 0;
     for (auto _ : aState) {

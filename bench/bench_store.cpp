@@ -64,7 +64,7 @@ private:
             vParams.Server.clear();
         }
         ZRSchema::zrCreateDatabase(vParams);
-        FConnection.zrConnected(vParams);
+        ZRSchema::zrConnected(FConnection, vParams);
         ZRTestBellRow vRow;
         vRow.BEL_CHIP = QStringLiteral("A1B2C3");
         vRow.BEL_KEY = QStringLiteral(" 1");

@@ -31,8 +31,8 @@ void zrCheckReceiverNow(ZRReceiverLink *aLink)
     }
 }
 
-// The view in use takes the place of the monitoring window: the engine asks it, call events
-// refresh it.
+// The view in use takes the place of the monitoring window: the engine asks it, call events and
+// the station's own commits refresh it.
 std::unique_ptr<ZRHeadlessView> zrOpenView(ZRStationCore &aCore)
 {
     auto vView = std::make_unique<ZRHeadlessView>(aCore.fdc_Common(), zrCallSettingsSource(aCore.zrSettings()),
@@ -40,7 +40,7 @@ std::unique_ptr<ZRHeadlessView> zrOpenView(ZRStationCore &aCore)
     ZRRefreshHooks vHooks;
     vHooks.RefreshCalls = [View = vView.get()] { View->zrRefresh(); };
     aCore.zrDataModule()->zrSetRefreshHooks(vHooks);
-    aCore.zrSetView(vView.get(), [View = vView.get()] { View->zrRefresh(); });
+    aCore.zrSetView(vView.get());
     vView->zrSetReportCalls(!aCore.zrIsLocal());
     vView->zrShow();
     zrCheckReceiverNow(aCore.zrReceiverLink());

@@ -69,11 +69,10 @@ void ZRHeadlessView::zrTick()
 QString ZRHeadlessView::zrCallsText(const ZRCallList &aCalls)
 {
     QStringList vCalls;
-    for (int i = 0; i < aCalls.zrCount(); ++i) {
-        const QString vDisplay2 = aCalls.zrText(i, QStringLiteral("CAL_DISPLAY2"));
-        const QString vDisplay = aCalls.zrText(i, QStringLiteral("CAL_DISPLAY1")) +
-                                 (vDisplay2.isEmpty() ? QString() : QLatin1Char(' ') + vDisplay2);
-        vCalls.append(QStringLiteral("%1 (%2)").arg(vDisplay, aCalls.zrText(i, QStringLiteral("CAL_STATUS"))));
+    for (const ZRCallRow &vCall : aCalls) {
+        const QString vDisplay =
+            vCall.CAL_DISPLAY1 + (vCall.CAL_DISPLAY2.isEmpty() ? QString() : QLatin1Char(' ') + vCall.CAL_DISPLAY2);
+        vCalls.append(QStringLiteral("%1 (%2)").arg(vDisplay, vCall.CAL_STATUS));
     }
     return QStringLiteral("Calls on screen: ") +
            (vCalls.isEmpty() ? QStringLiteral("none") : vCalls.join(QStringLiteral(", ")));

@@ -1,6 +1,5 @@
 #include "app/ZRStationCore.h"
 
-#include "app/ZRBellRelay.h"
 #include "app/ZRExceptionReport.h"
 #include "app/ZRStationLog.h"
 #include "common/ZRException.h"
@@ -66,10 +65,9 @@ bool ZRStationCore::zrIsLocal() const
     return FDataModule && FDataModule->fdc_Common().zrIsConnected() && FDataModule->fdc_Common().IsLocalServer();
 }
 
-void ZRStationCore::zrSetView(ZRCallView *aView, std::function<void()> aRefresh)
+void ZRStationCore::zrSetView(ZRCallView *aView)
 {
     FView = aView;
-    FViewRefresh = aView ? std::move(aRefresh) : std::function<void()>();
     if (FCallEngine)
         FCallEngine->zrSetView(aView);
 }
@@ -102,10 +100,6 @@ void ZRStationCore::zrStart(ZRLoginPrompt *aPrompt)
     FSettings.LoadSettings();
     FCallEngine = std::make_unique<ZRCallEngine>(fdc_Common(), zrCallSettingsSource(FSettings), FAccount);
     FCallEngine->zrSetView(FView);
-    FBellRelay = std::make_unique<ZRBellRelay>(FCallEngine->zrLifeCycle(), [this] {
-        if (FViewRefresh)
-            FViewRefresh();
-    });
 
     if (zrIsLocal()) {
         zrOpenReceiver();
@@ -148,7 +142,7 @@ void ZRStationCore::zrOpenReceiver()
     vReceiverSettings.ComPortName = [this] { return FSettings.GS_ComPortName(); };
     FReceiverLink = std::make_unique<ZRReceiverLink>(vReceiverSettings);
     FReceiverLink->zrSetKeyList(FKeyList);
-    FReceiverLink->zrSetBellSink(FBellRelay.get());
+    FReceiverLink->zrSetBellSink(&FCallEngine->zrLifeCycle());
     FCallEngine->zrSetRemindWriter([this](const QByteArray &aBytes) { return FReceiverLink->zrWrite(aBytes); });
     connect(FReceiverLink.get(), &ZRReceiverLink::zrErrorRaised, this,
             [](const QString &aSender, const QString &aMessage) {
@@ -168,7 +162,7 @@ void ZRStationCore::zrStartHttpServer()
     ZRHttpServerConfig vConfig = ZRHttpServerConfig::zrFromInstallation(FInstallation);
     vConfig.Connection = fdc_Common().zrParams();
     vConfig.KeyList = FKeyList;
-    vConfig.BellSink = FBellRelay.get();
+    vConfig.BellSink = &FCallEngine->zrLifeCycle();
     vConfig.ViewShown = [this] { return FView && FView->zrIsShown(); };
     FHttpServer = std::make_unique<ZRHttpServer>();
     try {
@@ -233,7 +227,6 @@ void ZRStationCore::zrShutdown()
         if (!vBackup.isEmpty())
             zrStationLog(QStringLiteral("Backup written: ") + vBackup);
     }
-    FBellRelay.reset();
     FCallEngine.reset();
     FDataBackupTimer.reset();
     FSettings.zrSetLogoStore(nullptr);

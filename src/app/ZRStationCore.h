@@ -16,7 +16,6 @@
 #include <memory>
 
 class QTimer;
-class ZRBellRelay;
 class ZRCallEngine;
 class ZRCallView;
 class ZRCloudPostThread;
@@ -57,9 +56,10 @@ public:
     // before it ends.
     static QString zrConnectionMessage(const ZRConnectionParams &aParams);
 
-    // The monitoring view in use (not owned) and how it reads its calls again; nullptr while
-    // there is none.
-    void zrSetView(ZRCallView *aView, std::function<void()> aRefresh = {});
+    // The monitoring view in use (not owned); nullptr while there is none. The view reads its calls
+    // again through the data module's refresh hooks: on a change event, and right after each of
+    // this station's own committed changes.
+    void zrSetView(ZRCallView *aView);
 
     ZRSettings &zrSettings() { return FSettings; }
     // Null before the start and after the shutdown.
@@ -96,9 +96,6 @@ private:
     std::unique_ptr<ZRDataBackupTimer> FDataBackupTimer;
     std::unique_ptr<ZRCallEngine> FCallEngine;
     ZRCallView *FView = nullptr;
-    std::function<void()> FViewRefresh;
-    // Between the call engine and whoever presses: the receiver link and the HTTP server.
-    std::unique_ptr<ZRBellRelay> FBellRelay;
     ZRStringList FKeyList;
     std::unique_ptr<ZRReceiverLink> FReceiverLink;
     std::unique_ptr<ZRHttpServer> FHttpServer;

@@ -2,6 +2,7 @@
 
 #include "common/ZRException.h"
 #include "integration/VDNRESTClient.h"
+#include "integration/ZRRestPostThread.h"
 #include "store/ZRQuery.h"
 
 #include <QJsonArray>
@@ -115,9 +116,16 @@ ZRPostPass ZRCloudPostThread::zrDeliverNext(ZRConnection &aConnection)
     const QString vAction = vRow->fieldByName(QStringLiteral("CDP_ACTION")).toString();
     const QJsonArray vCalls = zrCallRows(vRow->fieldByName(QStringLiteral("CDP_DATA")).toString());
     for (const QJsonValue &vCall : vCalls) {
+        const QJsonObject vCallRow = vCall.toObject();
         FClient.zrApiURL(QString::fromLatin1(cUploadPath))
             .zrRequestMethod(ZRRequestMethod::Post)
-            .zrAddBodyPair(QStringLiteral("RequestData"), zrRequestData(FAccount, vAction, vCall.toObject()));
+            .zrAddBodyPair(QStringLiteral("RequestData"), zrRequestData(FAccount, vAction, vCallRow))
+            // A row sent again after a lost answer is told apart by the service, when it can.
+            .zrAddParam(QString::fromLatin1(ZRRestPostThread::cIdempotencyHeader),
+                        QStringLiteral("%1-%2-%3")
+                            .arg(FAccount.APP_IDX)
+                            .arg(vRow->fieldByName(QStringLiteral("CDP_ZRID")).toString())
+                            .arg(zrCallId(vCallRow.value(QStringLiteral("CAL_ZRID")))));
         // Marked only when all went through: a row half sent is sent whole again.
         if (!FClient.vdnExecute() || FClient.zrStatusCode() != 200)
             return ZRPostPass::ppFailed;

@@ -3,6 +3,7 @@
 #include "common/ZRException.h"
 #include "common/ZRTextLog.h"
 #include "engine/ZRBellSink.h"
+#include "integration/ZRHttpConnections.h"
 #include "integration/ZRWebModuleCommon.h"
 #include "settings/ZRInstallationSettings.h"
 
@@ -29,7 +30,7 @@ thread_local ZRWebModuleCommon *tModule = nullptr;
 
 // The server's request threads: each keeps one web module, and with it one database attachment,
 // for as long as it runs.
-class ZRHttpWorkers : public httplib::TaskQueue
+class ZRHttpWorkers
 {
 public:
     ZRHttpWorkers(int aCount, const ZRWebModuleSetup &aSetup)
@@ -38,8 +39,11 @@ public:
         for (int i = 0; i < std::max(1, aCount); ++i)
             FThreads.emplace_back([this] { zrRun(); });
     }
+    ~ZRHttpWorkers() { zrStop(); }
+    ZRHttpWorkers(const ZRHttpWorkers &) = delete;
+    ZRHttpWorkers &operator=(const ZRHttpWorkers &) = delete;
 
-    void enqueue(std::function<void()> aJob) override
+    void zrPost(std::function<void()> aJob)
     {
         {
             std::lock_guard vLock(FLock);
@@ -48,7 +52,8 @@ public:
         FChanged.notify_one();
     }
 
-    void shutdown() override
+    // Runs what was posted, then ends the threads.
+    void zrStop()
     {
         {
             std::lock_guard vLock(FLock);
@@ -56,7 +61,8 @@ public:
         }
         FChanged.notify_all();
         for (std::thread &vThread : FThreads)
-            vThread.join();
+            if (vThread.joinable())
+                vThread.join();
     }
 
 private:
@@ -85,6 +91,65 @@ private:
     std::deque<std::function<void()>> FJobs;
     bool FStopping = false;
     std::vector<std::thread> FThreads;
+};
+
+// The library's accept loop hands each accepted socket to the gate on its own thread: only a
+// connection whose request has arrived takes a request thread.
+class ZRAcceptToGate : public httplib::TaskQueue
+{
+public:
+    void enqueue(std::function<void()> aJob) override { aJob(); }
+    void shutdown() override {}
+};
+
+// The library's server with its connections held by the gate and served by the workers, one
+// request at a time: a kept connection goes back to the gate between requests.
+class ZRGatedServer : public httplib::Server
+{
+public:
+    ZRGatedServer(const ZRHttpLimits &aLimits, int aThreads, const ZRWebModuleSetup &aSetup)
+        : FLimits(aLimits)
+        , FWorkers(aThreads, aSetup)
+        , FGate(aLimits, aSetup.Refusals.get(), [this](std::shared_ptr<ZRHttpConnection> aConnection) {
+            FWorkers.zrPost([this, aConnection] { zrServe(aConnection); });
+        })
+    {
+        new_task_queue = [] { return new ZRAcceptToGate; };
+        set_keep_alive_max_count(size_t(aLimits.RequestsPerConnection));
+        set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(aLimits.IdleTimeout).count());
+    }
+    ~ZRGatedServer() override { zrStopConnections(); }
+
+    // After the accept loop ended: closes the waiting connections, lets the requests in progress
+    // finish.
+    void zrStopConnections()
+    {
+        FGate.zrStop();
+        FWorkers.zrStop();
+    }
+
+private:
+    bool process_and_close_socket(socket_t aSocket) override
+    {
+        FGate.zrAdmit(aSocket);
+        return true;
+    }
+
+    void zrServe(const std::shared_ptr<ZRHttpConnection> &aConnection)
+    {
+        ZRHttpStream vStream(*aConnection, FLimits);
+        const bool vLast = ++aConnection->Served >= FLimits.RequestsPerConnection || !is_running();
+        bool vClosed = false;
+        const bool vServed = process_request(vStream, vLast, vClosed, nullptr);
+        if (vServed && !vClosed && !vLast && !vStream.zrBroken())
+            FGate.zrKeep(aConnection);
+        else
+            FGate.zrRelease(aConnection);
+    }
+
+    const ZRHttpLimits FLimits;
+    ZRHttpWorkers FWorkers;
+    ZRHttpGate FGate;
 };
 
 void zrServe(const httplib::Request &aRequest, httplib::Response &aResponse)
@@ -149,7 +214,7 @@ struct ZRHttpServer::ZRState
 {
     ZRHttpServerConfig Config;
     ZRWebModuleSetup Setup;
-    std::unique_ptr<httplib::Server> Server;
+    std::unique_ptr<ZRGatedServer> Server;
     std::thread Listener;
     int Port = 0;
 
@@ -196,9 +261,7 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
     vSetup.KeyList = aConfig.KeyList;
     vSetup.DoBell = [this](const ZRBellPress &aPress) { zrHandToMainThread(aPress); };
 
-    auto vServer = std::make_unique<httplib::Server>();
-    const int vThreads = aConfig.Threads;
-    vServer->new_task_queue = [&vSetup, vThreads] { return new ZRHttpWorkers(vThreads, vSetup); };
+    auto vServer = std::make_unique<ZRGatedServer>(aConfig.Limits, aConfig.Threads, vSetup);
     // Headers and body leave in separate writes; held back until the device acknowledges the
     // first, every answer would wait for its delayed acknowledgement.
     vServer->set_tcp_nodelay(true);
@@ -232,7 +295,7 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
     // The library listens with a backlog of 5: devices arriving together beyond that would wait
     // for retransmissions or be reset. Listening again only widens the queue.
     ::listen(vListenSocket, SOMAXCONN);
-    httplib::Server *vListening = vServer.get();
+    ZRGatedServer *vListening = vServer.get();
     vState->Server = std::move(vServer);
     auto vEnded = std::make_shared<std::atomic_bool>(false);
     vState->Listener = std::thread([vListening, vEnded] {
@@ -265,6 +328,7 @@ void ZRHttpServer::StopHttpServer()
     F->Server->stop();
     if (F->Listener.joinable())
         F->Listener.join();
+    F->Server->zrStopConnections();
     F.reset();
     zrSetStatusText(QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ZRStringList.h"
+#include "integration/ZRHttpLimits.h"
 #include "store/ZRConnectionParams.h"
 
 #include <QObject>
@@ -36,6 +37,8 @@ struct ZRHttpServerConfig
     // Request threads, each with its own database attachment once it served a call action.
     int Threads = 32;
     int BellWaitMSecs = 10000; // how long a bell press waits for the call engine
+    // Deadlines and caps of every connection, whatever its route.
+    ZRHttpLimits Limits;
 
     QString HttpAccessKey;
     QString DocumentStoreRoot;

@@ -5,6 +5,7 @@
 #include "store/ZRConnection.h"
 #include "store/ZRDatabaseError.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 
 ZRPostThread::ZRPostThread(const ZRConnectionParams &aParams, const QString &aName, const ZRPostQueueTable &aQueue)
     : FParams(aParams)
@@ -13,11 +14,18 @@ ZRPostThread::ZRPostThread(const ZRConnectionParams &aParams, const QString &aNa
 {
 }
 
+QString ZRPostThread::zrWaitingSQL(const ZRPostQueueTable &aQueue)
+{
+    return QStringLiteral("SELECT FIRST 1 * FROM %1 WHERE %2 = 'X' ORDER BY %3 + 0")
+        .arg(aQueue.Table, ZRSchema::zrQueueWaitingExpression(aQueue.Posted), aQueue.Key);
+}
+
 std::unique_ptr<ZRQuery> ZRPostThread::zrOldestWaiting(ZRConnection &aConnection) const
 {
     auto vRow = aConnection.NewQuery();
-    vRow->setSQL(QStringLiteral("SELECT FIRST 1 * FROM %1 WHERE %2 NOT IN ('o', 'O') ORDER BY %3")
-                     .arg(FQueue.Table, FQueue.Posted, FQueue.Key));
+    // Neither "o" nor "O", as the waiting index holds it; the order is by an expression so that
+    // the server does not walk the key index through every delivered row.
+    vRow->setSQL(zrWaitingSQL(FQueue));
     vRow->open();
     return vRow;
 }

@@ -49,6 +49,9 @@ public:
     void zrStop();
     bool zrIsRunning() const { return FThread.joinable(); }
 
+    // The poll for the oldest waiting row: an equality on the queue's waiting index.
+    static QString zrWaitingSQL(const ZRPostQueueTable &aQueue);
+
 protected:
     // aName names the thread in the log "LOG".
     ZRPostThread(const ZRConnectionParams &aParams, const QString &aName, const ZRPostQueueTable &aQueue);

@@ -24,6 +24,12 @@ std::unique_ptr<ZRRestPostThread> ZRRestPostThread::StartRestPostThread(const ZR
     return vThread;
 }
 
+QString ZRRestPostThread::zrIdempotencyKey(const ZRQuery &aRow)
+{
+    return aRow.fieldByName(QStringLiteral("RTP_BRANCH")).toString().trimmed() + QLatin1Char('-') +
+           aRow.fieldByName(QStringLiteral("RTP_ZRID")).toString();
+}
+
 ZRRESTClient &ZRRestPostThread::zrClientFor(const QString &aURL)
 {
     if (!FClient || FClient->zrRootURL() != aURL)
@@ -49,7 +55,9 @@ ZRPostPass ZRRestPostThread::zrDeliverNext(ZRConnection &aConnection)
         .zrAddBodyPair(QStringLiteral("Device"), vRow->fieldByName(QStringLiteral("RTP_DEVICE")).toString())
         .zrAddBodyPair(QStringLiteral("Action"), vRow->fieldByName(QStringLiteral("RTP_ACTION")).toString())
         .zrAddBodyPair(QStringLiteral("DateTime"), vRow->fieldByName(QStringLiteral("RTP_DATETIME")).toString())
-        .zrAddBodyJson(QStringLiteral("Data"), vData.isEmpty() ? QByteArrayLiteral("null") : vData);
+        .zrAddBodyJson(QStringLiteral("Data"), vData.isEmpty() ? QByteArrayLiteral("null") : vData)
+        // The body names no row: a slow endpoint that gets a row again tells it by this.
+        .zrAddParam(QString::fromLatin1(cIdempotencyHeader), zrIdempotencyKey(*vRow));
     if (!vClient.zrExecute(true, QString(), 200))
         return ZRPostPass::ppFailed;
 

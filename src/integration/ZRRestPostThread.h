@@ -13,6 +13,9 @@
 class ZRRestPostThread final : public ZRPostThread
 {
 public:
+    // Every post carries "<Branch>-<RTP_ZRID>" in this header, the same on every retry.
+    static constexpr const char *cIdempotencyHeader = "Idempotency-Key";
+
     // Read on every pass, from the thread: the setting as it stands (a whole string).
     using ZRURLSource = std::function<QString()>;
 
@@ -28,6 +31,7 @@ protected:
     ZRPostPass zrDeliverNext(ZRConnection &aConnection) override;
 
 private:
+    static QString zrIdempotencyKey(const ZRQuery &aRow);
     ZRRESTClient &zrClientFor(const QString &aURL);
 
     ZRURLSource FRestPostURL;

@@ -6,6 +6,7 @@
 #include "store/ZRRowImage.h"
 #include "store/ZRSqlText.h"
 
+#include <QHash>
 #include <QJsonObject>
 
 namespace {
@@ -71,26 +72,47 @@ void ZRAuditedWrite::zrRun()
 {
     ZRConnection &vConnection = FQuery.connection();
     const QString vFirst = FKeyword.trimmed().section(QLatin1Char(' '), 0, 0);
-    vConnection.zrStartTransaction();
-    try {
-        if (vFirst == QLatin1String("INSERT") && FKeyword.contains(QLatin1String(" INTO ")) &&
-            ZRSqlText::zrCatalogueName(zrInsertTable()) != QLatin1String("ZR_LOG")) {
-            zrInsert();
-        } else if (vFirst == QLatin1String("UPDATE") && FKeyword.contains(QLatin1String(" SET "))) {
-            zrUpdate();
-        } else if (vFirst == QLatin1String("DELETE") && FKeyword.contains(QLatin1String(" FROM "))) {
-            zrDelete();
-        } else if ((vFirst == QLatin1String("CREATE") && FKeyword.contains(QLatin1String(" TABLE "))) ||
-                   (FKeyword.contains(QLatin1String(" ALTER ")) && FKeyword.contains(QLatin1String(" TABLE ")))) {
-            FQuery.zrSetResult(vConnection.zrRun(FSQL, FQuery.params()));
-        } else {
-            throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL01: ") + FSQL);
-        }
-        vConnection.zrCommit();
-    } catch (...) {
-        vConnection.zrRollBack();
-        throw;
+    ZRTransaction vTransaction(vConnection);
+    if (vFirst == QLatin1String("INSERT") && FKeyword.contains(QLatin1String(" INTO ")) &&
+        ZRSqlText::zrCatalogueName(zrInsertTable()) != QLatin1String("ZR_LOG")) {
+        zrInsert();
+    } else if (vFirst == QLatin1String("UPDATE") && FKeyword.contains(QLatin1String(" SET "))) {
+        zrUpdate();
+    } else if (vFirst == QLatin1String("DELETE") && FKeyword.contains(QLatin1String(" FROM "))) {
+        zrDelete();
+    } else if ((vFirst == QLatin1String("CREATE") && FKeyword.contains(QLatin1String(" TABLE "))) ||
+               (FKeyword.contains(QLatin1String(" ALTER ")) && FKeyword.contains(QLatin1String(" TABLE ")))) {
+        FQuery.zrSetResult(vConnection.zrRun(FSQL, FQuery.params()));
+    } else {
+        throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL01: ") + FSQL);
     }
+    vTransaction.zrCommit();
+}
+
+// The value each column of the insert gets from a parameter of its own (":NAME"), by column;
+// empty when the text is not "INSERT INTO t (columns) VALUES (values)".
+QHash<QString, QString> ZRAuditedWrite::zrInsertParams() const
+{
+    QHash<QString, QString> vParams;
+    const qsizetype vOpen = FSQL.indexOf(QLatin1Char('('));
+    const qsizetype vValues = FKeyword.indexOf(QLatin1String(" VALUES "));
+    if (vOpen < 0 || vValues < vOpen)
+        return vParams;
+    const qsizetype vClose = FSQL.lastIndexOf(QLatin1Char(')'), vValues);
+    const qsizetype vValuesOpen = FSQL.indexOf(QLatin1Char('('), vValues);
+    const qsizetype vValuesClose = FSQL.lastIndexOf(QLatin1Char(')'));
+    if (vClose < vOpen || vValuesOpen < 0 || vValuesClose < vValuesOpen)
+        return vParams;
+    const QStringList vColumns = ZRSqlText::zrSplitList(FSQL.mid(vOpen + 1, vClose - vOpen - 1));
+    const QStringList vItems = ZRSqlText::zrSplitList(FSQL.mid(vValuesOpen + 1, vValuesClose - vValuesOpen - 1));
+    if (vColumns.size() != vItems.size())
+        return vParams;
+    for (qsizetype i = 0; i < vColumns.size(); ++i) {
+        const QString &vItem = vItems.at(i);
+        if (vItem.startsWith(QLatin1Char(':')) && ZRSqlText::zrIsPlainName(vItem.mid(1)))
+            vParams.insert(ZRSqlText::zrCatalogueName(vColumns.at(i)), vItem.mid(1).toUpper());
+    }
+    return vParams;
 }
 
 void ZRAuditedWrite::zrInsert()
@@ -100,15 +122,42 @@ void ZRAuditedWrite::zrInsert()
     const QString vKey = vConnection.zrDBPKField(vTable);
     if (FKeyword.contains(QLatin1String(" RETURNING ")))
         throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL.TODO01: ") + FSQL);
-    const ZRResultSet vReturned = vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vKey, FQuery.params());
-    const QVariant vKeyValue = vReturned.Rows.value(0).value(0);
-    const QString vSelect = QStringLiteral("SELECT * FROM %1 WHERE %2=:%2").arg(vTable, vKey);
-    const ZRResultSet vAfter = vConnection.zrRun(vSelect, {{vKey.toUpper(), vKeyValue}});
-    if (vAfter.Rows.size() != 1)
-        throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL.usInserted: ") + vSelect);
+    // The row comes back with the insert itself, every column as the server stored it; a blob
+    // that came from a parameter is that parameter (reading it back would cost a blob of its
+    // own), any other blob is returned.
+    const QList<ZRField> vColumns = vConnection.zrTableColumns(vTable);
+    const QHash<QString, QString> vParams = zrInsertParams();
+    QStringList vReturned;
+    for (const ZRField &vColumn : vColumns) {
+        if (!vColumn.zrIsBlob() || !vParams.contains(vColumn.Name))
+            vReturned << vColumn.Name;
+    }
+    const ZRResultSet vInserted =
+        vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vReturned.join(QLatin1Char(',')), FQuery.params());
+    if (vInserted.Rows.size() != 1)
+        throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL.usInserted: ") + FSQL);
+    ZRResultSet vAfter;
+    ZRRecord vRow;
+    for (const ZRField &vColumn : vColumns) {
+        const int vIndex = vInserted.zrFieldIndex(vColumn.Name);
+        QVariant vValue;
+        if (vIndex >= 0) {
+            vValue = vInserted.Rows.at(0).at(vIndex);
+        } else {
+            vValue = FQuery.param(vParams.value(vColumn.Name));
+            if (!vValue.isNull())
+                vValue = vColumn.Kind == ZRFieldKind::fkMemo        ? QVariant(vValue.toString())
+                         : vValue.typeId() == QMetaType::QByteArray ? vValue
+                                                                    : QVariant(vValue.toString().toUtf8());
+        }
+        vAfter.Fields << (vIndex >= 0 ? vInserted.Fields.at(vIndex) : vColumn);
+        vRow << vValue;
+    }
+    vAfter.Rows << vRow;
+    const QVariant vKeyValue = vRow.at(vAfter.zrFieldIndex(vKey));
     vConnection.zrAddChange(QStringLiteral("usInserted$") + vTable + QLatin1Char('$') + vKeyValue.toString(),
-                            ZRRowImage::zrImage(vAfter.Fields, vAfter.Rows.at(0)));
-    FQuery.zrSetResult(vReturned);
+                            ZRRowImage::zrImage(vAfter.Fields, vRow));
+    FQuery.zrSetResult(vAfter);
 }
 
 void ZRAuditedWrite::zrUpdate()
@@ -121,12 +170,22 @@ void ZRAuditedWrite::zrUpdate()
     if (!vCondition.isEmpty())
         vSelect += QStringLiteral(" WHERE ") + vCondition;
     const ZRResultSet vBefore = vConnection.zrRun(vSelect, FQuery.params());
-    const ZRResultSet vDone = vConnection.zrRun(FSQL, FQuery.params());
     const int vKeyIndex = vBefore.zrFieldIndex(vKey);
-    QVariantList vKeys;
-    for (const ZRRecord &vRow : vBefore.Rows)
-        vKeys << vRow.at(vKeyIndex);
-    const ZRResultSet vAfter = zrRowsByKeys(vConnection, vTable, vKey, vKeys);
+    ZRResultSet vAfter;
+    if (vBefore.Rows.size() == 1 && !FKeyword.contains(QLatin1String(" RETURNING "))) {
+        // One row: the update returns it as it now stands.
+        QStringList vNames;
+        for (const ZRField &vField : vBefore.Fields)
+            vNames << vField.Name;
+        vAfter =
+            vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vNames.join(QLatin1Char(',')), FQuery.params());
+    } else {
+        vConnection.zrRun(FSQL, FQuery.params());
+        QVariantList vKeys;
+        for (const ZRRecord &vRow : vBefore.Rows)
+            vKeys << vRow.at(vKeyIndex);
+        vAfter = zrRowsByKeys(vConnection, vTable, vKey, vKeys);
+    }
     if (vAfter.Rows.size() != vBefore.Rows.size())
         throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL"));
     for (const ZRRecord &vOld : vBefore.Rows) {
@@ -162,7 +221,7 @@ void ZRAuditedWrite::zrUpdate()
             QJsonObject{{QStringLiteral("Before"), ZRRowImage::zrImage(vBefore.Fields, vOld, vKept)},
                         {QStringLiteral("After"), ZRRowImage::zrImage(vAfter.Fields, *vNew, vKept)}});
     }
-    FQuery.zrSetResult(vDone);
+    FQuery.zrSetResult(vAfter);
 }
 
 void ZRAuditedWrite::zrDelete()

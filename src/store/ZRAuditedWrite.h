@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class ZRQuery;
 
 // The audited write behind ZRQuery::zrExecSQL: classifies the statement by its blank-padded text,
 // runs it with its parameters in the connection's transaction, and records one change entry per
-// row it inserted, modified or deleted. Before and after images are read with the statement's own
-// condition and parameters; the after image of an update is read by the keys of the rows found
-// before, so an update of the very column its condition tests is still audited.
+// row it inserted, modified or deleted. Before images are read with the statement's own condition
+// and parameters. An insert returns its row with RETURNING; an update of one row returns it the
+// same way, one of several rows is read again by the keys found before, so an update of the very
+// column its condition tests is still audited. The query then holds the rows as they stand after
+// an insert or update.
 class ZRAuditedWrite
 {
 public:
@@ -22,6 +25,7 @@ private:
     void zrUpdate();
     void zrDelete();
     QString zrInsertTable() const;
+    QHash<QString, QString> zrInsertParams() const;
 
     ZRQuery &FQuery;
     QString FSQL;     // padded

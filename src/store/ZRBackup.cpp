@@ -20,30 +20,27 @@ using namespace Firebird;
 
 namespace {
 
-// Released whatever happened; detach and dispose come first where they apply.
-struct ZRServiceHolder
+// The service is detached whatever happened; a failed detach leaves only our side to let go.
+class ZRService
 {
-    IService *Service = nullptr;
-    ~ZRServiceHolder()
+public:
+    explicit ZRService(IService *aService)
+        : FService(aService)
     {
-        if (!Service)
-            return;
+    }
+    ~ZRService()
+    {
         try {
-            ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) { Service->detach(aStatus); });
+            ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+                FService.zrClose([&](IService *aOpen) { aOpen->detach(aStatus); });
+            });
         } catch (const ZRError &) {
-            Service->release();
         }
     }
-};
+    IService *get() const { return FService.get(); }
 
-struct ZRXpbHolder
-{
-    IXpbBuilder *Builder = nullptr;
-    ~ZRXpbHolder()
-    {
-        if (Builder)
-            Builder->dispose();
-    }
+private:
+    ZRFirebird::ZRFbRef<IService> FService;
 };
 
 // Waits for the service to finish: each answer holds one line of its output, an empty line
@@ -120,23 +117,21 @@ void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBacku
                                   : QStringLiteral("%1/%2:service_mgr").arg(vParams.Server).arg(vParams.Port))
             .toUtf8();
     ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
-        ZRXpbHolder vAttach;
-        vAttach.Builder = ZRFirebird::zrUtil()->getXpbBuilder(aStatus, IXpbBuilder::SPB_ATTACH, nullptr, 0);
-        vAttach.Builder->insertString(aStatus, isc_spb_user_name, vParams.User.toUtf8().constData());
-        vAttach.Builder->insertString(aStatus, isc_spb_password, vParams.Password.toUtf8().constData());
-        vAttach.Builder->insertInt(aStatus, isc_spb_connect_timeout, ZRConnectionParams::ConnectTimeout);
-        ZRServiceHolder vService;
-        vService.Service = ZRFirebird::zrProvider()->attachServiceManager(aStatus, vManager.constData(),
-                                                                          vAttach.Builder->getBufferLength(aStatus),
-                                                                          vAttach.Builder->getBuffer(aStatus));
+        ZRFirebird::ZRFbDisposable<IXpbBuilder> vAttach(
+            ZRFirebird::zrUtil()->getXpbBuilder(aStatus, IXpbBuilder::SPB_ATTACH, nullptr, 0));
+        vAttach->insertString(aStatus, isc_spb_user_name, vParams.User.toUtf8().constData());
+        vAttach->insertString(aStatus, isc_spb_password, vParams.Password.toUtf8().constData());
+        vAttach->insertInt(aStatus, isc_spb_connect_timeout, ZRConnectionParams::ConnectTimeout);
+        ZRService vService(ZRFirebird::zrProvider()->attachServiceManager(
+            aStatus, vManager.constData(), vAttach->getBufferLength(aStatus), vAttach->getBuffer(aStatus)));
 
-        ZRXpbHolder vStart;
-        vStart.Builder = ZRFirebird::zrUtil()->getXpbBuilder(aStatus, IXpbBuilder::SPB_START, nullptr, 0);
-        vStart.Builder->insertTag(aStatus, isc_action_svc_backup);
-        vStart.Builder->insertString(aStatus, isc_spb_dbname, vParams.Database.toUtf8().constData());
-        vStart.Builder->insertString(aStatus, isc_spb_bkp_file, aBackupFile.toUtf8().constData());
-        vService.Service->start(aStatus, vStart.Builder->getBufferLength(aStatus), vStart.Builder->getBuffer(aStatus));
-        zrWaitForService(vService.Service, aStatus);
+        ZRFirebird::ZRFbDisposable<IXpbBuilder> vStart(
+            ZRFirebird::zrUtil()->getXpbBuilder(aStatus, IXpbBuilder::SPB_START, nullptr, 0));
+        vStart->insertTag(aStatus, isc_action_svc_backup);
+        vStart->insertString(aStatus, isc_spb_dbname, vParams.Database.toUtf8().constData());
+        vStart->insertString(aStatus, isc_spb_bkp_file, aBackupFile.toUtf8().constData());
+        vService.get()->start(aStatus, vStart->getBufferLength(aStatus), vStart->getBuffer(aStatus));
+        zrWaitForService(vService.get(), aStatus);
     });
 }
 

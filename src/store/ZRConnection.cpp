@@ -4,7 +4,6 @@
 #include "common/ZRTextLog.h"
 #include "store/ZRFirebird.h"
 #include "store/ZRQuery.h"
-#include "store/ZRSchema.h"
 #include "store/ZRSqlText.h"
 #include "store/ZRStatement.h"
 
@@ -26,31 +25,51 @@ const unsigned char zrStatementTpb[] = {isc_tpb_version3,
                                         1,
                                         10};
 
-ITransaction *zrStart(IAttachment *aAttachment, bool aExplicit)
+using ZRTransactionRef = ZRFirebird::ZRFbRef<ITransaction>;
+
+ZRTransactionRef zrStart(IAttachment *aAttachment, bool aExplicit)
 {
-    return ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+    return ZRTransactionRef(ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
         return aExplicit ? aAttachment->startTransaction(aStatus, sizeof zrExplicitTpb, zrExplicitTpb)
                          : aAttachment->startTransaction(aStatus, sizeof zrStatementTpb, zrStatementTpb);
-    });
+    }));
 }
 
-void zrFinish(ITransaction *&aTransaction, bool aCommit)
+// Ends the transaction; it is let go whatever the server answers. A failed rollback is quiet.
+void zrFinish(ZRTransactionRef &aTransaction, bool aCommit)
 {
-    ITransaction *vTransaction = aTransaction;
-    aTransaction = nullptr;
+    ZRTransactionRef vTransaction = std::move(aTransaction);
     try {
         ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
-            if (aCommit)
-                vTransaction->commit(aStatus);
-            else
-                vTransaction->rollback(aStatus);
+            vTransaction.zrClose([&](ITransaction *aOpen) {
+                if (aCommit)
+                    aOpen->commit(aStatus);
+                else
+                    aOpen->rollback(aStatus);
+            });
         });
     } catch (...) {
-        vTransaction->release();
         if (aCommit)
             throw;
     }
 }
+
+// The server says a kept statement no longer fits the tables it was prepared for.
+bool zrMetadataChanged(long aCode)
+{
+    switch (aCode) {
+    case isc_no_meta_update:
+    case isc_obj_in_use:
+    case isc_bad_req_handle:
+    case isc_bad_stmt_handle:
+    case isc_req_sync:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr int zrMaxKeptStatements = 500;
 
 } // namespace
 
@@ -87,36 +106,22 @@ void ZRConnection::zrOpen(const ZRConnectionParams &aParams, bool aCreate)
     zrDisconnect();
     FParams = aParams.zrWithDefaults();
     const QByteArray vTarget = FParams.zrConnectString().toUtf8();
-    FAttachment = ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
-        IXpbBuilder *vDpb = ZRFirebird::zrUtil()->getXpbBuilder(aStatus, IXpbBuilder::DPB, nullptr, 0);
-        try {
-            vDpb->insertString(aStatus, isc_dpb_user_name, FParams.User.toUtf8().constData());
-            vDpb->insertString(aStatus, isc_dpb_password, FParams.Password.toUtf8().constData());
-            vDpb->insertInt(aStatus, isc_dpb_connect_timeout, ZRConnectionParams::ConnectTimeout);
-            vDpb->insertString(aStatus, isc_dpb_lc_ctype, "UTF8");
-            vDpb->insertInt(aStatus, isc_dpb_sql_dialect, 3);
-            if (aCreate)
-                vDpb->insertString(aStatus, isc_dpb_set_db_charset, "UTF8");
-            IProvider *vProvider = ZRFirebird::zrProvider();
-            IAttachment *vAttachment =
-                aCreate ? vProvider->createDatabase(aStatus, vTarget.constData(), vDpb->getBufferLength(aStatus),
-                                                    vDpb->getBuffer(aStatus))
-                        : vProvider->attachDatabase(aStatus, vTarget.constData(), vDpb->getBufferLength(aStatus),
-                                                    vDpb->getBuffer(aStatus));
-            vDpb->dispose();
-            return vAttachment;
-        } catch (...) {
-            vDpb->dispose();
-            throw;
-        }
-    });
-}
-
-void ZRConnection::zrConnected(const ZRConnectionParams &aParams)
-{
-    zrAttach(aParams);
-    if (IsLocalServer())
-        ZRSchema::zrBootstrap(*this);
+    FAttachment.reset(ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+        ZRFirebird::ZRFbDisposable<IXpbBuilder> vDpb(
+            ZRFirebird::zrUtil()->getXpbBuilder(aStatus, IXpbBuilder::DPB, nullptr, 0));
+        vDpb->insertString(aStatus, isc_dpb_user_name, FParams.User.toUtf8().constData());
+        vDpb->insertString(aStatus, isc_dpb_password, FParams.Password.toUtf8().constData());
+        vDpb->insertInt(aStatus, isc_dpb_connect_timeout, ZRConnectionParams::ConnectTimeout);
+        vDpb->insertString(aStatus, isc_dpb_lc_ctype, "UTF8");
+        vDpb->insertInt(aStatus, isc_dpb_sql_dialect, 3);
+        if (aCreate)
+            vDpb->insertString(aStatus, isc_dpb_set_db_charset, "UTF8");
+        IProvider *vProvider = ZRFirebird::zrProvider();
+        return aCreate ? vProvider->createDatabase(aStatus, vTarget.constData(), vDpb->getBufferLength(aStatus),
+                                                   vDpb->getBuffer(aStatus))
+                       : vProvider->attachDatabase(aStatus, vTarget.constData(), vDpb->getBufferLength(aStatus),
+                                                   vDpb->getBuffer(aStatus));
+    }));
 }
 
 void ZRConnection::zrDisconnect()
@@ -125,14 +130,18 @@ void ZRConnection::zrDisconnect()
         zrFinish(FTransaction, false);
     FTransactionCount = 0;
     FChanges = QJsonArray();
+    FRaised.clear();
+    zrFreeStatements();
+    zrForgetCatalogue();
     if (!FAttachment)
         return;
-    IAttachment *vAttachment = FAttachment;
-    FAttachment = nullptr;
+    ZRFirebird::ZRFbRef<IAttachment> vAttachment = std::move(FAttachment);
     try {
-        ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) { vAttachment->detach(aStatus); });
+        ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+            vAttachment.zrClose([&](IAttachment *aOpen) { aOpen->detach(aStatus); });
+        });
     } catch (const ZRError &) {
-        vAttachment->release();
+        // A lost connection: only our side is left to let go.
     }
 }
 
@@ -140,7 +149,39 @@ IAttachment *ZRConnection::zrAttachment() const
 {
     if (!FAttachment)
         throw ZRException(QStringLiteral("Undefined ZRConnection: not connected"));
-    return FAttachment;
+    return FAttachment.get();
+}
+
+QString ZRConnection::zrPlan(const QString &aSQL)
+{
+    const QString vText = ZRSqlText::zrParseParams(aSQL).Text;
+    IAttachment *vAttachment = zrAttachment();
+    const bool vOwn = !FTransaction;
+    ZRTransactionRef vTransaction = vOwn ? zrStart(vAttachment, false) : ZRTransactionRef();
+    ITransaction *vIn = vOwn ? vTransaction.get() : FTransaction.get();
+    const QString vPlan = ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+        const QByteArray vSQL = vText.toUtf8();
+        ZRFirebird::ZRFbRef<IStatement> vStatement(vAttachment->prepare(
+            aStatus, vIn, unsigned(vSQL.size()), vSQL.constData(), SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_NONE));
+        const char *vText8 = vStatement->getPlan(aStatus, false);
+        QString vResult = vText8 ? QString::fromUtf8(vText8).trimmed() : QString();
+        vStatement.zrClose([&](IStatement *aPrepared) { aPrepared->free(aStatus); });
+        return vResult;
+    });
+    if (vOwn)
+        zrFinish(vTransaction, true);
+    return vPlan;
+}
+
+void ZRConnection::zrFreeStatements()
+{
+    FStatements.clear();
+}
+
+void ZRConnection::zrForgetCatalogue()
+{
+    FKeyFields.clear();
+    FTableColumns.clear();
 }
 
 bool ZRConnection::IsAlive()
@@ -168,15 +209,10 @@ std::unique_ptr<ZRQuery> ZRConnection::NewQuery()
     return std::make_unique<ZRQuery>(*this);
 }
 
-void ZRConnection::zrBeginTransaction(bool aExplicit)
-{
-    FTransaction = zrStart(zrAttachment(), aExplicit);
-}
-
 void ZRConnection::zrStartTransaction()
 {
     if (!FTransaction)
-        zrBeginTransaction(true);
+        FTransaction = zrStart(zrAttachment(), true);
     ++FTransactionCount;
 }
 
@@ -195,10 +231,19 @@ void ZRConnection::zrCommit(const QString &aEventName)
         return;
     }
     const QJsonArray vChanges = FChanges;
+    const QString vEventName = aEventName.trimmed();
     try {
-        if (!vChanges.isEmpty())
-            NextId(QStringLiteral("GEN_LOG"));
-        RaiseEvent(aEventName);
+        if (!vChanges.isEmpty() && !vEventName.isEmpty()) {
+            // The audit line's number and the event in one round trip.
+            zrExecute(QStringLiteral("EXECUTE BLOCK (NAME VARCHAR(20) = ?) AS DECLARE I BIGINT; BEGIN "
+                                     "I = GEN_ID(GEN_LOG, 1); EXECUTE PROCEDURE DBPROC_ZREVENTALERTER(:NAME); END"),
+                      {vEventName}, false);
+            FRaised << vEventName;
+        } else {
+            if (!vChanges.isEmpty())
+                NextId(QStringLiteral("GEN_LOG"));
+            RaiseEvent(vEventName);
+        }
         zrFinish(FTransaction, true);
     } catch (...) {
         zrRollBack();
@@ -206,9 +251,14 @@ void ZRConnection::zrCommit(const QString &aEventName)
     }
     FTransactionCount = 0;
     FChanges = QJsonArray();
+    QStringList vRaised;
+    std::swap(vRaised, FRaised);
+    vRaised.removeDuplicates();
     if (!vChanges.isEmpty())
         AppendTextLog(QStringLiteral("LOG_DATA"),
                       QString::fromUtf8(QJsonDocument(vChanges).toJson(QJsonDocument::Compact)));
+    if (FCommitted && !vRaised.isEmpty())
+        FCommitted(vRaised);
 }
 
 void ZRConnection::zrRollBack()
@@ -217,6 +267,7 @@ void ZRConnection::zrRollBack()
         zrFinish(FTransaction, false);
     FTransactionCount = 0;
     FChanges = QJsonArray();
+    FRaised.clear();
 }
 
 void ZRConnection::RaiseEvent(const QString &aName)
@@ -225,14 +276,19 @@ void ZRConnection::RaiseEvent(const QString &aName)
     if (vName.isEmpty())
         return;
     zrRun(QStringLiteral("EXECUTE PROCEDURE DBPROC_ZREVENTALERTER(:NAME)"), {{QStringLiteral("NAME"), vName}});
+    if (FTransaction)
+        FRaised << vName;
 }
 
-ZRResultSet ZRConnection::zrRun(const QString &aSQL, const QVariantMap &aParams, bool aParamCreate)
+ZRResultSet ZRConnection::zrRun(const QString &aSQL, const QVariantMap &aParams, bool aParamCreate, bool aAffected)
 {
     static const QStringList vDefinitions{QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("DROP"),
                                           QStringLiteral("RECREATE")};
-    if (vDefinitions.contains(ZRSqlText::zrKeywordText(aSQL).trimmed().section(QLatin1Char(' '), 0, 0)))
-        FKeyFields.clear();
+    if (vDefinitions.contains(ZRSqlText::zrKeywordText(aSQL).trimmed().section(QLatin1Char(' '), 0, 0))) {
+        // A kept statement holds its tables: a definition would wait for it, or change them under it.
+        zrFreeStatements();
+        zrForgetCatalogue();
+    }
     QString vText = aSQL;
     QVariantList vValues;
     if (aParamCreate) {
@@ -244,17 +300,49 @@ ZRResultSet ZRConnection::zrRun(const QString &aSQL, const QVariantMap &aParams,
         }
     }
     if (FTransaction)
-        return zrRunStatement(zrAttachment(), FTransaction, vText, vValues);
-    ITransaction *vTransaction = zrStart(zrAttachment(), false);
+        return zrExecute(vText, vValues, aAffected);
+    ZRTransactionRef vTransaction = zrStart(zrAttachment(), false);
     ZRResultSet vResult;
     try {
-        vResult = zrRunStatement(FAttachment, vTransaction, vText, vValues);
+        vResult = zrExecuteIn(vTransaction.get(), vText, vValues, aAffected);
     } catch (...) {
         zrFinish(vTransaction, false);
         throw;
     }
     zrFinish(vTransaction, true);
     return vResult;
+}
+
+ZRResultSet ZRConnection::zrExecute(const QString &aText, const QVariantList &aValues, bool aAffected)
+{
+    return zrExecuteIn(FTransaction.get(), aText, aValues, aAffected);
+}
+
+ZRResultSet ZRConnection::zrExecuteIn(ITransaction *aTransaction, const QString &aText, const QVariantList &aValues,
+                                      bool aAffected)
+{
+    IAttachment *vAttachment = zrAttachment();
+    for (int vTry = 0;; ++vTry) {
+        std::shared_ptr<ZRPreparedStatement> vStatement = FStatements.value(aText);
+        const bool vKept = bool(vStatement);
+        if (!vKept) {
+            vStatement = std::make_shared<ZRPreparedStatement>(vAttachment, aTransaction, aText);
+            if (!vStatement->zrIsDefinition()) {
+                if (FStatements.size() >= zrMaxKeptStatements)
+                    zrFreeStatements();
+                FStatements.insert(aText, vStatement);
+            }
+        }
+        try {
+            return vStatement->zrRun(vAttachment, aTransaction, aValues, aAffected);
+        } catch (const ZRDatabaseError &vError) {
+            if (!vKept || vTry > 0 || !zrMetadataChanged(vError.zrCode()))
+                throw;
+            // Prepared for tables that have changed since: once more, freshly prepared.
+            zrFreeStatements();
+            zrForgetCatalogue();
+        }
+    }
 }
 
 void ZRConnection::zrAddChange(const QString &aKey, const QJsonValue &aValue)
@@ -273,12 +361,61 @@ QString ZRConnection::TableColumns(const QString &aTable)
 
 QStringList ZRConnection::zrTableFields(const QString &aTable)
 {
-    const ZRResultSet vResult = zrRun(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
-                                                     "WHERE RDB$RELATION_NAME=:TABLE_NAME ORDER BY RDB$FIELD_POSITION"),
-                                      {{QStringLiteral("TABLE_NAME"), ZRSqlText::zrCatalogueName(aTable)}});
     QStringList vFields;
-    for (const ZRRecord &vRow : vResult.Rows)
-        vFields << vRow.at(0).toString();
+    for (const ZRField &vField : zrTableColumns(aTable))
+        vFields << vField.Name;
+    return vFields;
+}
+
+QList<ZRField> ZRConnection::zrTableColumns(const QString &aTable)
+{
+    const QString vTable = ZRSqlText::zrCatalogueName(aTable);
+    const auto vCached = FTableColumns.constFind(vTable);
+    if (vCached != FTableColumns.constEnd())
+        return vCached.value();
+    const ZRResultSet vResult =
+        zrRun(QStringLiteral("SELECT TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_SCALE "
+                             "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE "
+                             "WHERE R.RDB$RELATION_NAME=:TABLE_NAME ORDER BY R.RDB$FIELD_POSITION"),
+              {{QStringLiteral("TABLE_NAME"), vTable}});
+    QList<ZRField> vFields;
+    for (const ZRRecord &vRow : vResult.Rows) {
+        ZRField vField;
+        vField.Name = vRow.at(0).toString();
+        const int vScale = vRow.at(3).toInt();
+        switch (vRow.at(1).toInt()) {
+        case 7:  // SMALLINT
+        case 8:  // INTEGER
+        case 16: // BIGINT
+            vField.Kind = vScale < 0 ? ZRFieldKind::fkFloat : ZRFieldKind::fkInteger;
+            break;
+        case 10: // FLOAT
+        case 11: // D_FLOAT
+        case 27: // DOUBLE PRECISION
+            vField.Kind = ZRFieldKind::fkFloat;
+            break;
+        case 23:
+            vField.Kind = ZRFieldKind::fkBoolean;
+            break;
+        case 35:
+            vField.Kind = ZRFieldKind::fkDateTime;
+            break;
+        case 12:
+            vField.Kind = ZRFieldKind::fkDate;
+            break;
+        case 13:
+            vField.Kind = ZRFieldKind::fkTime;
+            break;
+        case 261:
+            vField.Kind = vRow.at(2).toInt() == 1 ? ZRFieldKind::fkMemo : ZRFieldKind::fkBlob;
+            break;
+        default:
+            vField.Kind = ZRFieldKind::fkText;
+            break;
+        }
+        vFields << vField;
+    }
+    FTableColumns.insert(vTable, vFields);
     return vFields;
 }
 
@@ -317,4 +454,27 @@ bool ZRConnection::zrTableExists(const QString &aTable)
                                  "AND RDB$SYSTEM_FLAG=0"),
                   {{QStringLiteral("TABLE_NAME"), ZRSqlText::zrCatalogueName(aTable)}})
                 .Rows.isEmpty();
+}
+
+ZRTransaction::ZRTransaction(ZRConnection &aConnection)
+    : FConnection(aConnection)
+{
+    FConnection.zrStartTransaction();
+}
+
+ZRTransaction::~ZRTransaction()
+{
+    if (!FOpen)
+        return;
+    try {
+        FConnection.zrRollBack();
+    } catch (const std::exception &) {
+        // A connection that cannot even roll back is lost; the error on its way out is the one to report.
+    }
+}
+
+void ZRTransaction::zrCommit(const QString &aEventName)
+{
+    FOpen = false;
+    FConnection.zrCommit(aEventName);
 }

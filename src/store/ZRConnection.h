@@ -2,6 +2,7 @@
 
 #include "store/ZRConnectionParams.h"
 #include "store/ZRField.h"
+#include "store/ZRFirebird.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -10,13 +11,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
-namespace Firebird {
-class IAttachment;
-class ITransaction;
-} // namespace Firebird
-
+class ZRPreparedStatement;
 class ZRQuery;
 
 // Stops the client library's own threads before the program ends; no connection may be used
@@ -31,6 +29,10 @@ void zrShutdownDatabaseClient();
 // of the writes made in between are written to "LOG_DATA" by that commit, and the event named
 // there is posted in the same transaction, so every station sees it exactly when the change is
 // visible. A connection belongs to one thread at a time; each thread opens its own.
+//
+// Statements are prepared once per connection and kept by their text; the kept ones are freed
+// before any CREATE, ALTER, DROP or RECREATE runs (a prepared statement holds its tables) and
+// whenever the server reports changed metadata, after which the statement is prepared again.
 class ZRConnection
 {
 public:
@@ -39,16 +41,14 @@ public:
     ZRConnection(const ZRConnection &) = delete;
     ZRConnection &operator=(const ZRConnection &) = delete;
 
-    // Attaches with the defaults filled in and, on a local connection, bootstraps the objects every
-    // installation needs.
-    void zrConnected(const ZRConnectionParams &aParams);
-    // Attaches only.
+    // Attaches with the defaults filled in. The objects every installation needs are the
+    // schema's: ZRSchema::zrConnected attaches and bootstraps them on a local connection.
     void zrAttach(const ZRConnectionParams &aParams);
     // Creates the database file (UTF8, dialect 3) and stays attached to it.
     void zrCreate(const ZRConnectionParams &aParams);
     // Detaches; an open transaction is rolled back, a lost connection is let go quietly.
     void zrDisconnect();
-    bool zrIsConnected() const { return FAttachment != nullptr; }
+    bool zrIsConnected() const { return bool(FAttachment); }
     const ZRConnectionParams &zrParams() const { return FParams; }
 
     bool IsLocalServer() const { return FParams.zrIsLocal(); }
@@ -62,21 +62,35 @@ public:
     // Rolls back every open level and forgets their audit entries.
     void zrRollBack();
     int zrTransactionCount() const { return FTransactionCount; }
-    bool zrInTransaction() const { return FTransaction != nullptr; }
+    bool zrInTransaction() const { return bool(FTransaction); }
 
     void RaiseEvent(const QString &aName);
+    // Called after each commit of an explicit transaction that raised events, with their names
+    // (each once), when the change is visible to every station. A statement's own transaction
+    // raising one (outside zrStartTransaction) is not reported.
+    using ZRCommittedEvents = std::function<void(const QStringList &aNames)>;
+    void zrSetCommittedEvents(ZRCommittedEvents aCommitted) { FCommitted = std::move(aCommitted); }
 
     // Catalogue: the table's columns ("A,B,C"), its columns in order, and its single key column.
     QString TableColumns(const QString &aTable);
     QStringList zrTableFields(const QString &aTable);
+    // The table's columns in order with their kinds.
+    QList<ZRField> zrTableColumns(const QString &aTable);
     QString zrDBPKField(const QString &aTable);
     // The primary key's columns in key order (none when the table has no primary key).
     QStringList zrKeyFields(const QString &aTable);
     bool zrTableExists(const QString &aTable);
 
     // Runs one statement with named parameters (":NAME") as it is, in the open transaction or
-    // a transaction of its own. Used by ZRQuery and the catalogue reads.
-    ZRResultSet zrRun(const QString &aSQL, const QVariantMap &aParams = QVariantMap(), bool aParamCreate = true);
+    // a transaction of its own. Used by ZRQuery and the catalogue reads. The rows it changed
+    // (ZRResultSet::Affected) cost a round trip of their own and are asked for only with aAffected.
+    ZRResultSet zrRun(const QString &aSQL, const QVariantMap &aParams = QVariantMap(), bool aParamCreate = true,
+                      bool aAffected = false);
+    // The server's plan for a statement (prepared, not run), as "PLAN ..." text.
+    QString zrPlan(const QString &aSQL);
+    // Frees every kept statement (the upgrade does before its definitions).
+    void zrFreeStatements();
+    int zrKeptStatements() const { return int(FStatements.size()); }
 
     // The audited write's pending entries, drained by the outermost zrCommit.
     void zrAddChange(const QString &aKey, const QJsonValue &aValue);
@@ -86,13 +100,43 @@ public:
 
 private:
     void zrOpen(const ZRConnectionParams &aParams, bool aCreate);
-    void zrBeginTransaction(bool aExplicit);
+    ZRResultSet zrExecute(const QString &aText, const QVariantList &aValues, bool aAffected);
+    ZRResultSet zrExecuteIn(Firebird::ITransaction *aTransaction, const QString &aText, const QVariantList &aValues,
+                            bool aAffected);
+    void zrForgetCatalogue();
 
     ZRConnectionParams FParams;
-    Firebird::IAttachment *FAttachment = nullptr;
-    Firebird::ITransaction *FTransaction = nullptr;
+    ZRFirebird::ZRFbRef<Firebird::IAttachment> FAttachment;
+    ZRFirebird::ZRFbRef<Firebird::ITransaction> FTransaction;
     int FTransactionCount = 0;
     QJsonArray FChanges;
-    // Key columns by table: read on every audited write, changed only by DDL.
+    QStringList FRaised; // the events of the open transaction
+    ZRCommittedEvents FCommitted;
+    // Key columns and columns by table: read on every audited write, changed only by DDL.
     QHash<QString, QStringList> FKeyFields;
+    QHash<QString, QList<ZRField>> FTableColumns;
+    // Prepared statements by their text ('?' form).
+    QHash<QString, std::shared_ptr<ZRPreparedStatement>> FStatements;
+};
+
+// One level of a connection's transaction for one scope: started when made, committed by
+// zrCommit, and rolled back (every level, as zrRollBack does) when the scope is left without it,
+// which is when an exception passes through.
+//
+//   ZRTransaction vTransaction(vConnection);
+//   ... writes ...
+//   vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+class ZRTransaction
+{
+public:
+    explicit ZRTransaction(ZRConnection &aConnection);
+    ~ZRTransaction();
+    ZRTransaction(const ZRTransaction &) = delete;
+    ZRTransaction &operator=(const ZRTransaction &) = delete;
+
+    void zrCommit(const QString &aEventName = QString());
+
+private:
+    ZRConnection &FConnection;
+    bool FOpen = true;
 };

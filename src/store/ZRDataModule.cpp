@@ -15,10 +15,12 @@ ZRDataModule::ZRDataModule(QObject *aParent)
 {
     if (gDataModuleExists.exchange(true))
         throw ZRError(QStringLiteral("Tf_Main.FormCreate: Assigned(f_DataModule)"));
-    connect(&FFDEventAlerter, &ZREventListener::zrAlert, this, &ZRDataModule::zrOnAlert);
-    connect(&FFDEventAlerter, &ZREventListener::zrFailed, this, [](const QString &aMessage) {
+    connect(&FFDEventAlerter, &ZREventListener::zrAlerted, this, &ZRDataModule::zrOnAlert);
+    connect(&FFDEventAlerter, &ZREventListener::zrFailed, this, [this](const QString &aMessage) {
+        FOwnPending.clear();
         AppendTextLog(QStringLiteral("LOG"), QStringLiteral("The change events stopped: ") + aMessage);
     });
+    Ffdc_Common.zrSetCommittedEvents([this](const QStringList &aNames) { zrOwnCommit(aNames); });
 }
 
 ZRDataModule::~ZRDataModule()
@@ -33,7 +35,8 @@ void ZRDataModule::zrConnect(const ZRConnectionParams &aParams)
     const QStringList vCreated = ZRSchema::zrCreateMissingDatabase(aParams);
     if (!vCreated.isEmpty())
         AppendTextLog(QStringLiteral("LOG"), QStringLiteral("New database: ") + vCreated.join(QStringLiteral(", ")));
-    Ffdc_Common.zrConnected(aParams);
+    ZRSchema::zrConnected(Ffdc_Common, aParams);
+    FOwnPending.clear();
 }
 
 QStringList ZRDataModule::zrEventNames()
@@ -79,7 +82,32 @@ void ZRDataModule::FDEventAlerterAlert(const QString &aEventName)
     throw ZRException(QStringLiteral("Undefined FDEventAlerterAlert.AEventName: ") + aEventName);
 }
 
-void ZRDataModule::zrOnAlert(const QString &aEventName)
+void ZRDataModule::zrOwnCommit(const QStringList &aEventNames)
+{
+    for (const QString &vName : aEventNames) {
+        const QString vEvent = QStringLiteral("ZRFB_") + vName;
+        if (!zrEventNames().contains(vEvent))
+            continue;
+        // Counted only while deliveries come: a listener not yet running reports none of them.
+        if (FFDEventAlerter.zrIsReady())
+            ++FOwnPending[vEvent];
+        zrDispatch(vEvent);
+    }
+}
+
+void ZRDataModule::zrOnAlert(const QString &aEventName, int aCount)
+{
+    int &vPending = FOwnPending[aEventName];
+    if (aCount <= vPending) {
+        // Only this station's own commits, already on screen.
+        vPending -= aCount;
+        return;
+    }
+    vPending = 0;
+    zrDispatch(aEventName);
+}
+
+void ZRDataModule::zrDispatch(const QString &aEventName)
 {
     try {
         FDEventAlerterAlert(aEventName);

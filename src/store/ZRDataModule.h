@@ -3,6 +3,7 @@
 #include "store/ZRConnection.h"
 #include "store/ZREventListener.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -43,6 +44,9 @@ public:
     void zrSetRefreshHooks(const ZRRefreshHooks &aHooks) { FHooks = aHooks; }
     // The dispatch of one event; an unknown name is an error.
     void FDEventAlerterAlert(const QString &aEventName);
+    // A commit of this station's own on the common connection: its refresh runs at once, in the
+    // same turn of the event loop as the change, and the delivery of its event reads nothing again.
+    void zrOwnCommit(const QStringList &aEventNames);
 
 signals:
     // A dispatch failed; the message is also in the log "LOG".
@@ -50,9 +54,12 @@ signals:
 
 private:
     void zrRefreshInTransaction(const std::function<void()> &aRefresh);
-    void zrOnAlert(const QString &aEventName);
+    void zrOnAlert(const QString &aEventName, int aCount);
+    void zrDispatch(const QString &aEventName);
 
     ZRConnection Ffdc_Common;
     ZREventListener FFDEventAlerter;
     ZRRefreshHooks FHooks;
+    // Own posts by event name whose delivery is still to come.
+    QHash<QString, int> FOwnPending;
 };

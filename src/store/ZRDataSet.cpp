@@ -230,43 +230,38 @@ void ZRDataSet::zrSaveToDataBase(const QString &aEventName)
             }
             vShared.append({vColumn, vIndex});
         }
-        vConnection.zrStartTransaction();
-        try {
-            for (const ZRRow *vRow : zrChangeLog()) {
-                auto vWrite = vConnection.NewQuery();
-                if (vRow->Status == ZRUpdateStatus::usModified) {
-                    QStringList vSets;
-                    for (const auto &[vColumn, vIndex] : vShared) {
-                        if (zrSameValue(vRow->Values.at(vIndex), vRow->Original.at(vIndex)))
-                            continue;
-                        vSets << vColumn + QStringLiteral("=:") + vColumn;
-                        vWrite->setParam(vColumn, vRow->Values.at(vIndex));
-                    }
-                    if (vSets.isEmpty())
+        ZRTransaction vTransaction(vConnection);
+        for (const ZRRow *vRow : zrChangeLog()) {
+            auto vWrite = vConnection.NewQuery();
+            if (vRow->Status == ZRUpdateStatus::usModified) {
+                QStringList vSets;
+                for (const auto &[vColumn, vIndex] : vShared) {
+                    if (zrSameValue(vRow->Values.at(vIndex), vRow->Original.at(vIndex)))
                         continue;
-                    vWrite->setSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3=:ZRKEY")
-                                       .arg(vTable, vSets.join(QLatin1Char(',')), vKey));
-                    vWrite->setParam(QStringLiteral("ZRKEY"), vRow->Original.at(vKeyColumn));
-                } else if (vRow->Status == ZRUpdateStatus::usInserted) {
-                    QStringList vNames, vValues;
-                    for (const auto &[vColumn, vIndex] : vShared) {
-                        vNames << vColumn;
-                        vValues << QLatin1Char(':') + vColumn;
-                        vWrite->setParam(vColumn, vRow->Values.at(vIndex));
-                    }
-                    vWrite->setSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(vTable, vNames.join(QLatin1Char(',')), vValues.join(QLatin1Char(','))));
-                } else {
-                    vWrite->setSQL(QStringLiteral("DELETE FROM %1 WHERE %2=:ZRKEY").arg(vTable, vKey));
-                    vWrite->setParam(QStringLiteral("ZRKEY"), vRow->Original.at(vKeyColumn));
+                    vSets << vColumn + QStringLiteral("=:") + vColumn;
+                    vWrite->setParam(vColumn, vRow->Values.at(vIndex));
                 }
-                vWrite->zrExecSQL();
+                if (vSets.isEmpty())
+                    continue;
+                vWrite->setSQL(
+                    QStringLiteral("UPDATE %1 SET %2 WHERE %3=:ZRKEY").arg(vTable, vSets.join(QLatin1Char(',')), vKey));
+                vWrite->setParam(QStringLiteral("ZRKEY"), vRow->Original.at(vKeyColumn));
+            } else if (vRow->Status == ZRUpdateStatus::usInserted) {
+                QStringList vNames, vValues;
+                for (const auto &[vColumn, vIndex] : vShared) {
+                    vNames << vColumn;
+                    vValues << QLatin1Char(':') + vColumn;
+                    vWrite->setParam(vColumn, vRow->Values.at(vIndex));
+                }
+                vWrite->setSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(vTable, vNames.join(QLatin1Char(',')), vValues.join(QLatin1Char(','))));
+            } else {
+                vWrite->setSQL(QStringLiteral("DELETE FROM %1 WHERE %2=:ZRKEY").arg(vTable, vKey));
+                vWrite->setParam(QStringLiteral("ZRKEY"), vRow->Original.at(vKeyColumn));
             }
-            vConnection.zrCommit(aEventName);
-        } catch (...) {
-            vConnection.zrRollBack();
-            throw;
+            vWrite->zrExecSQL();
         }
+        vTransaction.zrCommit(aEventName);
     } catch (const ZRError &vError) {
         throw ZRError(QStringLiteral("TDataSetHelper.zrApplyUpdates: ") + vError.message());
     }

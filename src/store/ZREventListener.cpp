@@ -110,7 +110,7 @@ void ZREventListener::zrStart(ZRConnection &aConnection, const QStringList &aNam
     FBaseline = false;
     FLink = std::make_shared<ZRLink>();
     FLink->Listener = this;
-    FCallback = new ZRCallback(FLink);
+    FCallback.reset(new ZRCallback(FLink));
     zrQueue();
 }
 
@@ -121,28 +121,26 @@ void ZREventListener::zrStop()
         FLink->Listener = nullptr;
     }
     if (FEvents) {
-        IEvents *vEvents = FEvents;
-        FEvents = nullptr;
+        ZRFirebird::ZRFbRef<IEvents> vEvents = std::move(FEvents);
         try {
-            ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) { vEvents->cancel(aStatus); });
+            ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+                vEvents.zrClose([&](IEvents *aQueued) { aQueued->cancel(aStatus); });
+            });
         } catch (const ZRError &) {
-            vEvents->release(); // the connection is gone; only the handle is left to free
+            // the connection is gone; only the handle is left to free
         }
     }
-    if (FCallback) {
-        FCallback->release();
-        FCallback = nullptr;
-    }
+    FCallback.reset();
     FLink.reset();
 }
 
 void ZREventListener::zrQueue()
 {
     IAttachment *vAttachment = FConnection->zrAttachment();
-    FEvents = ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
-        return vAttachment->queEvents(aStatus, FCallback, unsigned(FBlock.size()),
+    FEvents.reset(ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+        return vAttachment->queEvents(aStatus, FCallback.get(), unsigned(FBlock.size()),
                                       reinterpret_cast<const unsigned char *>(FBlock.constData()));
-    });
+    }));
 }
 
 void ZREventListener::zrDelivered(const QByteArray &aCounts)
@@ -155,8 +153,7 @@ void ZREventListener::zrDelivered(const QByteArray &aCounts)
     FBaseline = true;
     FBlock = aCounts;
     // The delivered request is spent; its handle is freed and a new one queued with these counts.
-    FEvents->release();
-    FEvents = nullptr;
+    FEvents.reset();
     try {
         zrQueue();
     } catch (const ZRError &vError) {
@@ -168,7 +165,10 @@ void ZREventListener::zrDelivered(const QByteArray &aCounts)
     const QPointer<ZREventListener> vSelf(this);
     const QStringList vNames = FNames;
     for (int i = 0; i < vNames.size() && i < vNew.size() && i < vOld.size(); ++i) {
-        if (vNew.at(i) > vOld.at(i) && vSelf)
-            emit zrAlert(vNames.at(i));
+        if (vNew.at(i) > vOld.at(i) && vSelf) {
+            emit zrAlerted(vNames.at(i), int(vNew.at(i) - vOld.at(i)));
+            if (vSelf)
+                emit zrAlert(vNames.at(i));
+        }
     }
 }

@@ -6,9 +6,7 @@
 
 #include <memory>
 
-namespace Firebird {
-class IEvents;
-}
+#include "store/ZRFirebird.h"
 
 class ZRConnection;
 
@@ -28,7 +26,7 @@ public:
     // Names at most 255 bytes each; aConnection must outlive the listener or its zrStop.
     void zrStart(ZRConnection &aConnection, const QStringList &aNames);
     void zrStop();
-    bool zrIsActive() const { return FEvents != nullptr; }
+    bool zrIsActive() const { return bool(FEvents); }
     // The server has answered with the counts so far: every later post is reported.
     bool zrIsReady() const { return FBaseline; }
     ZRConnection *zrConnection() const { return FConnection; }
@@ -36,6 +34,8 @@ public:
 signals:
     // Once per name and delivery, in the order of the names.
     void zrAlert(const QString &aName);
+    // The same delivery with the number of posts it carries (at least 1).
+    void zrAlerted(const QString &aName, int aCount);
     // The listener could not be queued again (a lost connection); it is inactive now.
     void zrFailed(const QString &aMessage);
 
@@ -51,6 +51,6 @@ private:
     QByteArray FBlock; // the event parameter block with the counts last seen
     bool FBaseline = false;
     std::shared_ptr<ZRLink> FLink;
-    Firebird::IEvents *FEvents = nullptr;
-    ZRCallback *FCallback = nullptr;
+    ZRFirebird::ZRFbRef<Firebird::IEvents> FEvents;
+    ZRFirebird::ZRFbRef<ZRCallback> FCallback;
 };

@@ -34,14 +34,73 @@ template <typename TCall> auto zrCall(TCall &&aCall)
     }
 }
 
-// Releases an interface that holds a reference; the handle-closing call (detach, commit, free)
-// is the owner's job before release.
-template <typename TInterface> void zrRelease(TInterface *&aInterface)
+// Owns one interface of the client library and lets it go when it goes: ZRFbRef releases a
+// reference-counted interface (attachment, transaction, statement, cursor, blob, metadata,
+// events, service), ZRFbDisposable disposes a builder or status. A closing call that frees the
+// interface itself on success (detach, commit, rollback, free, close, cancel) goes through
+// zrClose, after which only a failed close leaves something to release.
+template <typename TInterface, typename TPolicy> class ZRFbOwner
 {
-    if (aInterface) {
-        aInterface->release();
-        aInterface = nullptr;
+public:
+    ZRFbOwner() = default;
+    explicit ZRFbOwner(TInterface *aInterface)
+        : FInterface(aInterface)
+    {
     }
-}
+    ~ZRFbOwner() { reset(); }
+    ZRFbOwner(ZRFbOwner &&aOther) noexcept
+        : FInterface(aOther.take())
+    {
+    }
+    ZRFbOwner &operator=(ZRFbOwner &&aOther) noexcept
+    {
+        if (this != &aOther)
+            reset(aOther.take());
+        return *this;
+    }
+    ZRFbOwner(const ZRFbOwner &) = delete;
+    ZRFbOwner &operator=(const ZRFbOwner &) = delete;
+
+    TInterface *get() const { return FInterface; }
+    TInterface *operator->() const { return FInterface; }
+    explicit operator bool() const { return FInterface != nullptr; }
+
+    void reset(TInterface *aInterface = nullptr)
+    {
+        if (FInterface)
+            TPolicy::zrFree(FInterface);
+        FInterface = aInterface;
+    }
+    // Hands the interface over without letting it go.
+    TInterface *take()
+    {
+        TInterface *vInterface = FInterface;
+        FInterface = nullptr;
+        return vInterface;
+    }
+    // aClose(interface) frees it on success; when it throws, the interface is still let go here.
+    template <typename TClose> void zrClose(TClose &&aClose)
+    {
+        if (!FInterface)
+            return;
+        aClose(FInterface);
+        FInterface = nullptr;
+    }
+
+private:
+    TInterface *FInterface = nullptr;
+};
+
+struct ZRReleasePolicy
+{
+    template <typename T> static void zrFree(T *aInterface) { aInterface->release(); }
+};
+struct ZRDisposePolicy
+{
+    template <typename T> static void zrFree(T *aInterface) { aInterface->dispose(); }
+};
+
+template <typename TInterface> using ZRFbRef = ZRFbOwner<TInterface, ZRReleasePolicy>;
+template <typename TInterface> using ZRFbDisposable = ZRFbOwner<TInterface, ZRDisposePolicy>;
 
 } // namespace ZRFirebird

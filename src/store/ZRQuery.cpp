@@ -50,7 +50,7 @@ void ZRQuery::Reopen()
 qint64 ZRQuery::execSQL()
 {
     close();
-    FResult = FConnection.zrRun(FSQL, FParams, FParamCreate);
+    FResult = FConnection.zrRun(FSQL, FParams, FParamCreate, true);
     return FResult.Affected;
 }
 

@@ -152,6 +152,11 @@ const QList<ZRKey> &zrKeys()
     return vKeys;
 }
 
+QString zrQueueWaitingExpression(const QString &aPostedColumn)
+{
+    return QStringLiteral("CASE WHEN %1 IN ('o', 'O') THEN 'O' ELSE 'X' END").arg(aPostedColumn);
+}
+
 const QList<ZRIndex> &zrIndexes()
 {
     static const QList<ZRIndex> vIndexes{
@@ -161,6 +166,13 @@ const QList<ZRIndex> &zrIndexes()
          QStringLiteral("CREATE INDEX CAL_IX_CALL_TIME ON T_DATE_LIST (CAL_CALL_TIME)")},
         {QStringLiteral("CAL_IX_CHIP_KEY16"), QStringLiteral("T_DATE_LIST"),
          QStringLiteral("CREATE INDEX CAL_IX_CHIP_KEY16 ON T_DATE_LIST (CAL_BELL_CHIP, CAL_BELL_KEY16)")},
+        // The delivery threads' poll: the few waiting rows, not the years of delivered ones.
+        {QStringLiteral("RTP_IX_WAITING"), QStringLiteral("T_RESTPOST"),
+         QStringLiteral("CREATE INDEX RTP_IX_WAITING ON T_RESTPOST COMPUTED BY (%1)")
+             .arg(zrQueueWaitingExpression(QStringLiteral("RTP_POSTED")))},
+        {QStringLiteral("CDP_IX_WAITING"), QStringLiteral("T_CLOUDPOST"),
+         QStringLiteral("CREATE INDEX CDP_IX_WAITING ON T_CLOUDPOST COMPUTED BY (%1)")
+             .arg(zrQueueWaitingExpression(QStringLiteral("CDP_POSTED")))},
     };
     return vIndexes;
 }
@@ -283,8 +295,8 @@ void zrAddKey(ZRConnection &aConnection, const ZRKey &aKey, ZRReport &aReport)
 
 void zrBootstrap(ZRConnection &aConnection, ZRReport &aReport)
 {
-    aConnection.zrStartTransaction();
-    try {
+    {
+        ZRTransaction vTransaction(aConnection);
         for (const ZRGenerator &vGenerator : zrGenerators()) {
             if (zrGeneratorExists(aConnection, vGenerator.Name))
                 continue;
@@ -301,20 +313,16 @@ void zrBootstrap(ZRConnection &aConnection, ZRReport &aReport)
         }
         zrCreateTable(aConnection, QStringLiteral("ZR_CONFIG"), aReport);
         zrCreateTable(aConnection, QStringLiteral("ZR_LOG"), aReport);
-        aConnection.zrCommit();
-
-        aConnection.zrStartTransaction();
-        zrAddKey(aConnection, zrKey(QStringLiteral("CNF_PK_ID")), aReport);
-        zrAddKey(aConnection, zrKey(QStringLiteral("LOG_PK_ID")), aReport);
-        if (aConnection.zrRun(QStringLiteral("SELECT CNF_ZRID FROM ZR_CONFIG WHERE CNF_ZRID=0")).Rows.isEmpty()) {
-            aConnection.zrRun(QStringLiteral("INSERT INTO ZR_CONFIG (CNF_ZRID) VALUES (0)"));
-            aReport.zrAdd(QStringLiteral("row ZR_CONFIG 0"));
-        }
-        aConnection.zrCommit();
-    } catch (...) {
-        aConnection.zrRollBack();
-        throw;
+        vTransaction.zrCommit();
     }
+    ZRTransaction vTransaction(aConnection);
+    zrAddKey(aConnection, zrKey(QStringLiteral("CNF_PK_ID")), aReport);
+    zrAddKey(aConnection, zrKey(QStringLiteral("LOG_PK_ID")), aReport);
+    if (aConnection.zrRun(QStringLiteral("SELECT CNF_ZRID FROM ZR_CONFIG WHERE CNF_ZRID=0")).Rows.isEmpty()) {
+        aConnection.zrRun(QStringLiteral("INSERT INTO ZR_CONFIG (CNF_ZRID) VALUES (0)"));
+        aReport.zrAdd(QStringLiteral("row ZR_CONFIG 0"));
+    }
+    vTransaction.zrCommit();
 }
 
 } // namespace
@@ -323,6 +331,13 @@ void zrBootstrap(ZRConnection &aConnection)
 {
     ZRReport vReport(nullptr);
     zrBootstrap(aConnection, vReport);
+}
+
+void zrConnected(ZRConnection &aConnection, const ZRConnectionParams &aParams)
+{
+    aConnection.zrAttach(aParams);
+    if (aConnection.IsLocalServer())
+        zrBootstrap(aConnection);
 }
 
 QStringList zrCreateDatabase(const ZRConnectionParams &aParams)
@@ -334,37 +349,34 @@ QStringList zrCreateDatabase(const ZRConnectionParams &aParams)
     vReport.zrAdd(QStringLiteral("database ") + aParams.Database);
     zrBootstrap(vConnection, vReport);
 
-    vConnection.zrStartTransaction();
-    try {
+    {
+        ZRTransaction vTransaction(vConnection);
         for (const ZRTable &vTable : zrTables())
             zrCreateTable(vConnection, vTable.Name, vReport);
-        vConnection.zrCommit();
-
-        vConnection.zrStartTransaction();
+        vTransaction.zrCommit();
+    }
+    {
+        ZRTransaction vTransaction(vConnection);
         for (const ZRKey &vKey : zrKeys())
             zrAddKey(vConnection, vKey, vReport);
-        vConnection.zrCommit();
-
-        vConnection.zrStartTransaction();
+        vTransaction.zrCommit();
+    }
+    {
+        ZRTransaction vTransaction(vConnection);
         for (const ZRIndex &vIndex : zrIndexes()) {
             vConnection.zrRun(vIndex.Create);
             vReport.zrAdd(QStringLiteral("index ") + vIndex.Name + QStringLiteral(" on ") + vIndex.Table);
         }
-        vConnection.zrCommit();
-
-        vConnection.zrStartTransaction();
-        vConnection.zrRun(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (0, '', NULL)"));
-        vReport.zrAdd(QStringLiteral("row T_MAP 0"));
-        for (const auto &[vKey, vAlias] : zrDefaultAliases())
-            vConnection.zrRun(
-                QStringLiteral("INSERT INTO T_BELLALIAS (BAS_KEY, BAS_ALIAS) VALUES (:BAS_KEY, :BAS_ALIAS)"),
-                {{QStringLiteral("BAS_KEY"), vKey}, {QStringLiteral("BAS_ALIAS"), vAlias}});
-        vReport.zrAdd(QStringLiteral("rows T_BELLALIAS %1").arg(zrDefaultAliases().size()));
-        vConnection.zrCommit();
-    } catch (...) {
-        vConnection.zrRollBack();
-        throw;
+        vTransaction.zrCommit();
     }
+    ZRTransaction vTransaction(vConnection);
+    vConnection.zrRun(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (0, '', NULL)"));
+    vReport.zrAdd(QStringLiteral("row T_MAP 0"));
+    for (const auto &[vKey, vAlias] : zrDefaultAliases())
+        vConnection.zrRun(QStringLiteral("INSERT INTO T_BELLALIAS (BAS_KEY, BAS_ALIAS) VALUES (:BAS_KEY, :BAS_ALIAS)"),
+                          {{QStringLiteral("BAS_KEY"), vKey}, {QStringLiteral("BAS_ALIAS"), vAlias}});
+    vReport.zrAdd(QStringLiteral("rows T_BELLALIAS %1").arg(zrDefaultAliases().size()));
+    vTransaction.zrCommit();
     return vLines;
 }
 

@@ -43,6 +43,10 @@ struct ZRIndex
     QString Create;
 };
 
+// The waiting mark of a queue row as one value an index can hold: 'O' for a delivered row ("o"
+// or "O"), 'X' for any other. The poll for waiting rows is an equality on this expression.
+QString zrQueueWaitingExpression(const QString &aPostedColumn);
+
 // In the order they are created.
 const QList<ZRGenerator> &zrGenerators();
 const QList<ZRTable> &zrTables();
@@ -63,6 +67,8 @@ bool zrIndexExists(ZRConnection &aConnection, const QString &aName);
 // Generators, the event procedure, ZR_CONFIG and ZR_LOG with their keys, and the ZR_CONFIG row,
 // each only when missing. Run by every local connect.
 void zrBootstrap(ZRConnection &aConnection);
+// Attaches aConnection with the defaults filled in and, on a local connection, bootstraps.
+void zrConnected(ZRConnection &aConnection, const ZRConnectionParams &aParams);
 
 // Creates the database file of aParams (UTF8, dialect 3) with every table, key, index, generator,
 // the procedure and the default rows. Answers what it created, one line per object.

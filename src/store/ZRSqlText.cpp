@@ -62,6 +62,34 @@ ZRParsedSQL zrParseParams(const QString &aSQL)
     return vResult;
 }
 
+QStringList zrSplitList(const QString &aList)
+{
+    QStringList vItems;
+    QString vItem;
+    int vDepth = 0;
+    QChar vQuote;
+    for (const QChar c : aList) {
+        if (!vQuote.isNull()) {
+            // A doubled quote closes and opens again: the text comes out the same.
+            if (c == vQuote)
+                vQuote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            vQuote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++vDepth;
+        } else if (c == QLatin1Char(')')) {
+            --vDepth;
+        } else if (c == QLatin1Char(',') && vDepth == 0) {
+            vItems << vItem.trimmed();
+            vItem.clear();
+            continue;
+        }
+        vItem += c;
+    }
+    vItems << vItem.trimmed();
+    return vItems;
+}
+
 QString zrPadLines(const QString &aSQL)
 {
     QStringList vLines = QString(aSQL).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));

@@ -16,6 +16,10 @@ struct ZRParsedSQL
 };
 ZRParsedSQL zrParseParams(const QString &aSQL);
 
+// The items of a comma-separated list ("A, F(B, C), 'x,y'"), split only at commas outside
+// literals and parentheses, each trimmed.
+QStringList zrSplitList(const QString &aList);
+
 // Every line with one blank before and after, so keywords can be found with a blank on each side.
 QString zrPadLines(const QString &aSQL);
 

@@ -15,30 +15,8 @@ namespace {
 constexpr unsigned zrCharSetOctets = 1;
 constexpr unsigned zrCharSetUtf8 = 4;
 constexpr unsigned zrBlobChunk = 32 * 1024;
-
-// Interfaces are released whatever happened; the closing calls come first where they apply.
-struct ZRMetadataHolder
-{
-    IMessageMetadata *Meta = nullptr;
-    ~ZRMetadataHolder() { ZRFirebird::zrRelease(Meta); }
-};
-
-struct ZRStatementHolder
-{
-    IStatement *Statement = nullptr;
-    ~ZRStatementHolder()
-    {
-        if (!Statement)
-            return;
-        ThrowStatusWrapper vStatus(ZRFirebird::zrMaster()->getStatus());
-        try {
-            Statement->free(&vStatus);
-        } catch (const FbException &) {
-            Statement->release();
-        }
-        vStatus.dispose();
-    }
-};
+// The longest VARCHAR value of a message.
+constexpr qsizetype zrMaxVarying = 32765;
 
 ZRFieldKind zrKindOf(unsigned aType, int aScale, int aSubType)
 {
@@ -69,23 +47,18 @@ ZRFieldKind zrKindOf(unsigned aType, int aScale, int aSubType)
 QByteArray zrReadBlob(IAttachment *aAttachment, ITransaction *aTransaction, ISC_QUAD aId)
 {
     return ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
-        IBlob *vBlob = aAttachment->openBlob(aStatus, aTransaction, &aId, 0, nullptr);
+        ZRFirebird::ZRFbRef<IBlob> vBlob(aAttachment->openBlob(aStatus, aTransaction, &aId, 0, nullptr));
         QByteArray vBytes;
         std::vector<char> vBuffer(zrBlobChunk);
-        try {
-            for (;;) {
-                unsigned vRead = 0;
-                const int vResult =
-                    vBlob->getSegment(aStatus, static_cast<unsigned>(vBuffer.size()), vBuffer.data(), &vRead);
-                if (vResult == IStatus::RESULT_NO_DATA)
-                    break;
-                vBytes.append(vBuffer.data(), vRead);
-            }
-            vBlob->close(aStatus);
-        } catch (...) {
-            vBlob->release();
-            throw;
+        for (;;) {
+            unsigned vRead = 0;
+            const int vResult =
+                vBlob->getSegment(aStatus, static_cast<unsigned>(vBuffer.size()), vBuffer.data(), &vRead);
+            if (vResult == IStatus::RESULT_NO_DATA)
+                break;
+            vBytes.append(vBuffer.data(), vRead);
         }
+        vBlob.zrClose([&](IBlob *aBlob) { aBlob->close(aStatus); });
         return vBytes;
     });
 }
@@ -94,17 +67,12 @@ ISC_QUAD zrWriteBlob(IAttachment *aAttachment, ITransaction *aTransaction, const
 {
     return ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
         ISC_QUAD vId{};
-        IBlob *vBlob = aAttachment->createBlob(aStatus, aTransaction, &vId, 0, nullptr);
-        try {
-            for (qsizetype vAt = 0; vAt < aBytes.size(); vAt += zrBlobChunk) {
-                const auto vLength = static_cast<unsigned>(qMin<qsizetype>(zrBlobChunk, aBytes.size() - vAt));
-                vBlob->putSegment(aStatus, vLength, aBytes.constData() + vAt);
-            }
-            vBlob->close(aStatus);
-        } catch (...) {
-            vBlob->release();
-            throw;
+        ZRFirebird::ZRFbRef<IBlob> vBlob(aAttachment->createBlob(aStatus, aTransaction, &vId, 0, nullptr));
+        for (qsizetype vAt = 0; vAt < aBytes.size(); vAt += zrBlobChunk) {
+            const auto vLength = static_cast<unsigned>(qMin<qsizetype>(zrBlobChunk, aBytes.size() - vAt));
+            vBlob->putSegment(aStatus, vLength, aBytes.constData() + vAt);
         }
+        vBlob.zrClose([&](IBlob *aBlob) { aBlob->close(aStatus); });
         return vId;
     });
 }
@@ -132,34 +100,27 @@ ISC_TIME zrEncodeTime(const QTime &aTime)
 class ZRInput
 {
 public:
-    ZRInput(IAttachment *aAttachment, ITransaction *aTransaction, IStatement *aStatement, const QVariantList &aValues,
-            ThrowStatusWrapper *aStatus)
+    ZRInput(IAttachment *aAttachment, ITransaction *aTransaction, IMessageMetadata *aDescribed,
+            const QVariantList &aValues, ThrowStatusWrapper *aStatus)
     {
-        ZRMetadataHolder vDescribed;
-        vDescribed.Meta = aStatement->getInputMetadata(aStatus);
-        const unsigned vCount = vDescribed.Meta->getCount(aStatus);
+        const unsigned vCount = aDescribed->getCount(aStatus);
         if (vCount != unsigned(aValues.size()))
             throw ZRException(
                 QStringLiteral("Undefined ZRQuery.Params: %1 given, %2 expected").arg(aValues.size()).arg(vCount));
         if (vCount == 0)
             return;
-        IMetadataBuilder *vBuilder = vDescribed.Meta->getBuilder(aStatus);
+        // Local calls only: the message is built on this side for the values at hand.
+        ZRFirebird::ZRFbRef<IMetadataBuilder> vBuilder(aDescribed->getBuilder(aStatus));
         std::vector<QByteArray> vTexts(vCount);
-        try {
-            for (unsigned i = 0; i < vCount; ++i)
-                zrDescribe(vBuilder, vDescribed.Meta, i, aValues.at(int(i)), &vTexts[i], aStatus);
-            FMeta.Meta = vBuilder->getMetadata(aStatus);
-        } catch (...) {
-            vBuilder->release();
-            throw;
-        }
-        vBuilder->release();
-        FBuffer.assign(FMeta.Meta->getMessageLength(aStatus), 0);
+        for (unsigned i = 0; i < vCount; ++i)
+            zrDescribe(vBuilder.get(), aDescribed, i, aValues.at(int(i)), &vTexts[i], aStatus);
+        FMeta.reset(vBuilder->getMetadata(aStatus));
+        FBuffer.assign(FMeta->getMessageLength(aStatus), 0);
         for (unsigned i = 0; i < vCount; ++i)
             zrFill(aAttachment, aTransaction, i, aValues.at(int(i)), vTexts[i], aStatus);
     }
 
-    IMessageMetadata *meta() const { return FMeta.Meta; }
+    IMessageMetadata *meta() const { return FMeta.get(); }
     unsigned char *buffer() { return FBuffer.empty() ? nullptr : FBuffer.data(); }
 
 private:
@@ -175,8 +136,15 @@ private:
             aBuilder->setScale(aStatus, i, 0);
         };
         if (vDescribedType == SQL_BLOB) {
-            *aText = aValue.typeId() == QMetaType::QByteArray ? aValue.toByteArray() : aValue.toString().toUtf8();
-            return; // a blob id is written in its place
+            const bool vBytes = aValue.typeId() == QMetaType::QByteArray;
+            *aText = vBytes ? aValue.toByteArray() : aValue.toString().toUtf8();
+            // A value that fits a VARCHAR goes as one, and the server stores it into the blob:
+            // no blob of our own to create, fill and close.
+            if (aText->size() <= zrMaxVarying) {
+                zrSet(SQL_VARYING, unsigned(qMax<qsizetype>(1, aText->size())));
+                aBuilder->setCharSet(aStatus, i, vBytes ? zrCharSetOctets : zrCharSetUtf8);
+            }
+            return; // else a blob id is written in its place
         }
         switch (aValue.typeId()) {
         case QMetaType::Bool:
@@ -224,14 +192,14 @@ private:
     void zrFill(IAttachment *aAttachment, ITransaction *aTransaction, unsigned i, const QVariant &aValue,
                 const QByteArray &aText, ThrowStatusWrapper *aStatus)
     {
-        unsigned char *vData = FBuffer.data() + FMeta.Meta->getOffset(aStatus, i);
-        auto *vNull = reinterpret_cast<short *>(FBuffer.data() + FMeta.Meta->getNullOffset(aStatus, i));
+        unsigned char *vData = FBuffer.data() + FMeta->getOffset(aStatus, i);
+        auto *vNull = reinterpret_cast<short *>(FBuffer.data() + FMeta->getNullOffset(aStatus, i));
         if (aValue.isNull()) {
             *vNull = -1;
             return;
         }
         *vNull = 0;
-        const unsigned vType = FMeta.Meta->getType(aStatus, i) & ~1u;
+        const unsigned vType = FMeta->getType(aStatus, i) & ~1u;
         switch (vType) {
         case SQL_BLOB: {
             const ISC_QUAD vId = zrWriteBlob(aAttachment, aTransaction, aText);
@@ -278,38 +246,40 @@ private:
         }
     }
 
-    ZRMetadataHolder FMeta;
+    ZRFirebird::ZRFbRef<IMessageMetadata> FMeta;
     std::vector<unsigned char> FBuffer;
 };
 
+} // namespace
+
 // Decodes the output message of each fetched row.
-class ZROutput
+class ZRPreparedStatement::ZROutput
 {
 public:
     ZROutput(IStatement *aStatement, ThrowStatusWrapper *aStatus)
     {
-        FMeta.Meta = aStatement->getOutputMetadata(aStatus);
-        FCount = FMeta.Meta->getCount(aStatus);
+        FMeta.reset(aStatement->getOutputMetadata(aStatus));
+        FCount = FMeta->getCount(aStatus);
         for (unsigned i = 0; i < FCount; ++i) {
             ZRColumn vColumn;
-            vColumn.Type = FMeta.Meta->getType(aStatus, i) & ~1u;
-            vColumn.Scale = FMeta.Meta->getScale(aStatus, i);
-            vColumn.Length = FMeta.Meta->getLength(aStatus, i);
-            vColumn.CharSet = FMeta.Meta->getCharSet(aStatus, i);
-            vColumn.Offset = FMeta.Meta->getOffset(aStatus, i);
-            vColumn.NullOffset = FMeta.Meta->getNullOffset(aStatus, i);
-            const int vSubType = FMeta.Meta->getSubType(aStatus, i);
+            vColumn.Type = FMeta->getType(aStatus, i) & ~1u;
+            vColumn.Scale = FMeta->getScale(aStatus, i);
+            vColumn.Length = FMeta->getLength(aStatus, i);
+            vColumn.CharSet = FMeta->getCharSet(aStatus, i);
+            vColumn.Offset = FMeta->getOffset(aStatus, i);
+            vColumn.NullOffset = FMeta->getNullOffset(aStatus, i);
+            const int vSubType = FMeta->getSubType(aStatus, i);
             FColumns.push_back(vColumn);
             ZRField vField;
-            vField.Name = QString::fromUtf8(FMeta.Meta->getAlias(aStatus, i));
+            vField.Name = QString::fromUtf8(FMeta->getAlias(aStatus, i));
             vField.Kind = zrKindOf(vColumn.Type, vColumn.Scale, vSubType);
             FFields << vField;
         }
-        FBuffer.assign(FMeta.Meta->getMessageLength(aStatus), 0);
+        FBuffer.assign(FMeta->getMessageLength(aStatus), 0);
     }
 
     unsigned count() const { return FCount; }
-    IMessageMetadata *meta() const { return FMeta.Meta; }
+    IMessageMetadata *meta() const { return FMeta.get(); }
     unsigned char *buffer() { return FBuffer.empty() ? nullptr : FBuffer.data(); }
     const QList<ZRField> &fields() const { return FFields; }
 
@@ -411,14 +381,12 @@ private:
         }
     }
 
-    ZRMetadataHolder FMeta;
+    ZRFirebird::ZRFbRef<IMessageMetadata> FMeta;
     unsigned FCount = 0;
     std::vector<ZRColumn> FColumns;
     QList<ZRField> FFields;
     std::vector<unsigned char> FBuffer;
 };
-
-} // namespace
 
 int ZRResultSet::zrFieldIndex(const QString &aName) const
 {
@@ -438,39 +406,66 @@ bool zrSameValue(const QVariant &aLeft, const QVariant &aRight)
     return QVariant::compare(aLeft, aRight) == QPartialOrdering::Equivalent;
 }
 
-ZRResultSet zrRunStatement(IAttachment *aAttachment, ITransaction *aTransaction, const QString &aSQL,
-                           const QVariantList &aValues)
+ZRPreparedStatement::ZRPreparedStatement(IAttachment *aAttachment, ITransaction *aTransaction, const QString &aSQL)
+{
+    ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+        const QByteArray vSQL = aSQL.toUtf8();
+        FStatement.reset(aAttachment->prepare(aStatus, aTransaction, unsigned(vSQL.size()), vSQL.constData(),
+                                              SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA));
+        FInput.reset(FStatement->getInputMetadata(aStatus));
+        FOutput = std::make_unique<ZROutput>(FStatement.get(), aStatus);
+        FType = FStatement->getType(aStatus);
+    });
+}
+
+ZRPreparedStatement::~ZRPreparedStatement()
+{
+    // Freeing tells the server; a lost connection leaves only our side to let go.
+    try {
+        ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
+            FStatement.zrClose([&](IStatement *aStatement) { aStatement->free(aStatus); });
+        });
+    } catch (const ZRError &) {
+    }
+}
+
+bool ZRPreparedStatement::zrIsDefinition() const
+{
+    return FType == isc_info_sql_stmt_ddl;
+}
+
+ZRResultSet ZRPreparedStatement::zrRun(IAttachment *aAttachment, ITransaction *aTransaction,
+                                       const QVariantList &aValues, bool aAffected)
 {
     return ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
-        ZRStatementHolder vHolder;
-        const QByteArray vSQL = aSQL.toUtf8();
-        vHolder.Statement = aAttachment->prepare(aStatus, aTransaction, unsigned(vSQL.size()), vSQL.constData(),
-                                                 SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
-        IStatement *vStatement = vHolder.Statement;
-        ZRInput vInput(aAttachment, aTransaction, vStatement, aValues, aStatus);
-        ZROutput vOutput(vStatement, aStatus);
+        ZRInput vInput(aAttachment, aTransaction, FInput.get(), aValues, aStatus);
+        ZROutput &vOutput = *FOutput;
         ZRResultSet vResult;
         vResult.Fields = vOutput.fields();
-        const unsigned vType = vStatement->getType(aStatus);
-        if (vType == isc_info_sql_stmt_select || vType == isc_info_sql_stmt_select_for_upd) {
-            IResultSet *vCursor =
-                vStatement->openCursor(aStatus, aTransaction, vInput.meta(), vInput.buffer(), vOutput.meta(), 0);
-            try {
-                while (vCursor->fetchNext(aStatus, vOutput.buffer()) == IStatus::RESULT_OK)
-                    vResult.Rows << vOutput.zrDecode(aAttachment, aTransaction);
-                vCursor->close(aStatus);
-            } catch (...) {
-                vCursor->release();
-                throw;
-            }
+        if (FType == isc_info_sql_stmt_select || FType == isc_info_sql_stmt_select_for_upd) {
+            ZRFirebird::ZRFbRef<IResultSet> vCursor(
+                FStatement->openCursor(aStatus, aTransaction, vInput.meta(), vInput.buffer(), vOutput.meta(), 0));
+            while (vCursor->fetchNext(aStatus, vOutput.buffer()) == IStatus::RESULT_OK)
+                vResult.Rows << vOutput.zrDecode(aAttachment, aTransaction);
+            vCursor.zrClose([&](IResultSet *aCursor) { aCursor->close(aStatus); });
         } else {
-            vStatement->execute(aStatus, aTransaction, vInput.meta(), vInput.buffer(),
+            FStatement->execute(aStatus, aTransaction, vInput.meta(), vInput.buffer(),
                                 vOutput.count() ? vOutput.meta() : nullptr, vOutput.buffer());
             if (vOutput.count())
                 vResult.Rows << vOutput.zrDecode(aAttachment, aTransaction);
         }
-        const ISC_UINT64 vAffected = vStatement->getAffectedRecords(aStatus);
-        vResult.Affected = vAffected == ~ISC_UINT64(0) ? 0 : qint64(vAffected);
+        // A round trip of its own: only for a caller that reads it.
+        if (aAffected) {
+            const ISC_UINT64 vAffected = FStatement->getAffectedRecords(aStatus);
+            vResult.Affected = vAffected == ~ISC_UINT64(0) ? 0 : qint64(vAffected);
+        }
         return vResult;
     });
+}
+
+ZRResultSet zrRunStatement(IAttachment *aAttachment, ITransaction *aTransaction, const QString &aSQL,
+                           const QVariantList &aValues, bool aAffected)
+{
+    ZRPreparedStatement vStatement(aAttachment, aTransaction, aSQL);
+    return vStatement.zrRun(aAttachment, aTransaction, aValues, aAffected);
 }

@@ -17,12 +17,12 @@
 #include <QVBoxLayout>
 
 Tf_Notification::Tf_Notification(QWidget *aParent)
-    : ZRForm(aParent, Qt::Window | Qt::WindowStaysOnTopHint)
+    : ZRForm(aParent, Qt::Window)
 {
     setObjectName(QStringLiteral("f_Notification"));
     setWindowTitle(QStringLiteral("Notification"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    resize(720, 420);
+    resize(640, 340);
 
     FModel = new ZRNotificationModel(this);
     dgrd_Notification = new QTableView(this);

@@ -10,8 +10,9 @@ class QTableView;
 class ZRNotificationModel;
 
 // The notification window: every entry with its time, title and content, newest on top and
-// selected, the whole text of the selected entry below. It shows itself without taking the
-// focus when an entry arrives; closing only hides it.
+// selected, the whole text of the selected entry below. It comes up in the bottom-right corner
+// without taking the focus when an entry arrives while it is closed, and never stays above the
+// monitoring view, whose calls matter more; closing only hides it.
 class Tf_Notification : public ZRForm
 {
     Q_OBJECT

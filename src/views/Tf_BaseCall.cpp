@@ -615,6 +615,7 @@ void Tf_BaseCall::btn_RefreshLogClick()
 
     const ZRViewStatements::ZRDayRange vRange =
         ZRViewStatements::ZRDayRange::zrOf(edt_DateFromLog->date(), edt_DateToLog->date());
+    fdq_LogBeforeOpen();
     fdq_Log->setParam(QStringLiteral("FROM_TIME"), vRange.FROM_TIME);
     fdq_Log->setParam(QStringLiteral("TO_TIME"), vRange.TO_TIME);
     FLogData->RefreshKeepingPosition();
@@ -772,19 +773,14 @@ void Tf_BaseCall::zrDeleteCalls(const QList<qint64> &aIds)
 {
     // One transaction with the call event: every view, this one included, drops the calls at
     // once instead of ticking on rows that are gone.
-    fdc_Common().zrStartTransaction();
-    try {
-        for (const qint64 vId : aIds) {
-            auto vQuery = fdc_Common().NewQuery();
-            vQuery->setSQL(ZRViewStatements::zrDeleteCallSQL());
-            vQuery->setParam(QStringLiteral("CAL_ZRID"), vId);
-            vQuery->zrExecSQL();
-        }
-        fdc_Common().zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    } catch (...) {
-        zrRollBackAll(fdc_Common());
-        throw;
+    ZRTransaction vTransaction(fdc_Common());
+    for (const qint64 vId : aIds) {
+        auto vQuery = fdc_Common().NewQuery();
+        vQuery->setSQL(ZRViewStatements::zrDeleteCallSQL());
+        vQuery->setParam(QStringLiteral("CAL_ZRID"), vId);
+        vQuery->zrExecSQL();
     }
+    vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
     btn_RefreshLogClick();
 }
 

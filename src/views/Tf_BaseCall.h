@@ -102,6 +102,12 @@ protected:
 
     QGridLayout *GridPanel_Client = nullptr;
     QWidget *pnl_CallArea = nullptr;
+    // Right before the log is read again (the map view rebuilds its icons there), and after the
+    // log moved to another row (the map view shows that row's map).
+    virtual void fdq_LogBeforeOpen() {}
+    virtual void fdq_LogAfterScroll();
+    // The log's value of the current row; '' without one.
+    QString zrLogValue(const QString &aField) const;
     // The calls on screen in the view's order, read by the derived view's update.
     ZRCallList FCallsOnScreen;
 
@@ -117,7 +123,6 @@ private:
     void zrKeepDatesOnToday();
     void zrSetCurrentLogRow(int aRow);
     void fdq_LogAfterOpen();
-    void fdq_LogAfterScroll();
     void edt_MemoExit();
     void cbb_CalvetraSectionEnter(int aNumber);
     void cbb_CalvetraSectionExit(int aNumber);
@@ -127,8 +132,6 @@ private:
     // In log order, in one transaction that raises the call event.
     void zrDeleteCalls(const QList<qint64> &aIds);
     void zrReopenDeviceStatus();
-    // The log's value of the current row; '' without one.
-    QString zrLogValue(const QString &aField) const;
     qint64 zrCurrentCAL_ZRID() const;
     void zrWriteCallColumn(const QString &aColumn, const QString &aValue);
 

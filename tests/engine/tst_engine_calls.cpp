@@ -676,6 +676,10 @@ void tst_engine_calls::mapStatement()
     QCOMPARE(vScreen.zrCall(1).CAL_DISPLAY, QStringLiteral("Hall"));
     QCOMPARE(vScreen.zrCall(0).BEL_PC_DISPLAY2, QStringLiteral("12"));
     QCOMPARE(vScreen.zrCall(0).CAL_STATUS, ZRCallStatus::cNew);
+    // Selected by the status index, not by walking the key index through the whole history.
+    const QString vPlan = vF.FConnection.zrPlan(ZRCallScreen::zrMapCallsSQL());
+    QVERIFY2(vPlan.contains(QLatin1String("CAL_IX_STATUS")), qPrintable(vPlan));
+    QVERIFY2(!vPlan.contains(QLatin1String("ORDER CAL_PK_ID")), qPrintable(vPlan));
 }
 
 void tst_engine_calls::display_data()

@@ -4,10 +4,11 @@
 
 #include "common/ZRTimeText.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 
 ZRCallFixture::ZRCallFixture()
 {
-    FConnection.zrConnected(FDatabase.zrCreate());
+    ZRSchema::zrConnected(FConnection, FDatabase.zrCreate());
     FConnection.zrRun(QStringLiteral("CREATE TABLE TST_EVENT (TST_NAME VARCHAR(20) NOT NULL)"));
     FConnection.zrRun(QStringLiteral("ALTER PROCEDURE DBPROC_ZREVENTALERTER (I$ZREVENTNAME VARCHAR(20) NOT NULL) AS\n"
                                      "BEGIN\n"

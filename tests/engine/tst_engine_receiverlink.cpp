@@ -96,6 +96,15 @@ class tst_ReceiverLink : public QObject
         return vLink;
     }
 
+    // A link on FName with aSink taking its presses, its port open.
+    std::unique_ptr<ZRReceiverLink> zrOpenedLink(ZRTestBellSink &aSink)
+    {
+        auto vLink = zrLink();
+        vLink->zrSetBellSink(&aSink);
+        vLink->OpenReceiverPort();
+        return vLink;
+    }
+
     QString zrComLog() const { return FStation->zrReadText(QStringLiteral("data/LOG_COMPORT.txt")); }
     bool zrFailedShowing() const { return FNotifier->zrShowingMessages().contains(ZRReceiverLink::zrFailedMessage); }
     QString zrAlive(const ZRReceiverLink &aLink) const
@@ -190,10 +199,8 @@ private slots:
     {
         ZRSimThread vSim;
         FName = vSim.zrPath();
-        auto vLink = zrLink();
         ZRTestBellSink vSink;
-        vLink->zrSetBellSink(&vSink);
-        vLink->OpenReceiverPort();
+        auto vLink = zrOpenedLink(vSink);
         QVERIFY(vLink->zrIsConnected());
         // Noise, then STX after STX with no ETX: nothing can make a frame of either.
         vSim.zrCommandLater(QStringLiteral("garbage 100000"));
@@ -388,10 +395,8 @@ private slots:
     {
         ZRSimThread vSim(FStation->zrFile(QStringLiteral("receiver")));
         FName = vSim.zrPath();
-        auto vLink = zrLink();
         ZRTestBellSink vSink;
-        vLink->zrSetBellSink(&vSink);
-        vLink->OpenReceiverPort();
+        auto vLink = zrOpenedLink(vSink);
         QVERIFY(vLink->zrIsConnected());
         vSim.zrCommand(QStringLiteral("unplug"));
         QTRY_VERIFY_WITH_TIMEOUT(!vLink->zrIsConnected(), cWait);

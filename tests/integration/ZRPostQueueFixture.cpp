@@ -1,11 +1,12 @@
 #include "ZRPostQueueFixture.h"
 
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 
 ZRPostQueueFixture::ZRPostQueueFixture()
     : FParams(FDatabase.zrCreate())
 {
-    FConnection.zrConnected(FParams);
+    ZRSchema::zrConnected(FConnection, FParams);
     ZRNotifier::zrSetInstance(&FNotifier);
 }
 

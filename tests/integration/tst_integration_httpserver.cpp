@@ -26,8 +26,16 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <future>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -90,6 +98,92 @@ QByteArray zrCallBody(qint64 aCAL_ID, const QString &aNickname = QStringLiteral(
     return QJsonDocument(vBody).toJson(QJsonDocument::Compact);
 }
 
+// A raw connection to the server from a chosen loopback address, as a device or an attacker
+// would hold it.
+class ZRRawClient
+{
+public:
+    ZRRawClient(const char *aFrom, int aPort)
+    {
+        FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in vLocal{};
+        vLocal.sin_family = AF_INET;
+        ::inet_pton(AF_INET, aFrom, &vLocal.sin_addr);
+        sockaddr_in vServer{};
+        vServer.sin_family = AF_INET;
+        vServer.sin_port = htons(quint16(aPort));
+        ::inet_pton(AF_INET, "127.0.0.1", &vServer.sin_addr);
+        if (::bind(FSocket, reinterpret_cast<sockaddr *>(&vLocal), sizeof vLocal) != 0 ||
+            ::connect(FSocket, reinterpret_cast<sockaddr *>(&vServer), sizeof vServer) != 0) {
+            ::close(FSocket);
+            FSocket = -1;
+        }
+    }
+    ~ZRRawClient()
+    {
+        if (FSocket >= 0)
+            ::close(FSocket);
+    }
+    ZRRawClient(const ZRRawClient &) = delete;
+    ZRRawClient &operator=(const ZRRawClient &) = delete;
+
+    bool zrIsConnected() const { return FSocket >= 0; }
+    bool zrSend(const QByteArray &aData) const
+    {
+        return FSocket >= 0 && ::send(FSocket, aData.constData(), size_t(aData.size()), MSG_NOSIGNAL) == aData.size();
+    }
+    // What came back within aMs: one whole answer (headers and Content-Length body), or what
+    // arrived before the peer closed or the time ran out.
+    QByteArray zrAnswer(int aMs = 10000)
+    {
+        QDeadlineTimer vDeadline(aMs);
+        for (;;) {
+            const qsizetype vEnd = FPending.indexOf("\r\n\r\n");
+            if (vEnd >= 0) {
+                const QByteArray vHeaders = FPending.left(vEnd).toLower();
+                const qsizetype vAt = vHeaders.indexOf("content-length:");
+                const qsizetype vLength =
+                    vAt < 0 ? 0 : vHeaders.mid(vAt + 15, vHeaders.indexOf('\r', vAt) - vAt - 15).trimmed().toLongLong();
+                if (FPending.size() >= vEnd + 4 + vLength) {
+                    const QByteArray vAnswer = FPending.left(vEnd + 4 + vLength);
+                    FPending.remove(0, vAnswer.size());
+                    return vAnswer;
+                }
+            }
+            if (!zrReceive(vDeadline))
+                return std::exchange(FPending, QByteArray());
+        }
+    }
+    // True when the server closed the connection within aMs.
+    bool zrClosedWithin(int aMs)
+    {
+        QDeadlineTimer vDeadline(aMs);
+        while (zrReceive(vDeadline)) {
+        }
+        return FClosed;
+    }
+
+private:
+    bool zrReceive(const QDeadlineTimer &aDeadline)
+    {
+        pollfd vPoll{FSocket, POLLIN, 0};
+        if (FSocket < 0 || FClosed || ::poll(&vPoll, 1, int(aDeadline.remainingTime())) <= 0)
+            return false;
+        char vChunk[4096];
+        const ssize_t vRead = ::recv(FSocket, vChunk, sizeof vChunk, 0);
+        if (vRead <= 0) {
+            FClosed = true;
+            return false;
+        }
+        FPending.append(vChunk, vRead);
+        return true;
+    }
+
+    int FSocket = -1;
+    QByteArray FPending;
+    bool FClosed = false;
+};
+
 } // namespace
 
 class tst_IntegrationHttpServer : public QObject
@@ -140,6 +234,9 @@ private slots:
     void stopReleasesAWaitingBellPress();
     void otherRequestsGetTheTestPage_data();
     void otherRequestsGetTheTestPage();
+    void slowHeadersHoldNoRequestThread();
+    void keptConnectionServesManyRequests();
+    void idleConnectionIsClosed();
     void startAndStop();
     void busyPortIsAnError();
 
@@ -1041,6 +1138,91 @@ void tst_IntegrationHttpServer::otherRequestsGetTheTestPage()
     QCOMPARE(vAnswer.ContentType, QByteArray("text/html; charset=utf-8"));
     QVERIFY(vAnswer.Body.contains("<html>"));
     QCOMPARE(FSink->zrPresses().size(), 0);
+}
+
+void tst_IntegrationHttpServer::slowHeadersHoldNoRequestThread()
+{
+    ZRHttpServerConfig vConfig = zrConfig();
+    vConfig.Limits.HeaderDeadline = std::chrono::milliseconds(3000);
+    zrRestart(vConfig);
+    const int vPort = FServer->zrPort();
+    // 200 connections from ten addresses, each sending one header byte at a time and never the
+    // end of its headers; one more address goes beyond its cap.
+    std::vector<std::unique_ptr<ZRRawClient>> vSlow;
+    for (int i = 0; i < 200; ++i)
+        vSlow.push_back(std::make_unique<ZRRawClient>(qPrintable(QStringLiteral("127.0.0.%1").arg(2 + i % 10)), vPort));
+    std::vector<std::unique_ptr<ZRRawClient>> vCapped;
+    const int vCap = vConfig.Limits.ConnectionsPerAddress;
+    for (int i = 0; i < vCap + 5; ++i)
+        vCapped.push_back(std::make_unique<ZRRawClient>("127.0.1.20", vPort));
+    std::atomic_bool vFeeding{true};
+    std::thread vFeeder([&] {
+        const QByteArray vHeaders("GET / HTTP/1.1\r\nHost: station\r\nX-Padding: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+        for (int vByte = 0; vFeeding && vByte < vHeaders.size(); ++vByte) {
+            for (const auto &vClient : vSlow)
+                vClient->zrSend(vHeaders.mid(vByte, 1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const auto vStopFeeding = qScopeGuard([&] {
+        vFeeding = false;
+        vFeeder.join();
+    });
+    QTest::qWait(500);
+
+    // Four request threads, 200 connections holding on: a normal request still comes through
+    // at once (the bound only catches a server that waits for the slow ones).
+    httplib::Client vNormal("127.0.0.1", vPort);
+    vNormal.set_read_timeout(std::chrono::seconds(2));
+    const httplib::Result vPage = vNormal.Get("/");
+    QVERIFY(vPage);
+    QCOMPARE(vPage->status, 200);
+
+    // Beyond its cap an address is refused at once, and that is logged once.
+    int vRefused = 0;
+    for (const auto &vClient : vCapped)
+        if (vClient->zrClosedWithin(0))
+            ++vRefused;
+    QCOMPARE(vRefused, 5);
+    QCOMPARE(zrTrace().count(QStringLiteral("connection refused, too many open from 127.0.1.20")), 1);
+
+    // Past the header deadline the slow ones are answered 408 and closed.
+    const QByteArray vTimedOut = vSlow.front()->zrAnswer(10000);
+    QVERIFY2(vTimedOut.startsWith("HTTP/1.1 408"), vTimedOut.constData());
+    QVERIFY(vSlow.back()->zrClosedWithin(10000));
+    QCOMPARE(zrTrace().count(QStringLiteral("request not complete in time from 127.0.0.2")), 1);
+}
+
+void tst_IntegrationHttpServer::keptConnectionServesManyRequests()
+{
+    ZRRawClient vDevice("127.0.0.1", FServer->zrPort());
+    QVERIFY(vDevice.zrIsConnected());
+    const qint64 vId = zrInsertCall(QStringLiteral("0"));
+    const QByteArray vBody = zrCallBody(vId);
+    for (int i = 0; i < 30; ++i) {
+        const QByteArray vPath = i % 2 == 0 ? "/receive" : "/receive_cancel";
+        QVERIFY(vDevice.zrSend("PATCH " + vPath + " HTTP/1.1\r\nHost: station\r\nAuthorizationKey: " + FKeyHash +
+                               "\r\nContent-Type: application/json\r\nContent-Length: " +
+                               QByteArray::number(vBody.size()) + "\r\n\r\n" + vBody));
+        const QByteArray vAnswer = vDevice.zrAnswer();
+        QVERIFY2(vAnswer.startsWith("HTTP/1.1 200"), qPrintable(QStringLiteral("%1: %2").arg(i).arg(vAnswer)));
+        QVERIFY(vAnswer.endsWith(cOK));
+        QVERIFY(vAnswer.contains("Keep-Alive: timeout=30, max=1000"));
+    }
+    QCOMPARE(zrCall(vId).value("CAL_STATUS").toString(), QStringLiteral("0"));
+}
+
+void tst_IntegrationHttpServer::idleConnectionIsClosed()
+{
+    ZRHttpServerConfig vConfig = zrConfig();
+    vConfig.Limits.IdleTimeout = std::chrono::milliseconds(500);
+    zrRestart(vConfig);
+    ZRRawClient vDevice("127.0.0.1", FServer->zrPort());
+    QVERIFY(vDevice.zrSend("GET / HTTP/1.1\r\nHost: station\r\n\r\n"));
+    QVERIFY(vDevice.zrAnswer().startsWith("HTTP/1.1 200"));
+    QVERIFY(vDevice.zrClosedWithin(10000));
+    // Closed quietly: an idle connection is no fault of the device.
+    QVERIFY(!zrTrace().contains(QStringLiteral("request not complete in time")));
 }
 
 void tst_IntegrationHttpServer::startAndStop()

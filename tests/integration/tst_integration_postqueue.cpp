@@ -1,10 +1,13 @@
 #include "ZRPostQueueFixture.h"
 #include "fixtures/ZRTestHttpPeer.h"
+#include "integration/ZRPostThread.h"
 #include "integration/ZRRestPostThread.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -53,6 +56,33 @@ private slots:
         FURL.zrSet(QString());
     }
     void cleanup() { F.reset(); }
+
+    void pollTakesTheWaitingIndex_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("posted");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("REST") << "T_RESTPOST"
+                              << "RTP_ZRID"
+                              << "RTP_POSTED"
+                              << "RTP_IX_WAITING";
+        QTest::newRow("cloud") << "T_CLOUDPOST"
+                               << "CDP_ZRID"
+                               << "CDP_POSTED"
+                               << "CDP_IX_WAITING";
+    }
+    // Delivered rows are never deleted: the poll must not walk them.
+    void pollTakesTheWaitingIndex()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QString, posted);
+        QFETCH(QString, index);
+        const QString vPlan = F->FConnection.zrPlan(ZRPostThread::zrWaitingSQL({table, key, posted}));
+        QVERIFY2(vPlan.contains(index), qPrintable(vPlan));
+        QVERIFY2(!vPlan.contains(QLatin1String("ORDER ")), qPrintable(vPlan));
+    }
 
     void waitsForTheURLThenDeliversInOrder()
     {
@@ -116,6 +146,28 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(F->zrRestPosted(), QStringLiteral("OO"), cWait);
         QCOMPARE(zrDeliveredActions(vPeer),
                  QStringList({QStringLiteral("D-NewCall"), QStringLiteral("D-PairComplete")}));
+    }
+
+    void retriedRowKeepsItsIdempotencyKey()
+    {
+        // The first answer comes after the client gave up: the endpoint gets the row twice.
+        ZRTestHttpPeer vPeer;
+        std::atomic_int vSeen{0};
+        vPeer.zrSetRule(
+            [&vSeen](const ZRPeerRequest &) { return ++vSeen == 1 ? ZRPeerAnswer::zrHang(4000) : ZRPeerAnswer{}; });
+        FURL.zrSet(vPeer.zrURL());
+        const qint64 vFirst = F->zrQueueRest(QStringLiteral("D-NewCall"), zrCalls(1), cTime);
+        const qint64 vSecond = F->zrQueueRest(QStringLiteral("D-ReCall"), zrCalls(1), cTime);
+        auto vThread = zrStartThread();
+
+        QTRY_COMPARE_WITH_TIMEOUT(F->zrRestPosted(), QStringLiteral("OO"), cWait);
+        const QList<ZRPeerRequest> vRequests = vPeer.zrRequests();
+        QCOMPARE(vRequests.size(), 3);
+        const QByteArray vKey = "Unique-" + QByteArray::number(vFirst);
+        QCOMPARE(vRequests.at(0).zrHeader("Idempotency-Key"), vKey);
+        QCOMPARE(vRequests.at(1).zrHeader("Idempotency-Key"), vKey);
+        QCOMPARE(vRequests.at(1).Body, vRequests.at(0).Body);
+        QCOMPARE(vRequests.at(2).zrHeader("Idempotency-Key"), "Unique-" + QByteArray::number(vSecond));
     }
 
     void refusedRowIsNotifiedAndMarked_data()
@@ -187,7 +239,7 @@ private slots:
 
         F->FDatabase.zrCreate(QStringLiteral("LATER.FDB"));
         ZRConnection vCommon;
-        vCommon.zrConnected(vLater);
+        ZRSchema::zrConnected(vCommon, vLater);
         auto vQuery = vCommon.NewQuery();
         vQuery->setSQL(QStringLiteral("INSERT INTO T_RESTPOST (RTP_ZRID, RTP_BRANCH, RTP_DEVICE, RTP_ACTION, "
                                       "RTP_DATETIME, RTP_DATA, RTP_POSTED) VALUES (1, 'Unique', 'KDV', 'D-NewCall', "

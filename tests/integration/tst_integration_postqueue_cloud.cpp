@@ -65,13 +65,16 @@ private slots:
     void uploadCarriesTheAccountAndTheCallRowInOrder()
     {
         ZRTestCloudPeer vCloud;
-        F->zrQueueCloud(QStringLiteral("D-NewCall"), QLatin1Char('[') + cCallRow + QLatin1Char(']'), cTime);
+        const qint64 vRow =
+            F->zrQueueCloud(QStringLiteral("D-NewCall"), QLatin1Char('[') + cCallRow + QLatin1Char(']'), cTime);
         auto vThread = ZRCloudPostThread::StartCloudPostThread(F->FParams, vCloud.zrRootURL(), zrSignedIn());
         QVERIFY(vThread);
         QTRY_COMPARE_WITH_TIMEOUT(F->zrCloudPosted(), QStringLiteral("O"), cWait);
 
         const QList<ZRPeerRequest> vRequests = vCloud.zrPeer().zrRequests();
         QCOMPARE(vRequests.size(), 1);
+        // Application, queue row and call: the same on every retry of this call row.
+        QCOMPARE(vRequests.first().zrHeader("Idempotency-Key"), "14-" + QByteArray::number(vRow) + "-10000001");
         QCOMPARE(vRequests.first().Method, QByteArray("POST"));
         QCOMPARE(vRequests.first().Path, QByteArray(ZRTestCloudPeer::cUploadPath));
         // Texts trimmed, an empty one as one blank.

@@ -4,6 +4,7 @@
 
 #include "store/ZRConnection.h"
 #include "store/ZRQuitSignals.h"
+#include "store/ZRSchema.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -19,7 +20,7 @@ int main(int argc, char *argv[])
         return 2;
     ZRConnection vConnection;
     try {
-        vConnection.zrConnected(zrProbeParams(vArgs));
+        ZRSchema::zrConnected(vConnection, zrProbeParams(vArgs));
     } catch (const std::exception &vError) {
         std::fprintf(stderr, "%s\n", vError.what());
         return 1;

@@ -6,6 +6,7 @@
 #include "store/ZRConnection.h"
 #include "store/ZRDatabaseError.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,7 +119,7 @@ void tst_store_access::init()
     FDatabase = std::make_unique<ZRTestDatabase>();
     FParams = FDatabase->zrCreate();
     FConnection = std::make_unique<ZRConnection>();
-    FConnection->zrConnected(FParams);
+    ZRSchema::zrConnected(*FConnection, FParams);
 }
 
 void tst_store_access::cleanup()
@@ -378,7 +379,7 @@ void tst_store_access::statementErrorRollsBackEveryLevel()
 void tst_store_access::nestedLevelsCommitOnce()
 {
     ZRConnection vOther;
-    vOther.zrConnected(FParams);
+    ZRSchema::zrConnected(vOther, FParams);
     FConnection->zrStartTransaction();
     zrInsertBell(*FConnection, QStringLiteral("000001"), QStringLiteral("14"));
     zrInsertBell(*FConnection, QStringLiteral("000002"), QStringLiteral("14"));
@@ -401,7 +402,7 @@ void tst_store_access::threadsKeepTheirOwnNesting()
     auto vWork = [&](const QString &aChipPrefix) {
         try {
             ZRConnection vConnection;
-            vConnection.zrConnected(FParams);
+            ZRSchema::zrConnected(vConnection, FParams);
             for (int i = 0; i < vRounds; ++i) {
                 vConnection.zrStartTransaction();
                 vConnection.zrStartTransaction();

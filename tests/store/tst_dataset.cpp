@@ -6,6 +6,7 @@
 #include "store/ZRDataSet.h"
 #include "store/ZREventListener.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,7 +49,7 @@ void tst_store_dataset::init()
     FDatabase = std::make_unique<ZRTestDatabase>();
     FParams = FDatabase->zrCreate();
     FConnection = std::make_unique<ZRConnection>();
-    FConnection->zrConnected(FParams);
+    ZRSchema::zrConnected(*FConnection, FParams);
     FQuery = FConnection->NewQuery();
     FQuery->setSQL(QStringLiteral("SELECT * FROM T_MAP WHERE MAP_ZRID<>0 ORDER BY MAP_ZRID"));
     FDataSet = std::make_unique<ZRDataSet>(*FQuery);
@@ -126,7 +127,7 @@ void tst_store_dataset::saveWritesEveryKindOfEdit()
     FDataSet->zrSetValue(vRow, QStringLiteral("MAP_IMAGE"), QByteArray("\x89PNG\r\n\x1a\n\0\x01", 10));
 
     ZRConnection vListening;
-    vListening.zrConnected(FParams);
+    ZRSchema::zrConnected(vListening, FParams);
     ZREventListener vListener;
     QSignalSpy vAlerts(&vListener, &ZREventListener::zrAlert);
     vListener.zrStart(vListening, {QStringLiteral("ZRFB_T_MAP_AIUD")});
@@ -226,7 +227,7 @@ void tst_store_dataset::refreshKeepsThePosition()
     FDataSet->open();
     FDataSet->zrSetCurrentRow(1);
     ZRConnection vOther;
-    vOther.zrConnected(FParams);
+    ZRSchema::zrConnected(vOther, FParams);
     vOther.zrRun(QStringLiteral("DELETE FROM T_MAP WHERE MAP_NAME='Ward 1'"));
     FDataSet->RefreshKeepingPosition();
     QCOMPARE(FDataSet->rowCount(), 1);

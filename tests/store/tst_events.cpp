@@ -6,6 +6,7 @@
 #include "store/ZRDataModule.h"
 #include "store/ZREventListener.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -25,8 +26,8 @@ struct ZRListeningPair
 {
     explicit ZRListeningPair(const ZRConnectionParams &aParams)
     {
-        Listening.zrConnected(aParams);
-        Writing.zrConnected(aParams);
+        ZRSchema::zrConnected(Listening, aParams);
+        ZRSchema::zrConnected(Writing, aParams);
     }
     // Started once the test has posted what should come before.
     bool zrListen()
@@ -61,6 +62,7 @@ private slots:
     void dispatchRefreshesInsideATransaction_data();
     void dispatchRefreshesInsideATransaction();
     void failedRefreshStillClosesItsTransaction();
+    void ownCommitRefreshesAtOnceAndItsEventReadsNothing();
     void unknownEventIsAnError();
     void oneDataModulePerProcess();
 
@@ -202,7 +204,7 @@ void tst_store_events::dispatchRefreshesInsideATransaction()
         {vNote(QStringLiteral("calls")), vNote(QStringLiteral("status")), vNote(QStringLiteral("bells"))});
     vModule.zrRegisterEvents();
     ZRConnection vWriting;
-    vWriting.zrConnected(FParams);
+    ZRSchema::zrConnected(vWriting, FParams);
     QTRY_VERIFY_WITH_TIMEOUT(vModule.FDEventAlerter().zrIsReady(), zrWait);
     zrCommitEvent(vWriting, event);
     // A marker event after it: once that is seen, the first one was dispatched too.
@@ -228,12 +230,41 @@ void tst_store_events::failedRefreshStillClosesItsTransaction()
     QSignalSpy vFailures(&vModule, &ZRDataModule::zrAlertFailed);
     vModule.zrRegisterEvents();
     ZRConnection vWriting;
-    vWriting.zrConnected(FParams);
+    ZRSchema::zrConnected(vWriting, FParams);
     QTRY_VERIFY_WITH_TIMEOUT(vModule.FDEventAlerter().zrIsReady(), zrWait);
     zrCommitEvent(vWriting, QStringLiteral("T_DATE_LIST_AIUD"));
     QTRY_COMPARE_WITH_TIMEOUT(vFailures.size(), 1, zrWait);
     QCOMPARE(vFailures.at(0).at(0).toString(), QStringLiteral("ZRException\rview failed"));
     QVERIFY(FStation->zrReadText(QStringLiteral("data/LOG.txt")).contains(QLatin1String("view failed")));
+}
+
+void tst_store_events::ownCommitRefreshesAtOnceAndItsEventReadsNothing()
+{
+    ZRDataModule vModule;
+    vModule.zrConnect(FParams);
+    int vRefreshes = 0;
+    ZRRefreshHooks vHooks;
+    vHooks.RefreshCalls = [&vRefreshes] { ++vRefreshes; };
+    vModule.zrSetRefreshHooks(vHooks);
+    vModule.zrRegisterEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(vModule.FDEventAlerter().zrIsReady(), zrWait);
+    QSignalSpy vAlerts(&vModule.FDEventAlerter(), &ZREventListener::zrAlert);
+
+    // This station's own change: on screen before the event loop turns, and not read again when
+    // its event arrives.
+    zrCommitEvent(vModule.fdc_Common(), QStringLiteral("T_DATE_LIST_AIUD"));
+    QCOMPARE(vRefreshes, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
+    QTest::qWait(100);
+    QCOMPARE(vRefreshes, 1);
+
+    // Another station's change still refreshes, once.
+    ZRConnection vWriting;
+    ZRSchema::zrConnected(vWriting, FParams);
+    zrCommitEvent(vWriting, QStringLiteral("T_DATE_LIST_AIUD"));
+    QTRY_COMPARE_WITH_TIMEOUT(vRefreshes, 2, zrWait);
+    QTest::qWait(100);
+    QCOMPARE(vRefreshes, 2);
 }
 
 void tst_store_events::unknownEventIsAnError()

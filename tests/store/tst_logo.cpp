@@ -8,6 +8,7 @@
 #include "settings/ZRSettings.h"
 #include "store/ZRConfigLogoStore.h"
 #include "store/ZRConnection.h"
+#include "store/ZRSchema.h"
 
 #include <QFile>
 #include <QTest>
@@ -65,7 +66,7 @@ void tst_store_logo::init()
     FConfig = std::make_unique<ZRTestUserConfig>();
     FDatabase = std::make_unique<ZRTestDatabase>();
     FConnection = std::make_unique<ZRConnection>();
-    FConnection->zrConnected(FDatabase->zrCreate());
+    ZRSchema::zrConnected(*FConnection, FDatabase->zrCreate());
 }
 
 void tst_store_logo::cleanup()

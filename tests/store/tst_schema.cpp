@@ -96,7 +96,7 @@ void tst_store_schema::newDatabaseColumnsFollowTheNullRule()
 {
     ZRTestDatabase vDatabase;
     ZRConnection vConnection;
-    vConnection.zrConnected(vDatabase.zrCreate());
+    ZRSchema::zrConnected(vConnection, vDatabase.zrCreate());
     const ZRResultSet vColumns = vConnection.zrRun(QStringLiteral(
         "SELECT TRIM(R.RDB$RELATION_NAME), TRIM(R.RDB$FIELD_NAME), COALESCE(R.RDB$NULL_FLAG, 0), F.RDB$FIELD_TYPE "
         "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE "
@@ -126,7 +126,7 @@ void tst_store_schema::newDatabaseHoldsKeysGeneratorsAndRows()
 {
     ZRTestDatabase vDatabase;
     ZRConnection vConnection;
-    vConnection.zrConnected(vDatabase.zrCreate());
+    ZRSchema::zrConnected(vConnection, vDatabase.zrCreate());
     QCOMPARE(
         ZRSchemaPrint::zrLines(
             vConnection, QStringLiteral("SELECT TRIM(C.RDB$CONSTRAINT_NAME), TRIM(C.RDB$CONSTRAINT_TYPE), "
@@ -180,7 +180,7 @@ void tst_store_schema::bootstrapCreatesWhatIsMissingOnce()
         QCOMPARE(zrUserGenerators(vEmpty), 0);
     }
     ZRConnection vConnection;
-    vConnection.zrConnected(vDatabase.zrParams());
+    ZRSchema::zrConnected(vConnection, vDatabase.zrParams());
     QCOMPARE(zrUserGenerators(vConnection), 4);
     QVERIFY(vConnection.zrTableExists(QStringLiteral("ZR_CONFIG")));
     QVERIFY(vConnection.zrTableExists(QStringLiteral("ZR_LOG")));
@@ -189,7 +189,7 @@ void tst_store_schema::bootstrapCreatesWhatIsMissingOnce()
     vConnection.NextId();
     const QStringList vFirst = zrFingerprint(vConnection);
     vConnection.zrDisconnect();
-    vConnection.zrConnected(vDatabase.zrParams());
+    ZRSchema::zrConnected(vConnection, vDatabase.zrParams());
     QCOMPARE(zrFingerprint(vConnection), vFirst);
     QCOMPARE(vConnection.NextId(), qint64(1002));
 }
@@ -241,7 +241,7 @@ void tst_store_schema::bootstrapRunsOnlyOnLocalConnections()
     }
     vParams.Server = server;
     ZRConnection vConnection;
-    vConnection.zrConnected(vParams);
+    ZRSchema::zrConnected(vConnection, vParams);
     QCOMPARE(zrUserGenerators(vConnection), generators);
     QCOMPARE(vConnection.zrTableExists(QStringLiteral("ZR_CONFIG")), generators > 0);
 }
@@ -252,7 +252,7 @@ void tst_store_schema::embeddedEngineNeedsNoServer()
     const ZRConnectionParams vParams = vDatabase.zrEmbeddedParams();
     QVERIFY(!ZRSchema::zrCreateMissingDatabase(vParams).isEmpty());
     ZRConnection vConnection;
-    vConnection.zrConnected(vParams);
+    ZRSchema::zrConnected(vConnection, vParams);
     QVERIFY(vConnection.IsLocalServer());
     QVERIFY(vConnection.IsAlive());
     QCOMPARE(vConnection.NextId(QStringLiteral("GEN_COMMON8")), qint64(10000001));
@@ -270,7 +270,7 @@ void tst_store_schema::silentServerTimesOutAfterTenSeconds()
     vTimer.start();
     ZRConnection vConnection;
     try {
-        vConnection.zrConnected(vParams);
+        ZRSchema::zrConnected(vConnection, vParams);
         QFAIL("connected to a silent peer");
     } catch (const ZRDatabaseError &vError) {
         QVERIFY2(!vError.message().isEmpty(), "no server message");
@@ -290,7 +290,7 @@ void tst_store_schema::lostServerIsNotAlive()
     vParams.Server = QStringLiteral("127.0.0.2");
     vParams.Port = vProxy.zrPort();
     ZRConnection vConnection;
-    vConnection.zrConnected(vParams);
+    ZRSchema::zrConnected(vConnection, vParams);
     QVERIFY(vConnection.IsAlive());
     vProxy.zrCut();
     QTRY_VERIFY_WITH_TIMEOUT(!vConnection.IsAlive(), 20000);

@@ -108,7 +108,7 @@ void tst_store_backup::zrPrepare()
 {
     FDatabase = std::make_unique<ZRTestDatabase>();
     FConnection = std::make_unique<ZRConnection>();
-    FConnection->zrConnected(FDatabase->zrCreate());
+    ZRSchema::zrConnected(*FConnection, FDatabase->zrCreate());
     zrAddCall(*FConnection, 10000001, QStringLiteral("26-03-04 15:00:00"));
     zrAddCall(*FConnection, 10000002, QStringLiteral("26-03-04 15:10:00"));
     QFile vLog(QDir(FDatabase->zrFolder()).filePath(QStringLiteral("LOG_DATA.txt")));
@@ -194,7 +194,7 @@ void tst_store_backup::embeddedEngineBacksUpToo()
     const ZRConnectionParams vParams = FDatabase->zrEmbeddedParams(QStringLiteral("EMBEDDED.FDB"));
     ZRSchema::zrCreateDatabase(vParams);
     ZRConnection vEmbedded;
-    vEmbedded.zrConnected(vParams);
+    ZRSchema::zrConnected(vEmbedded, vParams);
     zrAddCall(vEmbedded, 10000001, QStringLiteral("26-03-04 15:00:00"));
     const QString vFile = BackupDatabase(vEmbedded, zrTarget(QStringLiteral("embedded")), {}, {});
     QVERIFY2(!vFile.isEmpty(), qPrintable(zrMessages().join(QLatin1Char('\n'))));
@@ -240,7 +240,7 @@ void tst_store_backup::remoteStationNeverBacksUp()
     vParams.Server = QStringLiteral("127.0.0.2");
     vParams.Port = vProxy.zrPort();
     ZRConnection vRemote;
-    vRemote.zrConnected(vParams);
+    ZRSchema::zrConnected(vRemote, vParams);
     const QString vTarget = zrTarget(QStringLiteral("remote"));
     QCOMPARE(BackupDatabase(vRemote, vTarget, {}, {vTarget}), QString());
     QVERIFY(!QFileInfo::exists(vTarget));
@@ -293,7 +293,7 @@ void tst_store_backup::timerIsDroppedOnARemoteStation()
     ZRConnectionParams vParams = FDatabase->zrParams();
     vParams.Server = QStringLiteral("127.0.0.2");
     vParams.Port = vProxy.zrPort();
-    FConnection->zrConnected(vParams);
+    ZRSchema::zrConnected(*FConnection, vParams);
     vSettings.SetGI_DataBackupIntervalMinutes(240);
     QVERIFY(!vBackup.Timer_DataBackup());
     QCOMPARE(vBackup.zrShutdownBackup(), QString());

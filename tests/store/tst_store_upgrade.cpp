@@ -9,6 +9,7 @@
 #include "common/ZRException.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 #include "store/ZRSchemaUpgrade.h"
 
 #include <QTest>
@@ -70,7 +71,7 @@ private:
 void tst_store_upgrade::zrUpgraded(ZRTestDatabase &aDatabase, ZRConnection &aConnection, ZRShape aShape)
 {
     ZRFirstGeneration::zrBuild(aDatabase.zrParams(), aShape);
-    aConnection.zrConnected(aDatabase.zrParams());
+    ZRSchema::zrConnected(aConnection, aDatabase.zrParams());
     zrDoDataBaseUpdate(aConnection);
 }
 
@@ -112,7 +113,7 @@ void tst_store_upgrade::upgradeEndsInTheNewSchema()
     ZRConnection vOld;
     zrUpgraded(vDatabase, vOld, shape);
     ZRConnection vNew;
-    vNew.zrConnected(vDatabase.zrCreate(QStringLiteral("NEW.FDB")));
+    ZRSchema::zrConnected(vNew, vDatabase.zrCreate(QStringLiteral("NEW.FDB")));
     QCOMPARE(ZRSchemaPrint::zrSchema(vOld), ZRSchemaPrint::zrSchema(vNew));
     QCOMPARE(ZRSchemaPrint::zrRetiredColumns(vOld), retired);
     QCOMPARE(ZRSchemaPrint::zrRows(vOld, QStringLiteral("T_MAP"), QStringLiteral("MAP_ZRID")),
@@ -265,7 +266,7 @@ void tst_store_upgrade::secondRunChangesNothing()
     if (firstGeneration) {
         zrUpgraded(vDatabase, vConnection);
     } else {
-        vConnection.zrConnected(vDatabase.zrCreate());
+        ZRSchema::zrConnected(vConnection, vDatabase.zrCreate());
         ZRTestBellRow vRow;
         vRow.BEL_ZRID = 1001;
         vRow.BEL_CHIP = QStringLiteral("A00001");
@@ -286,7 +287,7 @@ void tst_store_upgrade::movesAreAuditedOnceTheKeyExists()
 {
     ZRTestDatabase vDatabase;
     ZRConnection vConnection;
-    vConnection.zrConnected(vDatabase.zrCreate());
+    ZRSchema::zrConnected(vConnection, vDatabase.zrCreate());
     vConnection.zrRun(QStringLiteral("ALTER TABLE T_DATE_LIST ADD DAT_MEMO VARCHAR(200)"));
     zrInsertCall(vConnection, 10000001, QStringLiteral("21-06-18 16:00:22"),
                  {{QStringLiteral("CAL_STATUS"), QStringLiteral("2")},
@@ -313,7 +314,7 @@ void tst_store_upgrade::remoteStationNeverUpgrades()
     vParams.Server = QStringLiteral("127.0.0.2");
     vParams.Port = vProxy.zrPort();
     ZRConnection vConnection;
-    vConnection.zrConnected(vParams);
+    ZRSchema::zrConnected(vConnection, vParams);
     const auto zrOldState = [&] {
         return ZRSchemaPrint::zrSchema(vConnection) + ZRSchemaPrint::zrVersions(vConnection) +
                ZRSchemaPrint::zrRows(vConnection, QStringLiteral("T_BELL"), QStringLiteral("BEL_INDEX"));
@@ -329,7 +330,7 @@ void tst_store_upgrade::failingStepStopsAndNextRunCarriesOn()
     ZRTestDatabase vDatabase;
     ZRFirstGeneration::zrBuild(vDatabase.zrParams());
     ZRConnection vConnection;
-    vConnection.zrConnected(vDatabase.zrParams());
+    ZRSchema::zrConnected(vConnection, vDatabase.zrParams());
     // A second key F4 on chip B00002: the unique key of chip and key code cannot be added.
     vConnection.zrRun(QStringLiteral("INSERT INTO T_BELL (BEL_INDEX, BEL_ID, BEL_KEY, BEL_KEY16) "
                                      "VALUES (9, 'B00002', '16', 'F4')"));
@@ -357,7 +358,7 @@ void tst_store_upgrade::failingStepStopsAndNextRunCarriesOn()
     vConnection.zrRun(QStringLiteral("DELETE FROM T_BELL WHERE UNUSE_BEL_INDEX=9"));
     zrDoDataBaseUpdate(vConnection);
     ZRConnection vNew;
-    vNew.zrConnected(vDatabase.zrCreate(QStringLiteral("NEW.FDB")));
+    ZRSchema::zrConnected(vNew, vDatabase.zrCreate(QStringLiteral("NEW.FDB")));
     QCOMPARE(ZRSchemaPrint::zrSchema(vConnection), ZRSchemaPrint::zrSchema(vNew));
 }
 

@@ -1,10 +1,12 @@
 #include "ZRTestDatabase.h"
+#include "ZRVisibleMessages.h"
 #include "fixtures/ZRTestStation.h"
 
 #include "settings/ZRMainFormSettings.h"
 #include "store/ZRConnection.h"
 #include "store/ZRDataSet.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 #include "ui/ZRForm.h"
 #include "ui/ZRMainForm.h"
 #include "ui/ZRWindowNotifier.h"
@@ -49,8 +51,6 @@ private slots:
     void mainFormTrayMenuAndIcon();
 
 private:
-    QStringList zrVisibleMessageTexts() const;
-
     std::unique_ptr<ZRTestStation> FStation;
     std::unique_ptr<ZRWindowNotifier> FNotifier;
 };
@@ -67,16 +67,6 @@ void tst_ui_forms::cleanup()
 {
     FNotifier.reset();
     FStation.reset();
-}
-
-QStringList tst_ui_forms::zrVisibleMessageTexts() const
-{
-    QStringList vTexts;
-    for (QWidget *vWidget : QApplication::topLevelWidgets()) {
-        if (auto *vBox = qobject_cast<QMessageBox *>(vWidget); vBox && vBox->isVisible())
-            vTexts << vBox->text();
-    }
-    return vTexts;
 }
 
 void tst_ui_forms::fontFamilyReachesEveryWidget()
@@ -166,7 +156,7 @@ void tst_ui_forms::closeIsRefusedWhileEditsAreCached()
     ZR_REQUIRE_SERVER();
     ZRTestDatabase vDatabase;
     ZRConnection vConnection;
-    vConnection.zrConnected(vDatabase.zrCreate());
+    ZRSchema::zrConnected(vConnection, vDatabase.zrCreate());
     vConnection.zrRun(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME) VALUES (7, 'Ward 1')"));
     std::unique_ptr<ZRQuery> vQuery = vConnection.NewQuery();
     vQuery->setSQL(QStringLiteral("SELECT * FROM T_MAP WHERE MAP_ZRID<>0 ORDER BY MAP_ZRID"));

@@ -1,3 +1,4 @@
+#include "ZRVisibleMessages.h"
 #include "fixtures/ZRTestCloudPeer.h"
 #include "fixtures/ZRTestStation.h"
 #include "fixtures/ZRTestUserConfig.h"
@@ -79,24 +80,6 @@ template <class T> void zrWhenShown(std::function<void(T &)> aStep)
     });
 }
 
-QStringList zrVisibleMessageTexts()
-{
-    QStringList vTexts;
-    for (QWidget *vWidget : QApplication::topLevelWidgets()) {
-        if (auto *vBox = qobject_cast<QMessageBox *>(vWidget); vBox && vBox->isVisible())
-            vTexts << vBox->text();
-    }
-    return vTexts;
-}
-
-void zrCloseMessages()
-{
-    for (QWidget *vWidget : QApplication::topLevelWidgets()) {
-        if (auto *vBox = qobject_cast<QMessageBox *>(vWidget); vBox && vBox->isVisible())
-            vBox->close();
-    }
-}
-
 template <class T> T *zrChild(QWidget &aWindow, const char *aName)
 {
     T *vChild = aWindow.findChild<T *>(QString::fromLatin1(aName));
@@ -150,7 +133,8 @@ void tst_ui_login::aFirstStartOffersLocalMode()
     zrWhenShown<Tf_Login>([&](Tf_Login &aLogin) {
         vShownId = zrChild<QLineEdit>(aLogin, "edt_LoginID")->text();
         vHidden = zrChild<QLineEdit>(aLogin, "edt_LoginPassword")->echoMode() == QLineEdit::Password;
-        QTest::keyClick(&aLogin, Qt::Key_Return);
+        // Enter in a field logs in.
+        QTest::keyClick(zrChild<QLineEdit>(aLogin, "edt_LoginPassword"), Qt::Key_Return);
     });
     ZRWindowLoginPrompt vPrompt(S->FCloud, S->FInstallation);
     QVERIFY(S->FCloud.zrStartUpSignIn(&vPrompt));

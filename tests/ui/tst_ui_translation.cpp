@@ -1,3 +1,4 @@
+#include "ZRVisibleMessages.h"
 #include "fixtures/ZRTestStation.h"
 
 #include "settings/ZRMainFormSettings.h"
@@ -332,12 +333,7 @@ void tst_ui_translation::theEditorNeedsTheLanguage()
     vNotifier.zrInstall();
     zrWriteLanguageFile("[English]\nSave=Save\n");
     zrShowTranslationEditor(QStringLiteral("Deutsch"));
-    QStringList vShown;
-    for (QWidget *vWidget : QApplication::topLevelWidgets()) {
-        if (auto *vBox = qobject_cast<QMessageBox *>(vWidget); vBox && vBox->isVisible())
-            vShown << vBox->text();
-    }
-    QCOMPARE(vShown, QStringList{QStringLiteral("Language Source Not Found")});
+    QCOMPARE(zrVisibleMessageTexts(), QStringList{QStringLiteral("Language Source Not Found")});
     QCOMPARE(Tf_Translate::zrCaption(QStringLiteral("English")), QStringLiteral("Translation"));
 }
 

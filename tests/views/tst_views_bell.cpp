@@ -5,6 +5,7 @@
 #include "store/ZRConnection.h"
 #include "store/ZRDataSet.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 #include "views/TBell.h"
 #include "views/TBellBase.h"
 #include "views/ZRBellGeometry.h"
@@ -90,7 +91,7 @@ struct ZRDeviceMapFixture
     ZRDeviceMapFixture()
     {
         zrShipPictures(FStation);
-        FConnection.zrConnected(FDatabase.zrCreate());
+        ZRSchema::zrConnected(FConnection, FDatabase.zrCreate());
         ZRTestBellRow vRow;
         vRow.MAP_ZRID = 0;
         FFirst = zrInsertTestBell(FConnection, vRow, ZRTestBellWrite::Plain);

@@ -3,6 +3,7 @@
 
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSchema.h"
 #include "views/ZRViewStatements.h"
 
 #include <QtTest>
@@ -49,7 +50,7 @@ void tst_views_statements::initTestCase()
 {
     ZR_REQUIRE_SERVER();
     FDatabase = std::make_unique<ZRTestDatabase>();
-    FConnection.zrConnected(FDatabase->zrCreate());
+    ZRSchema::zrConnected(FConnection, FDatabase->zrCreate());
     // Around 2024-05-06: an open call of last month, completed calls inside and around a week,
     // a pending one of last month, and a final one on the week's last evening.
     zrInsertCall(FConnection, 1, QStringLiteral("24-04-02 10:00:00"));

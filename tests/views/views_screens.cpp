@@ -31,7 +31,7 @@ struct ZRWardStation
         FSettings.SetGS_Title(QStringLiteral("Ward 4 North - Nurse Call"));
         const ZRConnectionParams vParams = zrStationConnectionParams(FInstallation, QString());
         ZRSchema::zrCreateDatabase(vParams);
-        FConnection.zrConnected(vParams);
+        ZRSchema::zrConnected(FConnection, vParams);
         // The database client takes SIGTERM for itself once attached; the script ends us by it.
         zrQuitOnSignals();
         zrFillBusyWard(FConnection, aNow);

@@ -4,8 +4,10 @@
 // as for the tests), fills it with calls, starts the HTTP server on 127.0.0.1 with a local
 // document store stand-in, and lets concurrent clients receive, withdraw, receive again and
 // complete their own calls until the time is up. Prints requests per second, latencies and
-// errors, then checks every call's final state in the database. Exit status 1 on any error or
-// wrong state; the figures themselves never fail the run.
+// errors, then checks every call's final state in the database. With --slow N, N more
+// connections from other loopback addresses send their headers one byte at a time for the whole
+// run, as a slow or hostile peer would. Exit status 1 on any error or wrong state; the figures
+// themselves never fail the run.
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRStationFolder.h"
@@ -22,10 +24,16 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -156,6 +164,37 @@ ZRClientResult zrRunClient(int aClient, int aPort, const QByteArray &aKeyHash, q
     return vResult;
 }
 
+// Connections that never finish their headers: one byte each, every 200 ms, until aEnd. Twenty
+// come from each loopback address 127.0.0.2, 127.0.0.3, ...; returns how many the server took.
+int zrRunSlowPeers(int aCount, int aPort, ZRSteady::time_point aEnd)
+{
+    std::vector<int> vSockets;
+    for (int i = 0; i < aCount; ++i) {
+        const int vSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in vLocal{};
+        vLocal.sin_family = AF_INET;
+        vLocal.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + quint32(i / 20));
+        sockaddr_in vServer{};
+        vServer.sin_family = AF_INET;
+        vServer.sin_port = htons(quint16(aPort));
+        vServer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(vSocket, reinterpret_cast<sockaddr *>(&vLocal), sizeof vLocal) == 0 &&
+            ::connect(vSocket, reinterpret_cast<sockaddr *>(&vServer), sizeof vServer) == 0)
+            vSockets.push_back(vSocket);
+        else
+            ::close(vSocket);
+    }
+    const std::string vHeaders = "PATCH /complete HTTP/1.1\r\nHost: station\r\nAuthorizationKey: ";
+    for (size_t vByte = 0; ZRSteady::now() < aEnd; ++vByte) {
+        for (int vSocket : vSockets)
+            ::send(vSocket, vHeaders.data() + vByte % vHeaders.size(), 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    for (int vSocket : vSockets)
+        ::close(vSocket);
+    return int(vSockets.size());
+}
+
 double zrPercentile(std::vector<double> &aSorted, double aShare)
 {
     if (aSorted.empty())
@@ -171,6 +210,7 @@ int zrRun(const QCommandLineParser &aParser)
     const int vCallsPerClient = aParser.value(QStringLiteral("calls")).toInt();
     const int vThreads = aParser.value(QStringLiteral("threads")).toInt();
     const int vCost = aParser.value(QStringLiteral("cost")).toInt();
+    const int vSlow = aParser.value(QStringLiteral("slow")).toInt();
     if (vClients < 1 || vSeconds < 1 || vSeconds > 600 || vCallsPerClient < 1 || vThreads < 1)
         throw ZRError(QStringLiteral("clients, seconds (at most 600), calls and threads must be positive"));
     const int vFbPort = qEnvironmentVariableIntValue("STATION_FB_PORT");
@@ -219,6 +259,8 @@ int zrRun(const QCommandLineParser &aParser)
         vConfig.DocumentStoreProject = QStringLiteral("load");
     }
     vConfig.Connection = vParams;
+    // Every client comes from 127.0.0.1 here; on a ward each device has an address of its own.
+    vConfig.Limits.ConnectionsPerAddress = vClients + 1;
     ZRHttpServer vServer;
     vServer.StartHttpServer(vConfig);
 
@@ -236,6 +278,8 @@ int zrRun(const QCommandLineParser &aParser)
 
     const ZRSteady::time_point vStart = ZRSteady::now();
     const ZRSteady::time_point vEnd = vStart + std::chrono::seconds(vSeconds);
+    std::future<int> vSlowPeers =
+        std::async(std::launch::async, [&] { return zrRunSlowPeers(vSlow, vServer.zrPort(), vEnd); });
     std::vector<ZRClientResult> vResults(vClients);
     std::vector<std::thread> vThreadsRunning;
     for (int i = 0; i < vClients; ++i)
@@ -246,6 +290,9 @@ int zrRun(const QCommandLineParser &aParser)
     for (std::thread &vThread : vThreadsRunning)
         vThread.join();
     const double vElapsed = std::chrono::duration<double>(ZRSteady::now() - vStart).count();
+    if (vSlow > 0)
+        zrPrint(
+            QStringLiteral("slow peers: %1 connections held their headers open during the run").arg(vSlowPeers.get()));
     vServer.StopHttpServer();
     vStore.stop();
     vStoreThread.join();
@@ -325,6 +372,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("cost"), QStringLiteral("bcrypt cost of the clients' keys."), QStringLiteral("n"),
          QStringLiteral("10")},
         {QStringLiteral("no-mirror"), QStringLiteral("Without the document store.")},
+        {QStringLiteral("slow"), QStringLiteral("Slow-header connections beside the clients."), QStringLiteral("n"),
+         QStringLiteral("0")},
     });
     vParser.process(vApp);
     ZRHeadlessNotifier vNotifier;

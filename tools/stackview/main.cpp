@@ -32,7 +32,7 @@ void zrAttach(ZRStationCore &aCore, Tf_StackCall &aView)
     vHooks.RefreshCalls = [&aView] { aView.zrOnCallsChanged(); };
     vHooks.RefreshDeviceStatus = [&aView] { aView.zrOnDeviceStatusChanged(); };
     aCore.zrDataModule()->zrSetRefreshHooks(vHooks);
-    aCore.zrSetView(&aView, [&aView] { aView.oroutine_UpdateViewData(); });
+    aCore.zrSetView(&aView);
 }
 
 void zrDetach(ZRStationCore &aCore)

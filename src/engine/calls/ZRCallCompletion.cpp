@@ -30,37 +30,30 @@ std::optional<QJsonObject> ZRCallCompletion::routine_DoCancel(qint64 aCAL_ZRID, 
                                                               const QString &aBellKey, const QDateTime &aTime)
 {
     ZRConnection &vConnection = FContext.zrConnection();
-    vConnection.zrStartTransaction();
-    try {
-        QStringList vAssignments{QStringLiteral("CAL_ACTION_TIME=:TIME"),
-                                 QStringLiteral("CAL_COMPLETE_TIME=:TIME"),
-                                 QStringLiteral("CAL_COMPLETE_BELL_CHIP=:CHIP"),
-                                 QStringLiteral("CAL_COMPLETE_BELL_KEY=:BELL_KEY"),
-                                 QStringLiteral("CAL_COMPLETE_BELL_DISPLAY1=:DISPLAY1"),
-                                 QStringLiteral("CAL_COMPLETE_BELL_DISPLAY2=:DISPLAY2")};
-        QVariantMap vParams{
-            {QStringLiteral("TIME"), zrCallTime(aTime)}, {QStringLiteral("CHIP"), aBellChip},
-            {QStringLiteral("BELL_KEY"), aBellKey},      {QStringLiteral("DISPLAY1"), aDisplay1},
-            {QStringLiteral("DISPLAY2"), aDisplay2},     {QStringLiteral("STATUS"), QString::number(aStatus)}};
-        // A blank memo keeps the one the call has.
-        if (!aMemo.trimmed().isEmpty()) {
-            vAssignments << QStringLiteral("CAL_COMPLETE_MEMO=:MEMO");
-            vParams.insert(QStringLiteral("MEMO"), aMemo);
-        }
-        vAssignments << QStringLiteral("CAL_STATUS=:STATUS");
-        const std::optional<QJsonObject> vImage =
-            ZRCallRows::zrUpdateCall(vConnection, vAssignments, vParams, aCAL_ZRID);
-        if (!vImage)
-            FContext.routine_ShowCallNotification(QStringLiteral("Not Found Call ID"), QString::number(aCAL_ZRID),
-                                                  aTime);
-        else
-            FContext.zrSounds().zrDeleteCall(aCAL_ZRID);
-        vConnection.zrCommit();
-        return vImage;
-    } catch (...) {
-        zrRollBackAll(vConnection);
-        throw;
+    ZRTransaction vTransaction(vConnection);
+    QStringList vAssignments{QStringLiteral("CAL_ACTION_TIME=:TIME"),
+                             QStringLiteral("CAL_COMPLETE_TIME=:TIME"),
+                             QStringLiteral("CAL_COMPLETE_BELL_CHIP=:CHIP"),
+                             QStringLiteral("CAL_COMPLETE_BELL_KEY=:BELL_KEY"),
+                             QStringLiteral("CAL_COMPLETE_BELL_DISPLAY1=:DISPLAY1"),
+                             QStringLiteral("CAL_COMPLETE_BELL_DISPLAY2=:DISPLAY2")};
+    QVariantMap vParams{
+        {QStringLiteral("TIME"), zrCallTime(aTime)}, {QStringLiteral("CHIP"), aBellChip},
+        {QStringLiteral("BELL_KEY"), aBellKey},      {QStringLiteral("DISPLAY1"), aDisplay1},
+        {QStringLiteral("DISPLAY2"), aDisplay2},     {QStringLiteral("STATUS"), QString::number(aStatus)}};
+    // A blank memo keeps the one the call has.
+    if (!aMemo.trimmed().isEmpty()) {
+        vAssignments << QStringLiteral("CAL_COMPLETE_MEMO=:MEMO");
+        vParams.insert(QStringLiteral("MEMO"), aMemo);
     }
+    vAssignments << QStringLiteral("CAL_STATUS=:STATUS");
+    const std::optional<QJsonObject> vImage = ZRCallRows::zrUpdateCall(vConnection, vAssignments, vParams, aCAL_ZRID);
+    if (!vImage)
+        FContext.routine_ShowCallNotification(QStringLiteral("Not Found Call ID"), QString::number(aCAL_ZRID), aTime);
+    else
+        FContext.zrSounds().zrDeleteCall(aCAL_ZRID);
+    vTransaction.zrCommit();
+    return vImage;
 }
 
 void ZRCallCompletion::zrCompleteOnScreen(const ZRKind &aKind, const QString &aBellChip, const QString &aBellKey16,
@@ -68,44 +61,39 @@ void ZRCallCompletion::zrCompleteOnScreen(const ZRKind &aKind, const QString &aB
                                           const QString &aGroup, const QString &aPairCode)
 {
     ZRConnection &vConnection = FContext.zrConnection();
-    vConnection.zrStartTransaction();
-    try {
-        const ZRCallSettings vSettings = FContext.zrSettings();
-        const ZRCallList vCalls = FContext.zrCallsOnScreen();
-        QJsonArray vRows;
-        QString vText;
-        for (const ZRCallRow &vCall : vCalls) {
-            if (!ZRCallStatus::zrIsOpen(vCall.CAL_STATUS))
-                continue;
-            if (aKind.ByGroup && vCall.BEL_GROUP != aGroup.trimmed())
-                continue;
-            if (aKind.ByPairCode && vCall.BEL_PAIRCODE != aPairCode.trimmed())
-                continue;
-            const std::optional<QJsonObject> vImage =
-                routine_DoCancel(vCall.CAL_ZRID, aBellChip, QString(), ZRCallStatus::cKeyComplete.toInt(), aDisplay2,
-                                 aDisplay1, GetZRKey(FKeyList, aBellKey16), aTime);
-            if (vImage) {
-                vRows.append(*vImage);
-                const QString vDisplay = routine_GetDisplay(vCall.CAL_DISPLAY1, vCall.CAL_DISPLAY2);
-                vText = vRows.size() == 1 ? vDisplay : vText + QLatin1Char(',') + vDisplay;
-            }
-            if (aKind.OnlyFirst)
-                break;
+    ZRTransaction vTransaction(vConnection);
+    const ZRCallSettings vSettings = FContext.zrSettings();
+    const ZRCallList vCalls = FContext.zrCallsOnScreen();
+    QJsonArray vRows;
+    QString vText;
+    for (const ZRCallRow &vCall : vCalls) {
+        if (!ZRCallStatus::zrIsOpen(vCall.CAL_STATUS))
+            continue;
+        if (aKind.ByGroup && vCall.BEL_GROUP != aGroup.trimmed())
+            continue;
+        if (aKind.ByPairCode && vCall.BEL_PAIRCODE != aPairCode.trimmed())
+            continue;
+        const std::optional<QJsonObject> vImage =
+            routine_DoCancel(vCall.CAL_ZRID, aBellChip, QString(), ZRCallStatus::cKeyComplete.toInt(), aDisplay2,
+                             aDisplay1, GetZRKey(FKeyList, aBellKey16), aTime);
+        if (vImage) {
+            vRows.append(*vImage);
+            const QString vDisplay = routine_GetDisplay(vCall.CAL_DISPLAY1, vCall.CAL_DISPLAY2);
+            vText = vRows.size() == 1 ? vDisplay : vText + QLatin1Char(',') + vDisplay;
         }
-        if (vRows.isEmpty()) {
-            vConnection.zrCommit();
-            return;
-        }
-        FContext.zrQueues().QueueCloudPost(aKind.Action, vRows, aTime);
-        FContext.zrQueues().QueueRestPost(aKind.Action, vRows, aTime);
-        if (vSettings.GB_CallCancelSound)
-            routine_PlayBellSound(FContext.zrSounds(), FContext.zrBellSounds(), aBellChip, aBellKey16);
-        FContext.routine_ShowCallNotification(aKind.Title, vText, aTime);
-        vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    } catch (...) {
-        zrRollBackAll(vConnection);
-        throw;
+        if (aKind.OnlyFirst)
+            break;
     }
+    if (vRows.isEmpty()) {
+        vTransaction.zrCommit();
+        return;
+    }
+    FContext.zrQueues().QueueCloudPost(aKind.Action, vRows, aTime);
+    FContext.zrQueues().QueueRestPost(aKind.Action, vRows, aTime);
+    if (vSettings.GB_CallCancelSound)
+        routine_PlayBellSound(FContext.zrSounds(), FContext.zrBellSounds(), aBellChip, aBellKey16);
+    FContext.routine_ShowCallNotification(aKind.Title, vText, aTime);
+    vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
 }
 
 void ZRCallCompletion::routine_TotalComplete(const QString &aBellChip, const QString &aBellKey16,
@@ -143,24 +131,19 @@ void ZRCallCompletion::routine_DoMouseCancel(const QDateTime &aFiredTime, qint64
                                              const QString &aCAL_COMPLETE_MEMO)
 {
     ZRConnection &vConnection = FContext.zrConnection();
-    vConnection.zrStartTransaction();
-    try {
-        const std::optional<QJsonObject> vImage =
-            routine_DoCancel(aCAL_ZRID, QStringLiteral("0"), aCAL_COMPLETE_MEMO, ZRCallStatus::cMouseComplete.toInt(),
-                             QString(), QStringLiteral("MouseCancel"), QStringLiteral("0"), aFiredTime);
-        if (!vImage) {
-            vConnection.zrCommit();
-            return;
-        }
-        const QJsonArray vRows{*vImage};
-        FContext.zrQueues().QueueCloudPost(QStringLiteral("D-MouseComplete"), vRows, aFiredTime);
-        FContext.zrQueues().QueueRestPost(QStringLiteral("D-MouseComplete"), vRows, aFiredTime);
-        if (FContext.zrSettings().GB_CallCancelSound)
-            zrPlayAudioThread(FContext.zrSoundThreads(), FContext.zrPlayer(), QStringLiteral("canceled.wav"),
-                              ZRSoundPlayer::cSndSync);
-        vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    } catch (...) {
-        zrRollBackAll(vConnection);
-        throw;
+    ZRTransaction vTransaction(vConnection);
+    const std::optional<QJsonObject> vImage =
+        routine_DoCancel(aCAL_ZRID, QStringLiteral("0"), aCAL_COMPLETE_MEMO, ZRCallStatus::cMouseComplete.toInt(),
+                         QString(), QStringLiteral("MouseCancel"), QStringLiteral("0"), aFiredTime);
+    if (!vImage) {
+        vTransaction.zrCommit();
+        return;
     }
+    const QJsonArray vRows{*vImage};
+    FContext.zrQueues().QueueCloudPost(QStringLiteral("D-MouseComplete"), vRows, aFiredTime);
+    FContext.zrQueues().QueueRestPost(QStringLiteral("D-MouseComplete"), vRows, aFiredTime);
+    if (FContext.zrSettings().GB_CallCancelSound)
+        zrPlayAudioThread(FContext.zrSoundThreads(), FContext.zrPlayer(), QStringLiteral("canceled.wav"),
+                          ZRSoundPlayer::cSndSync);
+    vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
 }

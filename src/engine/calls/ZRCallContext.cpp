@@ -54,12 +54,3 @@ QString func_GetResponseInfo(const QString &aBellChipID, const QString &aBellKey
     return vDisplay + QLatin1Char('(') + aBellChipID.trimmed() + QLatin1Char('-') + aBellKey16.trimmed() +
            QLatin1Char(')');
 }
-
-void zrRollBackAll(ZRConnection &aConnection)
-{
-    try {
-        aConnection.zrRollBack();
-    } catch (const std::exception &) {
-        // A connection that cannot even roll back is lost; the error that got here is the one to report.
-    }
-}

@@ -62,6 +62,3 @@ QString routine_GetDisplay(const QString &aDisplay1, const QString &aDisplay2);
 // The response info of the log grids: the display, then "(" chip "-" key ")" when a chip is given.
 QString func_GetResponseInfo(const QString &aBellChipID, const QString &aBellKey16, const QString &aBellDisplay1,
                              const QString &aBellDisplay2);
-
-// Rolls back every level of the connection's transaction; for the error paths of the engine.
-void zrRollBackAll(ZRConnection &aConnection);

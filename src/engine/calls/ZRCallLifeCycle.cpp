@@ -10,6 +10,7 @@
 #include "engine/sound/ZRCallSounds.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
+#include "store/ZRRowImage.h"
 
 #include <QJsonArray>
 
@@ -111,65 +112,60 @@ void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime)
     const QString &vBellChip = aBell.BEL_CHIP;
     const QString &vBellKey16 = aBell.BEL_KEY16;
     ZRConnection &vConnection = FContext.zrConnection();
-    vConnection.zrStartTransaction();
-    try {
-        const ZRCallSettings vSettings = FContext.zrSettings();
-        const ZRCallList vCalls = FContext.zrCallsOnScreen();
-        const int vOnScreen = vCalls.zrIndexOf(vBellChip, vBellKey16);
-        const QString &vSound = aBell.BEL_SOUND;
-        const QString vTime = zrCallTime(aTime);
+    ZRTransaction vTransaction(vConnection);
+    const ZRCallSettings vSettings = FContext.zrSettings();
+    const ZRCallList vCalls = FContext.zrCallsOnScreen();
+    const int vOnScreen = vCalls.zrIndexOf(vBellChip, vBellKey16);
+    const QString &vSound = aBell.BEL_SOUND;
+    const QString vTime = zrCallTime(aTime);
 
-        qint64 vCAL_ZRID = 0;
-        std::optional<QJsonObject> vImage;
-        const bool vRepeat = vOnScreen >= 0;
-        if (vRepeat) {
-            vCAL_ZRID = vCalls.zrCall(vOnScreen).CAL_ZRID;
-            vImage = ZRCallRows::zrUpdateCall(
-                vConnection,
-                {QStringLiteral("CAL_ACTION_TIME=:TIME"), QStringLiteral("CAL_RECALL_TIME=:TIME"),
-                 QStringLiteral("CAL_STATE_BEFORERECEIVE=:STATUS"), QStringLiteral("CAL_STATUS=:STATUS")},
-                {{QStringLiteral("TIME"), vTime}, {QStringLiteral("STATUS"), ZRCallStatus::cRecall}}, vCAL_ZRID);
-        } else {
-            vCAL_ZRID = vConnection.NextId(QStringLiteral("GEN_COMMON8"));
-            auto vInsert = vConnection.NewQuery();
-            vInsert->setSQL(QStringLiteral(
-                "INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_CALL_TIME, CAL_RECALL_TIME,\n"
-                "  CAL_DISPLAY1, CAL_DISPLAY2, CAL_STATUS, CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER,\n"
-                "  CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO,\n"
-                "  CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1,\n"
-                "  CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02,\n"
-                "  CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05, CAL_SECTION)\n"
-                "VALUES (:CAL_ZRID, :CAL_BELL_CHIP, :CAL_BELL_KEY16, :TIME, '', :CAL_DISPLAY1, :CAL_DISPLAY2, '0',\n"
-                "  :TIME, '', '', '0', '', '', '', '', '', '', '', '', '', '', '', '', :CAL_SECTION)"));
-            vInsert->setParam(QStringLiteral("CAL_ZRID"), vCAL_ZRID);
-            vInsert->setParam(QStringLiteral("CAL_BELL_CHIP"), vBellChip);
-            vInsert->setParam(QStringLiteral("CAL_BELL_KEY16"), vBellKey16);
-            vInsert->setParam(QStringLiteral("TIME"), vTime);
-            vInsert->setParam(QStringLiteral("CAL_DISPLAY1"), aBell.BEL_PC_DISPLAY1);
-            vInsert->setParam(QStringLiteral("CAL_DISPLAY2"), aBell.BEL_PC_DISPLAY2);
-            vInsert->setParam(QStringLiteral("CAL_SECTION"), aBell.BEL_SECTION);
-            vInsert->zrExecSQL();
-            vImage = ZRCallRows::zrReadCall(vConnection, vCAL_ZRID);
-        }
-        zrStartCallSoundThread(FContext.zrSoundThreads(), FContext.zrSounds(), vCAL_ZRID, vSound,
-                               vSettings.zrSoundSettings());
-
-        if (!vImage) {
-            vConnection.zrCommit();
-            return;
-        }
-        const QJsonArray vRows{*vImage};
-        const QString vAction = vRepeat ? QStringLiteral("D-ReCall") : QStringLiteral("D-NewCall");
-        FContext.zrQueues().QueueCloudPost(vAction, vRows, aTime);
-        FContext.zrQueues().QueueRestPost(vAction, vRows, aTime);
-        FContext.routine_ShowCallNotification(
-            vRepeat ? QStringLiteral("ReCall") : QStringLiteral("NewCall"),
-            routine_GetDisplay(vImage->value(QStringLiteral("CAL_DISPLAY1")).toString(),
-                               vImage->value(QStringLiteral("CAL_DISPLAY2")).toString()),
-            aTime);
-        vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    } catch (...) {
-        zrRollBackAll(vConnection);
-        throw;
+    qint64 vCAL_ZRID = 0;
+    std::optional<QJsonObject> vImage;
+    const bool vRepeat = vOnScreen >= 0;
+    if (vRepeat) {
+        vCAL_ZRID = vCalls.zrCall(vOnScreen).CAL_ZRID;
+        vImage = ZRCallRows::zrUpdateCall(
+            vConnection,
+            {QStringLiteral("CAL_ACTION_TIME=:TIME"), QStringLiteral("CAL_RECALL_TIME=:TIME"),
+             QStringLiteral("CAL_STATE_BEFORERECEIVE=:STATUS"), QStringLiteral("CAL_STATUS=:STATUS")},
+            {{QStringLiteral("TIME"), vTime}, {QStringLiteral("STATUS"), ZRCallStatus::cRecall}}, vCAL_ZRID);
+    } else {
+        auto vInsert = vConnection.NewQuery();
+        vInsert->setSQL(QStringLiteral(
+            "INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_CALL_TIME, CAL_RECALL_TIME,\n"
+            "  CAL_DISPLAY1, CAL_DISPLAY2, CAL_STATUS, CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER,\n"
+            "  CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO,\n"
+            "  CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1,\n"
+            "  CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02,\n"
+            "  CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05, CAL_SECTION)\n"
+            "VALUES (GEN_ID(GEN_COMMON8, 1), :CAL_BELL_CHIP, :CAL_BELL_KEY16, :TIME, '', :CAL_DISPLAY1, "
+            ":CAL_DISPLAY2, '0',\n"
+            "  :TIME, '', '', '0', '', '', '', '', '', '', '', '', '', '', '', '', :CAL_SECTION)"));
+        vInsert->setParam(QStringLiteral("CAL_BELL_CHIP"), vBellChip);
+        vInsert->setParam(QStringLiteral("CAL_BELL_KEY16"), vBellKey16);
+        vInsert->setParam(QStringLiteral("TIME"), vTime);
+        vInsert->setParam(QStringLiteral("CAL_DISPLAY1"), aBell.BEL_PC_DISPLAY1);
+        vInsert->setParam(QStringLiteral("CAL_DISPLAY2"), aBell.BEL_PC_DISPLAY2);
+        vInsert->setParam(QStringLiteral("CAL_SECTION"), aBell.BEL_SECTION);
+        // The id is drawn from GEN_COMMON8 by the insert itself, which answers the row.
+        vInsert->zrExecSQL();
+        vCAL_ZRID = vInsert->value(0, QStringLiteral("CAL_ZRID")).toLongLong();
+        vImage = ZRRowImage::zrImage(vInsert->fields(), vInsert->records().first());
     }
+    zrStartCallSoundThread(FContext.zrSoundThreads(), FContext.zrSounds(), vCAL_ZRID, vSound,
+                           vSettings.zrSoundSettings());
+
+    if (!vImage) {
+        vTransaction.zrCommit();
+        return;
+    }
+    const QJsonArray vRows{*vImage};
+    const QString vAction = vRepeat ? QStringLiteral("D-ReCall") : QStringLiteral("D-NewCall");
+    FContext.zrQueues().QueueCloudPost(vAction, vRows, aTime);
+    FContext.zrQueues().QueueRestPost(vAction, vRows, aTime);
+    FContext.routine_ShowCallNotification(vRepeat ? QStringLiteral("ReCall") : QStringLiteral("NewCall"),
+                                          routine_GetDisplay(vImage->value(QStringLiteral("CAL_DISPLAY1")).toString(),
+                                                             vImage->value(QStringLiteral("CAL_DISPLAY2")).toString()),
+                                          aTime);
+    vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
 }

@@ -9,7 +9,10 @@
 
 namespace ZRCallRows {
 
-void zrWriteCall(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams, qint64 aCAL_ZRID)
+namespace {
+
+std::unique_ptr<ZRQuery> zrUpdate(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams,
+                                  qint64 aCAL_ZRID)
 {
     aParams.insert(QStringLiteral("CAL_ZRID"), aCAL_ZRID);
     auto vQuery = aConnection.NewQuery();
@@ -18,23 +21,26 @@ void zrWriteCall(ZRConnection &aConnection, const QStringList &aAssignments, QVa
     for (auto i = aParams.cbegin(); i != aParams.cend(); ++i)
         vQuery->setParam(i.key(), i.value());
     vQuery->zrExecSQL();
+    return vQuery;
+}
+
+} // namespace
+
+void zrWriteCall(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams, qint64 aCAL_ZRID)
+{
+    zrUpdate(aConnection, aAssignments, std::move(aParams), aCAL_ZRID);
 }
 
 std::optional<QJsonObject> zrUpdateCall(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams,
                                         qint64 aCAL_ZRID)
 {
-    // The audited write cannot take a RETURNING clause (it reuses the condition for its images),
-    // so the row is read back in the same transaction, which sees exactly what the update left.
-    aConnection.zrStartTransaction();
-    try {
-        zrWriteCall(aConnection, aAssignments, std::move(aParams), aCAL_ZRID);
-        std::optional<QJsonObject> vImage = zrReadCall(aConnection, aCAL_ZRID);
-        aConnection.zrCommit();
-        return vImage;
-    } catch (...) {
-        aConnection.zrRollBack();
-        throw;
-    }
+    // The audited write holds the row as the update left it.
+    const auto vQuery = zrUpdate(aConnection, aAssignments, std::move(aParams), aCAL_ZRID);
+    if (vQuery->recordCount() == 0)
+        return std::nullopt;
+    if (vQuery->recordCount() > 1)
+        throw ZRException(QStringLiteral("Record Count: ") + vQuery->sql());
+    return ZRRowImage::zrImage(vQuery->fields(), vQuery->records().first());
 }
 
 std::optional<QJsonObject> zrReadCall(ZRConnection &aConnection, qint64 aCAL_ZRID)

@@ -55,7 +55,8 @@ QString zrMapCallsSQL()
 {
     return zrCallsSQL(QStringLiteral("\n  CASE WHEN CAL_DISPLAY2 = '' THEN CAL_DISPLAY1 ELSE CAL_DISPLAY1 || ' ' || "
                                      "CAL_DISPLAY2 END AS CAL_DISPLAY,"),
-                      QStringLiteral("CAL_ZRID ASC"));
+                      // "+ 0": by the status index, not by walking the key index through the history.
+                      QStringLiteral("CAL_ZRID + 0 ASC"));
 }
 
 ZRCallList zrReadStackCalls(ZRConnection &aConnection, const QString &aPosition_NewCall)

@@ -30,8 +30,7 @@ void ZRPostQueues::QueueRestPost(const QString &aAction, const QJsonArray &aRows
     auto vQuery = FConnection.NewQuery();
     vQuery->setSQL(QStringLiteral(
         "INSERT INTO T_RESTPOST (RTP_ZRID, RTP_BRANCH, RTP_DEVICE, RTP_ACTION, RTP_DATETIME, RTP_DATA, RTP_POSTED)\n"
-        "VALUES (:RTP_ZRID, :RTP_BRANCH, :RTP_DEVICE, :RTP_ACTION, :RTP_DATETIME, :RTP_DATA, 'X')"));
-    vQuery->setParam(QStringLiteral("RTP_ZRID"), FConnection.NextId(QStringLiteral("GEN_COMMON8")));
+        "VALUES (GEN_ID(GEN_COMMON8, 1), :RTP_BRANCH, :RTP_DEVICE, :RTP_ACTION, :RTP_DATETIME, :RTP_DATA, 'X')"));
     vQuery->setParam(QStringLiteral("RTP_BRANCH"), vSettings.GS_Branch);
     vQuery->setParam(QStringLiteral("RTP_DEVICE"), vDevice);
     vQuery->setParam(QStringLiteral("RTP_ACTION"), aAction);
@@ -45,8 +44,7 @@ void ZRPostQueues::QueueCloudPost(const QString &aAction, const QJsonArray &aRow
     auto vQuery = FConnection.NewQuery();
     vQuery->setSQL(QStringLiteral(
         "INSERT INTO T_CLOUDPOST (CDP_ZRID, OWNER_USRIDX, CUS_IDX, CDP_ACTION, CDP_DATETIME, CDP_DATA, CDP_POSTED)\n"
-        "VALUES (:CDP_ZRID, :OWNER_USRIDX, :CUS_IDX, :CDP_ACTION, :CDP_DATETIME, :CDP_DATA, 'X')"));
-    vQuery->setParam(QStringLiteral("CDP_ZRID"), FConnection.NextId(QStringLiteral("GEN_COMMON8")));
+        "VALUES (GEN_ID(GEN_COMMON8, 1), :OWNER_USRIDX, :CUS_IDX, :CDP_ACTION, :CDP_DATETIME, :CDP_DATA, 'X')"));
     vQuery->setParam(QStringLiteral("OWNER_USRIDX"), FAccount.zrOwnerUserIndex());
     vQuery->setParam(QStringLiteral("CUS_IDX"), FAccount.zrCustomerIndex());
     vQuery->setParam(QStringLiteral("CDP_ACTION"), aAction);

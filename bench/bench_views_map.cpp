@@ -1,0 +1,121 @@
+// What the map view costs: a floor plan picture decoded and scaled (a 50-megapixel plan
+// included), the paint of a page per tick, the icon rebuild after a call event and the tick
+// with 500 open calls on one map. Needs the private server (scripts/firebird-server env).
+#include "ZRTestBell.h"
+#include "ZRTestCall.h"
+#include "ZRTestFloorPlan.h"
+#include "tst_engine_calls_fixture.h"
+
+#include "views/ZRMapCallArea.h"
+#include "views/ZRMapPage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray zrPlanOf(int aWidth, int aHeight)
+{
+    return ZRTestFloorPlan::zrPng(ZRTestFloorPlan::zrPlan(QStringLiteral("Ward"), aWidth, aHeight));
+}
+
+void BM_MapPictureDecode(benchmark::State &aState)
+{
+    const QByteArray vPng = zrPlanOf(int(aState.range(0)), int(aState.range(1)));
+    for (auto _ : aState) {
+        ZRMapPage vPage(7);
+        benchmark::DoNotOptimize(vPage.zrSetPictureBytes(vPng));
+    }
+    aState.counters["megapixels"] = double(aState.range(0) * aState.range(1)) / 1e6;
+    aState.counters["png_MB"] = double(vPng.size()) / 1e6;
+}
+BENCHMARK(BM_MapPictureDecode)->Args({1600, 1000})->Args({8000, 6250})->Unit(benchmark::kMillisecond);
+
+// A page painted again at the same size (every tick) and at a new size (a resize).
+void BM_MapPagePaint(benchmark::State &aState)
+{
+    ZRMapPage vPage(7);
+    vPage.zrSetPictureBytes(zrPlanOf(8000, 6250));
+    vPage.resize(1500, 900);
+    QPixmap vTarget(1600, 1000);
+    int vWidth = 1500;
+    for (auto _ : aState) {
+        if (aState.range(0) != 0)
+            vPage.resize(vWidth = vWidth == 1500 ? 1400 : 1500, 900);
+        vPage.render(&vTarget);
+    }
+}
+BENCHMARK(BM_MapPagePaint)->Arg(0)->Arg(1)->ArgNames({"resized"})->Unit(benchmark::kMillisecond);
+
+// 500 open calls on one map: the icon rebuild of every call event, and the tick.
+class ZRMapBench
+{
+public:
+    ZRMapBench()
+    {
+        for (const char *vFile : {"call.gif", "cancel.gif"})
+            QFile::copy(QStringLiteral(STATION_IMAGE_DIR "/") + QLatin1String(vFile),
+                        FF.FStation.zrFile(QStringLiteral("image/") + QLatin1String(vFile)));
+        FF.FSettings.GS_UseMapView = QStringLiteral("1");
+        FF.FSettings.GI_SecondsCountDown_DealingTime = 3600;
+        FF.zrExec(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (7, 'Ward', :IMAGE)"),
+                  {{"IMAGE", zrPlanOf(1600, 1000)}});
+        for (int i = 0; i < 500; ++i) {
+            ZRTestBellRow vBell;
+            vBell.BEL_CHIP = QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0'));
+            vBell.MAP_ZRID = 7;
+            vBell.BEL_LEFT = (i % 25) / 25.0;
+            vBell.BEL_TOP = (i / 25) / 20.0;
+            zrInsertTestBell(FF.FConnection, vBell, ZRTestBellWrite::Plain);
+            zrInsertCall(FF.FConnection, 900000 + i, FF.zrNowText(),
+                         {{"CAL_BELL_CHIP", vBell.BEL_CHIP}, {"CAL_BELL_KEY16", vBell.BEL_KEY16}});
+        }
+        FSettings.BellImage = ZRBellImageSize{3.0, 4.0};
+        FArea = std::make_unique<ZRMapCallArea>(FF.FConnection, *FF.FEngine, [this] { return FSettings; });
+        FArea->resize(1500, 950);
+        FArea->show();
+        FArea->oroutine_SetViewLayout(ZRClock::zrNow());
+    }
+
+    ZRCallFixture FF;
+    ZRMapViewSettings FSettings;
+    std::unique_ptr<ZRMapCallArea> FArea;
+};
+
+void BM_MapRebuild500(benchmark::State &aState)
+{
+    ZRMapBench vBench;
+    for (auto _ : aState) {
+        vBench.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BM_MapRebuild500)->Unit(benchmark::kMillisecond);
+
+void BM_MapTick500(benchmark::State &aState)
+{
+    ZRMapBench vBench;
+    vBench.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+    for (auto _ : aState) {
+        vBench.FF.FClock.zrAdvanceSeconds(1);
+        vBench.FArea->oroutine_FlashViewData(ZRClock::zrNow());
+    }
+}
+BENCHMARK(BM_MapTick500)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication vApplication(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "views/Tf_BaseCall.h"
+
+#include <QList>
+
+class TBell;
+class ZRMapCallArea;
+
+// The monitoring view of floor maps: above the maps a display strip shows one call at a time
+// and moves on every five ticks, switching to that call's map; below it one page per map of
+// T_MAP carries an icon on every placed bell with an open or pending call. The icons are made
+// again on every log refresh and carry their calls forward through the engine once a second.
+//
+//   Tf_MapCall vView({vCore.fdc_Common(), vCore.zrSettings(), *vCore.zrCallEngine()});
+//   vCore.zrCallEngine()->zrSetView(&vView);
+//   vView.showMaximized();
+//
+// Saved maps (the device screen's "T_MAP_AIUD") appear with the next oroutine_SetViewLayout.
+class Tf_MapCall : public Tf_BaseCall
+{
+    Q_OBJECT
+
+public:
+    explicit Tf_MapCall(const ZRCallViewParts &aParts, QWidget *aParent = nullptr);
+    ~Tf_MapCall() override;
+
+    // The icons in the order they were made (ascending CAL_ZRID).
+    const QList<TBell *> &olMapImage() const;
+    ZRMapCallArea *zrCallArea() const { return FCallArea; }
+
+    void oroutine_FlashViewData() override;
+    void oroutine_SetViewLayout() override;
+    void oroutine_UpdateViewData() override;
+    // The map view reads its log inside its update.
+    void zrOnCallsChanged() override;
+
+protected:
+    void fdq_LogBeforeOpen() override;
+    void fdq_LogAfterScroll() override;
+
+private:
+    ZRMapCallArea *FCallArea = nullptr;
+};

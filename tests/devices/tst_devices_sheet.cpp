@@ -1,0 +1,232 @@
+#include "ZRDevicesFixture.h"
+#include "ZRSheetFixtures.h"
+
+#include "devices/Tf_Bell.h"
+#include "sheet/ZRSheetReader.h"
+#include "store/ZRDataSet.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace ZRSheetFixtures;
+
+class tst_devices_sheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ZR_REQUIRE_SERVER(); }
+    void init() { F = std::make_unique<ZRDevicesFixture>(); }
+    void cleanup() { F.reset(); }
+
+    void exportImportRoundTrip();
+    void importRows_data();
+    void importRows();
+    void formatsImportAlike();
+
+private:
+    void zrClick(const char *aName)
+    {
+        auto *vButton = F->FScreen->findChild<QPushButton *>(QLatin1String(aName));
+        QVERIFY2(vButton && vButton->isEnabled(), aName);
+        QTest::mouseClick(vButton, Qt::LeftButton);
+    }
+    void zrImport(const QString &aFile)
+    {
+        F->FScreen->zrSetImportFileChooser([aFile](QWidget *) { return aFile; });
+        zrClick("btn_ImportBell");
+    }
+    // The data set's rows as "CHIP|KEY16|KEY|TYPE|TYPESTR|PAIR|SEND|MAP|ZRID".
+    QStringList zrRows() const
+    {
+        const ZRDataSet &vBells = F->FScreen->zrBells();
+        QStringList vRows;
+        for (int vRow = 0; vRow < vBells.rowCount(); ++vRow) {
+            QStringList vValues;
+            for (const char *vField : {"BEL_CHIP", "BEL_KEY16", "BEL_KEY", "BEL_TYPE", "BEL_TYPESTR", "BEL_PAIRCODE",
+                                       "BEL_SEND", "MAP_ZRID"})
+                vValues << vBells.zrValue(vRow, QLatin1String(vField)).toString().trimmed();
+            vRows << vValues.join(QLatin1Char('|'));
+        }
+        return vRows;
+    }
+    QString zrWrite(const QString &aName, const QByteArray &aText) const
+    {
+        const QString vFile = F->FStation.zrFile(aName);
+        QFile vOut(vFile);
+        if (vOut.open(QIODevice::WriteOnly))
+            vOut.write(aText);
+        return vFile;
+    }
+
+    std::unique_ptr<ZRDevicesFixture> F;
+};
+
+void tst_devices_sheet::exportImportRoundTrip()
+{
+    ZRTestBellRow vRow;
+    vRow.BEL_MAIN_DISPLAY = QStringLiteral("R101");
+    vRow.BEL_PC_DISPLAY1 = QStringLiteral("병동 101");
+    vRow.BEL_SOUND = QStringLiteral("call.wav");
+    vRow.BEL_RECEIVE = QStringLiteral("O");
+    vRow.BEL_SEND = QStringLiteral("O");
+    vRow.BEL_COLOR = QStringLiteral("$00FF8000");
+    F->zrAddBell(vRow);
+    vRow.BEL_KEY = QStringLiteral("2");
+    vRow.BEL_KEY16 = QStringLiteral("24");
+    vRow.BEL_TYPE = QStringLiteral("2");
+    vRow.BEL_PAIRCODE = QStringLiteral("1");
+    vRow.BEL_SEND = QStringLiteral("X");
+    F->zrAddBell(vRow);
+    vRow.BEL_CHIP = QStringLiteral("9F9F9F");
+    vRow.BEL_KEY = QStringLiteral("25");
+    vRow.BEL_KEY16 = QStringLiteral("D8");
+    vRow.BEL_TYPE = QStringLiteral("0");
+    vRow.BEL_PAIRCODE = QStringLiteral(" ");
+    F->zrAddBell(vRow);
+    const QStringList vBefore = F->zrStoredBells();
+    F->FSettings->SetGS_VisibleBellType(QStringLiteral("1"));
+    F->FSettings->SetGS_VisibleBellManager(QStringLiteral("1"));
+    Tf_Bell &vScreen = F->zrOpenScreen();
+    QString vOpened;
+    vScreen.zrSetFileOpener([&vOpened](const QString &aFile) {
+        vOpened = aFile;
+        return true;
+    });
+    zrClick("btn_ExportBell");
+    QVERIFY(QFileInfo::exists(vOpened));
+    QVERIFY2(QFileInfo(vOpened).fileName().contains(QRegularExpression(QStringLiteral("^Bell_\\d{12}\\.xls$"))),
+             qPrintable(vOpened));
+    QCOMPARE(QFileInfo(vOpened).absolutePath(), F->FStation.zrFile(QStringLiteral("file")));
+
+    // A spreadsheet program sees the grid: the shown columns, their captions, the cells.
+    const QString vCsv = F->FStation.zrFile(QStringLiteral("export.csv"));
+    QVERIFY(zrConvert(vOpened, vCsv));
+    const ZRSheet vSheet = zrReadSheet(vCsv);
+    auto *vGrid = vScreen.findChild<QTableView *>(QStringLiteral("dgrd_Bell"));
+    QCOMPARE(vSheet.zrRowCount(), vGrid->model()->rowCount() + 1);
+    int vSheetColumn = 0;
+    for (int vColumn = 0; vColumn < vGrid->model()->columnCount(); ++vColumn) {
+        if (vGrid->isColumnHidden(vColumn))
+            continue;
+        QCOMPARE(vSheet.zrText(0, vSheetColumn), vGrid->model()->headerData(vColumn, Qt::Horizontal).toString());
+        for (int vRowIndex = 0; vRowIndex < vGrid->model()->rowCount(); ++vRowIndex)
+            QCOMPARE(vSheet.zrText(vRowIndex + 1, vSheetColumn).trimmed(),
+                     ZRSheet::zrValueText(vGrid->model()->index(vRowIndex, vColumn).data(Qt::EditRole)).trimmed());
+        ++vSheetColumn;
+    }
+    QCOMPARE(vSheet.zrColumnCount(), vSheetColumn);
+
+    // Into an empty list and saved: the same bells.
+    zrClick("btn_EditBell");
+    vGrid->setCurrentIndex(vGrid->model()->index(0, 0));
+    zrClick("btn_ClearBell");
+    zrClick("btn_SaveBell");
+    QCOMPARE(F->zrStoredBells(), QStringList());
+    zrClick("btn_EditBell");
+    zrImport(vOpened);
+    QCOMPARE(vScreen.zrBells().rowCount(), 3);
+    zrClick("btn_SaveBell");
+    QCOMPARE(F->zrStoredBells(), vBefore);
+}
+
+void tst_devices_sheet::importRows_data()
+{
+    QTest::addColumn<QByteArray>("aSheet");
+    QTest::addColumn<QString>("aMessage");
+    QTest::addColumn<QStringList>("aRows");
+    const QByteArray vHead("CHIP ID,KEY CODE,GROUP,RECEIVE,RECEIVER DISPLAY,PC DISPLAY(LocationNo.),"
+                           "PC DISPLAY(CodeNo.),COLOR,SOUND");
+    QTest::newRow("types from key codes")
+        << vHead + ",MAP INDEX\n5A5A5A,2,5A5A5A,O,R1,R1,,clRed,canceled.wav,"
+                   "\"1,024\"\n5A5A5A,25,5A5A5A,O,R1,R1,,clRed,,7\n"
+                   "5A5A5A,5,5A5A5A,X,R1,R1,,clRed,call.wav,x\n"
+        << QString()
+        << QStringList{"1A2B3C|14|1|1|Call|1|X|0", "5A5A5A|24|2|2|PairCancel|1|X|1024", "5A5A5A|D8|25|0|Repeater||X|7",
+                       "5A5A5A|38|5|1|Call|5|X|0"};
+    QTest::newRow("existing bell edited in place")
+        << vHead + ",TYPE,PAIR CODE,MANAGER SEND\n1A2B3C,1,WARD,O,R2,R2,,clBlue,call.wav,Call,1,O\n"
+        << QString() << QStringList{"1A2B3C|14|1|1|Call|1|O|0"};
+    QTest::newRow("repeater type text") << vHead + ",TYPE,PAIR CODE\n7B7B7B,25,7B7B7B,O,,,,clRed,,Repeater,\n"
+                                        << QString()
+                                        << QStringList{"1A2B3C|14|1|1|Call|1|X|0", "7B7B7B|D8|25|0|Repeater||X|0"};
+    QTest::newRow("same bell twice in one sheet")
+        << vHead + "\n6C6C6C,1,A,O,R1,R1,,clRed,\n6C6C6C,1,B,O,R1,R1,,clRed,\n"
+        << QString() << QStringList{"1A2B3C|14|1|1|Call|1|X|0", "6C6C6C|14|1|1|Call|1|X|0"};
+    QTest::newRow("lower-case header") << QByteArray("chip id,KEY CODE\n1A2B3C,1\n") << "No Column By Name: CHIP ID"
+                                       << QStringList{"1A2B3C|14|1|1|Call|1|X|0"};
+    QTest::newRow("unknown key number after a good row")
+        << vHead + "\n6C6C6C,1,A,O,R1,R1,,clRed,\n6C6C6C,99,A,O,R1,R1,,clRed,\n6D6D6D,1,A,O,R1,R1,,clRed,\n"
+        << "GetZRValue: Not Found Key" << QStringList{"1A2B3C|14|1|1|Call|1|X|0", "6C6C6C|14|1|1|Call|1|X|0"};
+    QTest::newRow("unknown type") << vHead + ",TYPE,PAIR CODE\n6C6C6C,1,A,O,R1,R1,,clRed,,Bogus,1\n"
+                                  << "ZRException\rUnknown Bell Type" << QStringList{"1A2B3C|14|1|1|Call|1|X|0"};
+    QTest::newRow("required column missing") << QByteArray("CHIP ID,KEY CODE,GROUP\n6C6C6C,1,A\n")
+                                             << "No Column By Name: RECEIVE" << QStringList{"1A2B3C|14|1|1|Call|1|X|0"};
+}
+
+// Each row against the list holding one bell (1A2B3C key 1), the map columns shown.
+void tst_devices_sheet::importRows()
+{
+    QFETCH(QByteArray, aSheet);
+    QFETCH(QString, aMessage);
+    QFETCH(QStringList, aRows);
+    const qint64 vExisting = F->zrAddBell({});
+    F->FSettings->SetGS_UseMapView(QStringLiteral("1"));
+    Tf_Bell &vScreen = F->zrOpenScreen();
+    zrClick("btn_EditBell");
+    zrImport(zrWrite(QStringLiteral("bells.csv"), aSheet));
+    const QStringList vShown = F->FNotifier.zrShowingMessages();
+    QCOMPARE(vShown.isEmpty() ? QString() : vShown.last(), aMessage);
+    QCOMPARE(zrRows(), aRows);
+    QCOMPARE(vScreen.zrBells().zrValue(0, QStringLiteral("BEL_ZRID")).toLongLong(), vExisting);
+    for (int vRow = 1; vRow < vScreen.zrBells().rowCount(); ++vRow)
+        QVERIFY(vScreen.zrBells().zrValue(vRow, QStringLiteral("BEL_ZRID")).toLongLong() > vExisting);
+    // The receiver was never paused for good: learning goes on after the import.
+    QVERIFY(vScreen.zrIsLearning());
+}
+
+void tst_devices_sheet::formatsImportAlike()
+{
+    const QStringList vCaptions{
+        "CHIP ID", "KEY CODE", "GROUP", "RECEIVE", "RECEIVER DISPLAY", "PC DISPLAY(LocationNo.)", "PC DISPLAY(CodeNo.)",
+        "COLOR",   "SOUND"};
+    QList<ZRFixtureCell> vCells;
+    for (int vColumn = 0; vColumn < vCaptions.size(); ++vColumn)
+        vCells.append({0, vColumn, vCaptions.at(vColumn)});
+    const QList<QVariantList> vRows{
+        {QStringLiteral("00A0B0"), 1.0, QStringLiteral("W3"), QStringLiteral("O"), QStringLiteral("301"),
+         QStringLiteral("301호"), QString(), QStringLiteral("clRed"), QStringLiteral("call.wav")},
+        {QStringLiteral("00A0B0"), 2.0, QStringLiteral("W3"), QStringLiteral("X"), QStringLiteral("301"),
+         QStringLiteral("301호"), QStringLiteral("B"), QStringLiteral("clLime"), QString()},
+        {QStringLiteral("123456"), 25.0, QStringLiteral("W3"), QStringLiteral("O"), QString(), QString(), QString(),
+         QStringLiteral("clRed"), QString()},
+    };
+    for (int vRow = 0; vRow < vRows.size(); ++vRow) {
+        for (int vColumn = 0; vColumn < vRows.at(vRow).size(); ++vColumn) {
+            if (!vRows.at(vRow).at(vColumn).toString().isEmpty())
+                vCells.append({vRow + 1, vColumn, vRows.at(vRow).at(vColumn)});
+        }
+    }
+    const QString vSource = F->FStation.zrFile(QStringLiteral("bells.gnumeric"));
+    zrWriteGnumeric(vSource, vCells);
+    F->zrOpenScreen();
+    QStringList vFirst;
+    for (const char *vFormat : {"xlsx", "ods", "csv", "xls"}) {
+        const QString vFile = F->FStation.zrFile(QStringLiteral("bells.") + QLatin1String(vFormat));
+        QVERIFY(zrConvert(vSource, vFile));
+        zrClick("btn_EditBell");
+        zrImport(vFile);
+        QCOMPARE(F->FNotifier.zrShowingMessages(), QStringList());
+        if (vFirst.isEmpty())
+            vFirst = zrRows();
+        QCOMPARE(zrRows(), vFirst);
+        zrClick("btn_CancelBell");
+    }
+    QCOMPARE(vFirst.size(), 3);
+    QCOMPARE(vFirst.at(2), QStringLiteral("123456|D8|25|0|Repeater||X|0"));
+}
+
+QTEST_MAIN(tst_devices_sheet)
+#include "tst_devices_sheet.moc"
