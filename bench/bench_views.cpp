@@ -274,7 +274,7 @@ void BM_OtherStationToView(benchmark::State &aState)
 int zrCommitCalls(const QString &aDatabase)
 {
     ZRConnection vConnection;
-    vConnection.zrConnected(zrServerParams(aDatabase));
+    vConnection.zrAttach(zrServerParams(aDatabase));
     for (int i = 0; i < cPresses; ++i) {
         const qint64 vId = cFirstPressId + i;
         const QString vTime = ZRClock::zrNow().toString(QStringLiteral("yy-MM-dd hh:mm:ss"));
