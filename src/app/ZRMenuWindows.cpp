@@ -1,0 +1,29 @@
+#include "app/ZRMenuWindows.h"
+
+#include "app/ZRStationCore.h"
+#include "views/Tf_StackCall.h"
+
+// Each window plugs in on its own line below, as its screen becomes part of the program.
+namespace ZRMenuWindows {
+
+QWidget *zrCreateDeviceWindow(ZRStationCore &)
+{
+    return nullptr; // Tf_Bell
+}
+
+ZRMonitoringWindow zrCreateStackView(ZRStationCore &aCore)
+{
+    return zrMonitoringWindow(new Tf_StackCall({aCore.fdc_Common(), aCore.zrSettings(), *aCore.zrCallEngine()}), true);
+}
+
+ZRMonitoringWindow zrCreateMapView(ZRStationCore &)
+{
+    return {}; // zrMonitoringWindow(new Tf_MapCall(...), false)
+}
+
+QWidget *zrCreateStatisticsWindow(ZRStationCore &)
+{
+    return nullptr; // Tf_Statistics
+}
+
+} // namespace ZRMenuWindows
