@@ -1,6 +1,7 @@
 #include "ZRTestBell.h"
 #include "ZRTestCall.h"
 #include "ZRTestFloorPlan.h"
+#include "ZRTestPictures.h"
 #include "tst_engine_calls_fixture.h"
 
 #include "common/ZRTimeText.h"
@@ -26,9 +27,7 @@ public:
         FSettings.GS_UseMapView = QStringLiteral("1");
         FSettings.GI_SecondsCountDown_DealingTime = 60;
         FSettings.GI_SecondsCountDown_CancelDelay = 5;
-        for (const char *vFile : {"call.gif", "cancel.gif"})
-            QFile::copy(QStringLiteral(STATION_IMAGE_DIR "/") + QLatin1String(vFile),
-                        FStation.zrFile(QStringLiteral("image/") + QLatin1String(vFile)));
+        zrShipBellPictures(FStation);
         FMapSettings.BellImage = ZRBellImageSize{5.0, 8.0};
         FArea = std::make_unique<ZRMapCallArea>(FConnection, *FEngine, [this] { return FMapSettings; });
         FArea->resize(1200, 900);
@@ -82,6 +81,17 @@ public:
             zrInsertCall(FConnection, 900000 + i, zrNowText(),
                          {{"CAL_BELL_CHIP", vBell.BEL_CHIP}, {"CAL_BELL_KEY16", vBell.BEL_KEY16}});
         }
+    }
+
+    // Three maps, a call on each wing and none in the day room, laid out.
+    void zrTwoWingsAndADayRoom()
+    {
+        zrAddPlan(7, QStringLiteral("North Wing"));
+        zrAddPlan(8, QStringLiteral("South Wing"));
+        zrAddPlan(9, QStringLiteral("Day Room"));
+        zrCall(7, 0.3, 0.3);
+        zrCall(8, 0.6, 0.6);
+        zrLayout();
     }
 
     void zrLayout()
@@ -251,12 +261,7 @@ void tst_views_map::unplacedCallHasNoIcon()
 void tst_views_map::activePageFollowsTheStrip()
 {
     ZRMapFixture vF;
-    vF.zrAddPlan(7, QStringLiteral("North Wing"));
-    vF.zrAddPlan(8, QStringLiteral("South Wing"));
-    vF.zrAddPlan(9, QStringLiteral("Day Room"));
-    vF.zrCall(7, 0.3, 0.3);
-    vF.zrCall(8, 0.6, 0.6);
-    vF.zrLayout();
+    vF.zrTwoWingsAndADayRoom();
     QCOMPARE(vF.zrVisibleTabs(), (QStringList{"Default", "North Wing", "South Wing"}));
     QCOMPARE(vF.zrActiveTab(), QStringLiteral("North Wing"));
     for (int i = 0; i < 5; ++i)
@@ -271,12 +276,7 @@ void tst_views_map::activePageFollowsTheStrip()
 void tst_views_map::logRowChoosesItsMap()
 {
     ZRMapFixture vF;
-    vF.zrAddPlan(7, QStringLiteral("North Wing"));
-    vF.zrAddPlan(8, QStringLiteral("South Wing"));
-    vF.zrAddPlan(9, QStringLiteral("Day Room"));
-    vF.zrCall(7, 0.3, 0.3);
-    vF.zrCall(8, 0.6, 0.6);
-    vF.zrLayout();
+    vF.zrTwoWingsAndADayRoom();
     vF.FArea->zrShowMap(8);
     QCOMPARE(vF.zrActiveTab(), QStringLiteral("South Wing"));
     vF.FArea->zrShowMap(9); // its tab is hidden: nothing changes

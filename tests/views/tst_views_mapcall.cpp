@@ -1,4 +1,5 @@
 #include "ZRTestFloorPlan.h"
+#include "ZRTestPictures.h"
 #include "tst_engine_calls_fixture.h"
 
 #include "common/ZRNotifier.h"
@@ -37,11 +38,8 @@ public:
         ZRNotifier::zrSetInstance(&FNotifier);
         ZRViewReport::zrSetReporter(
             [this](const QString &, const QString &, const QString &aMessage) { FReports << aMessage; });
-        if (aPictures) {
-            for (const char *vFile : {"call.gif", "cancel.gif"})
-                QFile::copy(QStringLiteral(STATION_IMAGE_DIR "/") + QLatin1String(vFile),
-                            FCalls.FStation.zrFile(QStringLiteral("image/") + QLatin1String(vFile)));
-        }
+        if (aPictures)
+            zrShipBellPictures(FCalls.FStation);
         for (const auto &[vId, vName] : {std::pair{7, "North Wing"}, std::pair{8, "South Wing"}})
             FCalls.zrExec(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (:ID, :N, :P)"),
                           {{"ID", vId},
