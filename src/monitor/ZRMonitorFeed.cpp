@@ -73,7 +73,7 @@ void ZRMonitorFeed::zrLost(const QString &aMessage)
 {
     if (!FRetry.isActive())
         AppendTextLog(QStringLiteral("LOG"), QStringLiteral("Web monitor: database lost, retrying: ") +
-                                                       QString(aMessage).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+                                                 QString(aMessage).replace(QLatin1Char('\r'), QLatin1Char(' ')));
     FBoard.zrPublish(QJsonDocument(QJsonObject{{QStringLiteral("DataBaseLost"), true},
                                                {QStringLiteral("Now"), ZRTimeText::zrNowText()}})
                          .toJson(QJsonDocument::Compact));

@@ -1,8 +1,8 @@
 #include "ZRTestBell.h"
 #include "ZRTestCall.h"
 #include "ZRTestDatabase.h"
-#include "fixtures/ZRTestStation.h"
 #include "engine/calls/ZRCallScreen.h"
+#include "fixtures/ZRTestStation.h"
 #include "integration/ZRHttpServer.h"
 #include "monitor/ZRMonitorAuth.h"
 #include "monitor/ZRMonitorBoard.h"
@@ -95,9 +95,9 @@ private:
     {
         FConnection->zrStartTransaction();
         const qint64 vId = FNextId++;
-        zrInsertCall(*FConnection, vId, QStringLiteral("26-12-31 11:5%1:00").arg(vId % 10),
-                     {{QStringLiteral("CAL_BELL_CHIP"), QStringLiteral("1A2B3C")},
-                      {QStringLiteral("CAL_DISPLAY1"), aDisplay1}});
+        zrInsertCall(
+            *FConnection, vId, QStringLiteral("26-12-31 11:5%1:00").arg(vId % 10),
+            {{QStringLiteral("CAL_BELL_CHIP"), QStringLiteral("1A2B3C")}, {QStringLiteral("CAL_DISPLAY1"), aDisplay1}});
         FConnection->zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
     }
 
@@ -105,7 +105,8 @@ private:
     {
         httplib::Client vClient("127.0.0.1", FServer->zrPort());
         const auto vAnswer = vClient.Get(("/monitor?key=" + cKey).toStdString());
-        return vAnswer ? vAnswer->get_header_value("Set-Cookie").substr(0, vAnswer->get_header_value("Set-Cookie").find(';'))
+        return vAnswer ? vAnswer->get_header_value("Set-Cookie")
+                             .substr(0, vAnswer->get_header_value("Set-Cookie").find(';'))
                        : std::string();
     }
 
@@ -133,9 +134,9 @@ private slots:
         QByteArray vLonger = vGood;
         vLonger.replace(QByteArray(ZRMonitorAuth::cCookieName) + "=1", QByteArray(ZRMonitorAuth::cCookieName) + "=9");
         QTest::newRow("expiry changed") << vLonger << false;
-        QTest::newRow("signed with another key")
-            << ZRMonitorAuth::cCookieName + QByteArray("=") + ZRMonitorAuth(QStringLiteral("other")).zrSessionValue(cNow)
-            << false;
+        QTest::newRow("signed with another key") << ZRMonitorAuth::cCookieName + QByteArray("=") +
+                                                        ZRMonitorAuth(QStringLiteral("other")).zrSessionValue(cNow)
+                                                 << false;
         QTest::newRow("garbage") << QByteArray("station_monitor=..; x") << false;
         QTest::newRow("none") << QByteArray() << false;
     }
@@ -254,10 +255,8 @@ private slots:
         QTRY_VERIFY(QString::fromStdString(get("/monitor/calls", vCookie)->body).contains(QStringLiteral("x()")));
         const std::string vBody = get("/monitor/calls", vCookie)->body;
         QVERIFY(vBody.find("<script>") == std::string::npos); // never markup on the wire
-        const QJsonArray vCalls = QJsonDocument::fromJson(QByteArray::fromStdString(vBody))
-                                      .object()
-                                      .value(QStringLiteral("Calls"))
-                                      .toArray();
+        const QJsonArray vCalls =
+            QJsonDocument::fromJson(QByteArray::fromStdString(vBody)).object().value(QStringLiteral("Calls")).toArray();
         const ZRCallList vOnScreen = ZRCallScreen::zrReadStackCalls(*FConnection, FSettings->GS_Position_NewCall());
         QCOMPARE(vCalls.size(), vOnScreen.zrCount());
         for (int i = 0; i < vCalls.size(); ++i)
