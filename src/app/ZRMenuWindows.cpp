@@ -1,6 +1,7 @@
 #include "app/ZRMenuWindows.h"
 
 #include "app/ZRStationCore.h"
+#include "views/Tf_MapCall.h"
 #include "views/Tf_StackCall.h"
 
 // Each window plugs in on its own line below, as its screen becomes part of the program.
@@ -16,9 +17,9 @@ ZRMonitoringWindow zrCreateStackView(ZRStationCore &aCore)
     return zrMonitoringWindow(new Tf_StackCall({aCore.fdc_Common(), aCore.zrSettings(), *aCore.zrCallEngine()}), true);
 }
 
-ZRMonitoringWindow zrCreateMapView(ZRStationCore &)
+ZRMonitoringWindow zrCreateMapView(ZRStationCore &aCore)
 {
-    return {}; // zrMonitoringWindow(new Tf_MapCall(...), false)
+    return zrMonitoringWindow(new Tf_MapCall({aCore.fdc_Common(), aCore.zrSettings(), *aCore.zrCallEngine()}), false);
 }
 
 QWidget *zrCreateStatisticsWindow(ZRStationCore &)
