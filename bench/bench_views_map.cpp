@@ -4,6 +4,7 @@
 #include "ZRTestBell.h"
 #include "ZRTestCall.h"
 #include "ZRTestFloorPlan.h"
+#include "ZRTestPictures.h"
 #include "tst_engine_calls_fixture.h"
 
 #include "views/ZRMapCallArea.h"
@@ -58,9 +59,7 @@ class ZRMapBench
 public:
     ZRMapBench()
     {
-        for (const char *vFile : {"call.gif", "cancel.gif"})
-            QFile::copy(QStringLiteral(STATION_IMAGE_DIR "/") + QLatin1String(vFile),
-                        FF.FStation.zrFile(QStringLiteral("image/") + QLatin1String(vFile)));
+        zrShipBellPictures(FF.FStation);
         FF.FSettings.GS_UseMapView = QStringLiteral("1");
         FF.FSettings.GI_SecondsCountDown_DealingTime = 3600;
         FF.zrExec(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (7, 'Ward', :IMAGE)"),

@@ -18,11 +18,17 @@ QString zrFirebirdClientVersion()
 }
 } // namespace
 
+ZRVersionInfo zrVersionInfo()
+{
+    return {QStringLiteral(STATION_VERSION), QStringLiteral(STATION_BUILD_TYPE), QString::fromLatin1(qVersion()),
+            zrFirebirdClientVersion()};
+}
+
 QString zrVersionText()
 {
+    const ZRVersionInfo vInfo = zrVersionInfo();
     return QStringLiteral("station %1\nbuild type: %2\nQt: %3\nFirebird client: %4\n")
-        .arg(QStringLiteral(STATION_VERSION), QStringLiteral(STATION_BUILD_TYPE), QString::fromLatin1(qVersion()),
-             zrFirebirdClientVersion());
+        .arg(vInfo.Version, vInfo.BuildType, vInfo.Qt, vInfo.FirebirdClient);
 }
 
 ZRCommandLine zrParseCommandLine(const QStringList &aArguments)

@@ -14,5 +14,15 @@ struct ZRCommandLine
 // Parses the arguments; --help and --version print and exit the process.
 ZRCommandLine zrParseCommandLine(const QStringList &aArguments);
 
+// The station's version, its build type and the versions of the libraries it runs on.
+struct ZRVersionInfo
+{
+    QString Version;
+    QString BuildType;
+    QString Qt;
+    QString FirebirdClient;
+};
+ZRVersionInfo zrVersionInfo();
+
 // The lines --version prints.
 QString zrVersionText();

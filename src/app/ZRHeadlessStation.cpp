@@ -1,12 +1,10 @@
 #include "app/ZRHeadlessStation.h"
 
-#include "app/ZRExceptionReport.h"
 #include "app/ZRHeadlessView.h"
 #include "app/ZRStationCore.h"
 #include "app/ZRStationLog.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
-#include "engine/ZRReceiverLink.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "store/ZRDataModule.h"
 
@@ -18,18 +16,6 @@ namespace {
 const QString cTitle = QStringLiteral("station");
 // The exit code of a station that lost its database.
 constexpr int cDataBaseLost = 1;
-
-// What the monitoring button does once the view is up: one watchdog tick at once.
-void zrCheckReceiverNow(ZRReceiverLink *aLink)
-{
-    if (!aLink)
-        return;
-    try {
-        aLink->routine_CheckComPortConnected();
-    } catch (const ZRError &vError) {
-        zrReportException(QStringLiteral("QTimer"), QStringLiteral("Timer_CheckComPortConnected"), vError.message());
-    }
-}
 
 // The view in use takes the place of the monitoring window: the engine asks it, call events and
 // the station's own commits refresh it.
@@ -46,7 +32,8 @@ std::unique_ptr<ZRHeadlessView> zrOpenView(ZRStationCore &aCore)
     aCore.zrSetView(vView.get());
     vView->zrSetReportCalls(!aCore.zrIsLocal());
     vView->zrShow();
-    zrCheckReceiverNow(aCore.zrReceiverLink());
+    // What the monitoring button does once the view is up.
+    aCore.zrCheckReceiverNow();
     return vView;
 }
 
@@ -70,7 +57,8 @@ int zrRunHeadlessStation()
     int vExitCode = 0;
     std::unique_ptr<ZRHeadlessView> vView;
     try {
-        vCore.zrStart();
+        if (!vCore.zrStart())
+            throw ZRError(QStringLiteral("Sign-in failed: the station ends."));
         vView = zrOpenView(vCore);
         zrStationLog(QStringLiteral("Station running (%1 database); stop with Ctrl+C or SIGTERM")
                          .arg(vCore.zrIsLocal() ? QStringLiteral("local") : QStringLiteral("remote")));

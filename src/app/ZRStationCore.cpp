@@ -3,6 +3,7 @@
 #include "app/ZRExceptionReport.h"
 #include "app/ZRStationLog.h"
 #include "common/ZRException.h"
+#include "common/ZRNotifier.h"
 #include "common/ZRTextLog.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRLinkStatusLog.h"
@@ -72,16 +73,18 @@ void ZRStationCore::zrSetView(ZRCallView *aView)
         FCallEngine->zrSetView(aView);
 }
 
-void ZRStationCore::zrStart(ZRLoginPrompt *aPrompt)
+bool ZRStationCore::zrStart(ZRLoginPrompt *aPrompt)
 {
     if (FStarted)
-        return;
+        return true;
     FStarted = true;
     zrStationLog(QStringLiteral("Station starting"));
     FInstallation.zrLoad();
     FSettings.SetGS_ActiveLogin(QStringLiteral("1"));
-    if (!FCloudAccount.zrStartUpSignIn(aPrompt))
-        throw ZRError(QStringLiteral("Sign-in failed: the station ends."));
+    if (!FCloudAccount.zrStartUpSignIn(aPrompt)) {
+        zrStationLog(QStringLiteral("Sign-in not completed: the station ends"));
+        return false;
+    }
     const ZRAccount::ZRValues vAccount = FAccount.zrValues();
     zrStationLog(vAccount.LocalMode ? QStringLiteral("Signed in: local mode")
                                     : QStringLiteral("Signed in to the cloud account"));
@@ -97,7 +100,14 @@ void ZRStationCore::zrStart(ZRLoginPrompt *aPrompt)
     FSettings.zrSetLogoStore(FLogoStore.get());
     // Before the settings load: the interval setter creates the backup timer.
     FDataBackupTimer = std::make_unique<ZRDataBackupTimer>(fdc_Common(), FSettings);
-    FSettings.LoadSettings();
+    try {
+        FSettings.LoadSettings();
+    } catch (const ZRError &vError) {
+        // A hand-edited CONFIG.ini must not keep the ward's station down: the configuration
+        // screen can put the value right.
+        FSettingsError = vError.message();
+        ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("Settings"), FSettingsError);
+    }
     FCallEngine = std::make_unique<ZRCallEngine>(fdc_Common(), zrCallSettingsSource(FSettings), FAccount);
     FCallEngine->zrSetView(FView);
 
@@ -110,6 +120,7 @@ void ZRStationCore::zrStart(ZRLoginPrompt *aPrompt)
                      QStringLiteral(": this station shows the hosting station's calls and runs no receiver, "
                                     "HTTP server, delivery or backup"));
     }
+    return true;
 }
 
 void ZRStationCore::zrConnectDataBase()
@@ -155,6 +166,17 @@ void ZRStationCore::zrOpenReceiver()
         zrStationLog(QStringLiteral("Receiver: ") + zrPlainStatus(aText));
     });
     FReceiverLink->zrStart();
+}
+
+void ZRStationCore::zrCheckReceiverNow()
+{
+    if (!FReceiverLink)
+        return;
+    try {
+        FReceiverLink->routine_CheckComPortConnected();
+    } catch (const ZRError &vError) {
+        zrReportException(QStringLiteral("QTimer"), QStringLiteral("Timer_CheckComPortConnected"), vError.message());
+    }
 }
 
 void ZRStationCore::zrStartHttpServer()

@@ -45,9 +45,10 @@ public:
 
     // Start-up: sign-in, database (with bootstrap and upgrade on the hosting station), change
     // events, key list, every setting, then on the hosting station the receiver port with its
-    // watchdog, the HTTP server and the post threads. Raises ZRError with the text to show; the
-    // station then ends, after zrShutdown. aPrompt: the login form, none without windows.
-    void zrStart(ZRLoginPrompt *aPrompt = nullptr);
+    // watchdog, the HTTP server and the post threads. False when the sign-in ends the station
+    // (a login not confirmed): nothing else was started. Raises ZRError with the text to show;
+    // the station then ends, after zrShutdown. aPrompt: the login form, none without windows.
+    bool zrStart(ZRLoginPrompt *aPrompt = nullptr);
     // Post threads, receiver port, HTTP server, then the last backup on the hosting station.
     // Safe to call more than once and after a failed start.
     void zrShutdown();
@@ -62,6 +63,15 @@ public:
     void zrSetView(ZRCallView *aView);
 
     ZRSettings &zrSettings() { return FSettings; }
+    ZRMainFormSettings &zrMainFormSettings() { return FMainForm; }
+    const ZRInstallationSettings &zrInstallation() const { return FInstallation; }
+    ZRCloudAccount &zrCloudAccount() { return FCloudAccount; }
+    ZRAccount::ZRValues zrAccount() const { return FAccount.zrValues(); }
+    // The loader's error when a stored value was refused ('' when every setting loaded); the
+    // station runs on with the settings read before it.
+    const QString &zrSettingsError() const { return FSettingsError; }
+    // One receiver watchdog tick now, its error reported (what opening the monitoring view does).
+    void zrCheckReceiverNow();
     // Null before the start and after the shutdown.
     ZRDataModule *zrDataModule() const { return FDataModule.get(); }
     ZRCallEngine *zrCallEngine() const { return FCallEngine.get(); }
@@ -102,5 +112,6 @@ private:
     std::unique_ptr<ZRCloudPostThread> FThread_CloudPost;
     std::unique_ptr<ZRRestPostThread> FThread_RestPost;
     QTimer *FTimer_DataBase = nullptr;
+    QString FSettingsError;
     bool FStarted = false;
 };

@@ -1,4 +1,7 @@
 #include "app/ZRCommandLine.h"
+#ifdef STATION_DESKTOP
+#include "app/ZRDesktopStation.h"
+#endif
 #include "app/ZRHeadlessStation.h"
 #include "app/ZRReportingApplication.h"
 #include "common/ZRException.h"
@@ -16,6 +19,9 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
 
 namespace {
 void zrPrintError(const ZRError &aError)
@@ -46,11 +52,58 @@ int zrCreateDatabase()
     }
     return 0;
 }
+
+bool zrHasArgument(int argc, char *argv[], std::initializer_list<const char *> aNames)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char *vName : aNames)
+            if (std::strcmp(argv[i], vName) == 0)
+                return true;
+    return false;
+}
+
+// Windows unless the command line asks for none: the other modes run without a display.
+bool zrDesktopWanted(int argc, char *argv[])
+{
+#ifdef STATION_DESKTOP
+    return !zrHasArgument(argc, argv,
+                          {"--headless", "--create-database", "--version", "-v", "--help", "-h", "--help-all"});
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return false;
+#endif
+}
+
+// An error before the station runs: a message box on the desktop, else the console.
+void zrShowStartError(bool aDesktop, const QString &aText)
+{
+#ifdef STATION_DESKTOP
+    if (aDesktop) {
+        zrShowDesktopMessage(aText);
+        return;
+    }
+#else
+    Q_UNUSED(aDesktop);
+#endif
+    zrPrintError(ZRError(aText));
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    ZRReportingApplication<QCoreApplication> vApp(argc, argv);
+    const bool vDesktop = zrDesktopWanted(argc, argv);
+#ifdef STATION_DESKTOP
+    if (vDesktop && !zrHasDisplay()) {
+        std::fputs("No display to open the station's windows on: start it with --headless, or set DISPLAY.\n", stderr);
+        return 2;
+    }
+    const std::unique_ptr<QCoreApplication> vApp =
+        vDesktop ? zrNewDesktopApplication(argc, argv)
+                 : std::make_unique<ZRReportingApplication<QCoreApplication>>(argc, argv);
+#else
+    const auto vApp = std::make_unique<ZRReportingApplication<QCoreApplication>>(argc, argv);
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("station"));
     zrQuitOnSignals();
     const ZRCommandLine vLine = zrParseCommandLine(QCoreApplication::arguments());
@@ -59,18 +112,23 @@ int main(int argc, char *argv[])
     try {
         ZRSingleInstance vInstance(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         if (!vInstance.zrAcquire()) {
-            ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("station"), vInstance.zrRunningMessage());
+            if (vDesktop)
+                zrShowStartError(true, vInstance.zrRunningMessage());
+            else
+                ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("station"), vInstance.zrRunningMessage());
             return 1;
         }
         ZRStationFolder::zrPrepare();
         if (vLine.CreateDatabase)
             return zrCreateDatabase();
-        if (vLine.Headless)
+        if (!vDesktop)
             return zrRunHeadlessStation();
+#ifdef STATION_DESKTOP
+        return zrRunDesktopStation();
+#endif
     } catch (const ZRError &vError) {
-        zrPrintError(vError);
+        zrShowStartError(vDesktop, vError.message());
         return 1;
     }
-    std::fputs("The desktop windows are not part of this build yet; start the station with --headless.\n", stderr);
-    return 2;
+    return 0;
 }

@@ -44,16 +44,6 @@ const QString cSendCheck = QStringLiteral("ManagerSend All Check");
 const QString cSendUnCheck = QStringLiteral("ManagerSend All UnCheck");
 const QString cPortNotFound = QStringLiteral("Error761: Port Was Not Found");
 
-// The bells with their map's name, type text and sort keys: repeaters first, keys in number
-// order within a chip.
-const QString cBellSQL = QStringLiteral(
-    "SELECT B.*, M.MAP_NAME, "
-    "CASE B.BEL_TYPE WHEN '0' THEN 'Repeater' WHEN '1' THEN 'Call' WHEN '2' THEN 'PairCancel' "
-    "WHEN '3' THEN 'ManagerCancel' WHEN '4' THEN 'GroupCancel' WHEN '5' THEN 'TotalCancel' END AS BEL_TYPESTR, "
-    "CASE WHEN B.BEL_TYPE='0' THEN '0' ELSE '1' END AS SORT_DEVICE_TYPE, "
-    "LPAD(TRIM(B.BEL_KEY), 4, '0') AS SORT_BEL_KEY "
-    "FROM T_BELL B LEFT JOIN T_MAP M ON M.MAP_ZRID=B.MAP_ZRID "
-    "ORDER BY SORT_DEVICE_TYPE, B.BEL_GROUP, B.BEL_CHIP, SORT_BEL_KEY");
 // The aliases of the odd call keys.
 const QString cAliasSQL = QStringLiteral("SELECT * FROM T_BELLALIAS WHERE TRIM(BAS_KEY) IN "
                                          "('1','3','5','7','9','11','13','17','19','21','23') "
@@ -95,8 +85,7 @@ Tf_Bell::Tf_Bell(const ZRBellScreenParts &aParts, QWidget *aParent)
 {
     setObjectName(QStringLiteral("f_Bell"));
     setWindowTitle(cTitle);
-    setAttribute(Qt::WA_DeleteOnClose);
-    fdq_Bell->setSQL(cBellSQL);
+    fdq_Bell->setSQL(ZRBellColumns::zrBellSQL());
     fdq_Bell->setUpdateTable(QStringLiteral("T_BELL"));
     fdq_BellAlias->setSQL(cAliasSQL);
     FBells = new ZRDataSet(*fdq_Bell, this);
@@ -294,17 +283,22 @@ void Tf_Bell::zrInitAliasGrid()
 
 void Tf_Bell::oroutine_FormShow()
 {
-    if (!zrIsFirstShow())
-        return;
-    resize(1380, std::max(height(), 720));
+    // The main window keeps the screen between shows; each show reads every tab again (a close
+    // with cached edits is refused, so none are lost here).
+    if (zrIsFirstShow())
+        resize(1380, std::max(height(), 720));
     try {
         routine_RefreshBell();
         routine_RefreshBellAlias();
     } catch (const ZRError &vError) {
         zrShowError(vError.message());
     }
-    zrInitBellGrid();
-    zrInitAliasGrid();
+    if (zrIsFirstShow()) {
+        zrInitBellGrid();
+        zrInitAliasGrid();
+        // The grid captions came after the form's own translation pass.
+        zrTranslateComponent();
+    }
     zrApplyVisibility();
     emit zrRefreshMap();
 }
@@ -443,12 +437,11 @@ void Tf_Bell::routine_RefreshBell()
 {
     FBellEditMode = cBrowse;
     ZRGrid::zrSetGridMode(dgrd_Bell, cBrowse);
-    const int vRow = zrViewRow(FBells->zrCurrentRow());
+    const int vColumn = std::max(0, dgrd_Bell->currentIndex().column());
     FBells->RefreshKeepingPosition();
     const int vNow = zrViewRow(FBells->zrCurrentRow());
     if (vNow >= 0)
-        dgrd_Bell->setCurrentIndex(FBellList->index(vNow, std::max(0, dgrd_Bell->currentIndex().column())));
-    Q_UNUSED(vRow);
+        dgrd_Bell->setCurrentIndex(FBellList->index(vNow, vColumn));
     zrUpdateActions();
 }
 
@@ -584,6 +577,8 @@ void Tf_Bell::routine_ImportBell()
     vProgress.setMinimumDuration(300);
     // Learning frames wait until the rows are in, so no frame handling interleaves with them.
     FImporting = true;
+    // The grid reads the list once afterwards instead of following every cell of every row.
+    FBellFilter->setSourceModel(nullptr);
     try {
         ZRExcel vExcel(1, 2);
         vExcel.xlsLoadFromFile(vFile, [&vProgress](int aPercent) { vProgress.setValue(aPercent / 2); });
@@ -601,6 +596,7 @@ void Tf_Bell::routine_ImportBell()
         vProgress.reset();
         zrShowError(vError.message());
     }
+    FBellFilter->setSourceModel(FBells);
     FIdBlock = 1;
     FImporting = false;
     const QList<ZRLearnedBell> vLearned = std::exchange(FLearnedDuringImport, {});

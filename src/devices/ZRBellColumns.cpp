@@ -53,6 +53,20 @@ const ZRBellColumn &zrColumn(const QString &aField)
     return zrColumns().at(vIndex);
 }
 
+const QString &zrBellSQL()
+{
+    // Repeaters first, keys in number order within a chip.
+    static const QString vSQL = QStringLiteral(
+        "SELECT B.*, M.MAP_NAME, "
+        "CASE B.BEL_TYPE WHEN '0' THEN 'Repeater' WHEN '1' THEN 'Call' WHEN '2' THEN 'PairCancel' "
+        "WHEN '3' THEN 'ManagerCancel' WHEN '4' THEN 'GroupCancel' WHEN '5' THEN 'TotalCancel' END AS BEL_TYPESTR, "
+        "CASE WHEN B.BEL_TYPE='0' THEN '0' ELSE '1' END AS SORT_DEVICE_TYPE, "
+        "LPAD(TRIM(B.BEL_KEY), 4, '0') AS SORT_BEL_KEY "
+        "FROM T_BELL B LEFT JOIN T_MAP M ON M.MAP_ZRID=B.MAP_ZRID "
+        "ORDER BY SORT_DEVICE_TYPE, B.BEL_GROUP, B.BEL_CHIP, SORT_BEL_KEY");
+    return vSQL;
+}
+
 namespace {
 const QStringList cAllTypes{QStringLiteral("Repeater"),    QStringLiteral("Call"),
                             QStringLiteral("PairCancel"),  QStringLiteral("ManagerCancel"),

@@ -27,6 +27,9 @@ const QList<ZRBellColumn> &zrColumns();
 int zrIndexOf(const QString &aField);
 const ZRBellColumn &zrColumn(const QString &aField);
 
+// The bells query of the screen: every T_BELL column, MAP_NAME, BEL_TYPESTR and the sort keys.
+const QString &zrBellSQL();
+
 // The type list of the "TYPE" editor, in BEL_TYPE order from "1".
 const QStringList &zrTypeTexts();
 // BEL_TYPESTR of a BEL_TYPE ("0" "Repeater" ... "5" "TotalCancel"); empty for another value.

@@ -35,18 +35,25 @@ struct ZRObjectRef
     }
 };
 
+// The compound document of a file, one reference owned by the caller.
+gpointer zrOpenOle2(const QString &aFileName)
+{
+    zrInitGsf();
+    GError *vError = nullptr;
+    const ZRObjectRef vInput{gsf_input_stdio_new(QFile::encodeName(aFileName).constData(), &vError)};
+    if (!vInput.Object)
+        throw ZRError(zrTakeError(vError, "cannot open the file"));
+    gpointer vOle = gsf_infile_msole_new(GSF_INPUT(vInput.Object), &vError);
+    if (!vOle)
+        throw ZRError(QStringLiteral("the file is damaged or truncated (%1)").arg(zrTakeError(vError, "OLE2")));
+    return vOle;
+}
+
 } // namespace
 
 QStringList ZRGsf::zrOle2Streams(const QString &aFileName)
 {
-    zrInitGsf();
-    GError *vError = nullptr;
-    ZRObjectRef vInput{gsf_input_stdio_new(QFile::encodeName(aFileName).constData(), &vError)};
-    if (!vInput.Object)
-        throw ZRError(zrTakeError(vError, "cannot open the file"));
-    ZRObjectRef vOle{gsf_infile_msole_new(GSF_INPUT(vInput.Object), &vError)};
-    if (!vOle.Object)
-        throw ZRError(QStringLiteral("the file is damaged or truncated (%1)").arg(zrTakeError(vError, "OLE2")));
+    const ZRObjectRef vOle{zrOpenOle2(aFileName)};
     QStringList vNames;
     const int vCount = gsf_infile_num_children(GSF_INFILE(vOle.Object));
     for (int i = 0; i < vCount; ++i) {
@@ -58,14 +65,7 @@ QStringList ZRGsf::zrOle2Streams(const QString &aFileName)
 
 QByteArray ZRGsf::zrOle2Stream(const QString &aFileName, const QString &aStreamName, qint64 aLimit)
 {
-    zrInitGsf();
-    GError *vError = nullptr;
-    ZRObjectRef vInput{gsf_input_stdio_new(QFile::encodeName(aFileName).constData(), &vError)};
-    if (!vInput.Object)
-        throw ZRError(zrTakeError(vError, "cannot open the file"));
-    ZRObjectRef vOle{gsf_infile_msole_new(GSF_INPUT(vInput.Object), &vError)};
-    if (!vOle.Object)
-        throw ZRError(QStringLiteral("the file is damaged or truncated (%1)").arg(zrTakeError(vError, "OLE2")));
+    const ZRObjectRef vOle{zrOpenOle2(aFileName)};
     ZRObjectRef vStream{gsf_infile_child_by_name(GSF_INFILE(vOle.Object), aStreamName.toUtf8().constData())};
     if (!vStream.Object)
         return QByteArray();

@@ -42,6 +42,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QtConcurrent>
 
 namespace {
 using Column = ZRStatisticsModel::Column;
@@ -97,6 +98,7 @@ Tf_Statistics::Tf_Statistics(ZRConnection &aConnection, ZRSettings &aSettings, Q
     , FModel(new ZRStatisticsModel(this))
     , FFilter(new ZRStatisticsFilter(*FModel, this))
 {
+    connect(&FRead, &QFutureWatcherBase::finished, this, [this] { zrRun([this] { zrReadDone(); }); });
     setObjectName(QStringLiteral("f_Statistics"));
     setWindowTitle(QStringLiteral("STATISTICS"));
     setMinimumSize(1000, 600);
@@ -154,7 +156,11 @@ Tf_Statistics::Tf_Statistics(ZRConnection &aConnection, ZRSettings &aSettings, Q
     vPage->addWidget(vSplitter, 1);
 }
 
-Tf_Statistics::~Tf_Statistics() = default;
+Tf_Statistics::~Tf_Statistics()
+{
+    // The worker holds its own attachment; let it finish before the window goes.
+    FRead.waitForFinished();
+}
 
 void Tf_Statistics::zrBuildToolBar(QWidget *aPage)
 {
@@ -196,6 +202,9 @@ void Tf_Statistics::zrBuildToolBar(QWidget *aPage)
     btn_ExportBell->setObjectName(QStringLiteral("btn_ExportBell"));
     btn_ExportXlsx = new QPushButton(QStringLiteral("Export .xlsx"));
     btn_ExportXlsx->setObjectName(QStringLiteral("btn_ExportXlsx"));
+    lbl_Reading = new QLabel(QStringLiteral("Reading calls..."));
+    lbl_Reading->setObjectName(QStringLiteral("lbl_Reading"));
+    lbl_Reading->hide();
 
     vRow->addWidget(btn_RefreshStatistics01);
     vRow->addWidget(edt_DateFrom_Statistics01);
@@ -210,6 +219,8 @@ void Tf_Statistics::zrBuildToolBar(QWidget *aPage)
     vRow->addWidget(new QLabel(QStringLiteral("Display Keyword")));
     vRow->addWidget(edt_SearchKeyWord_Statistics01);
     vRow->addWidget(btn_Search_Statistics01);
+    vRow->addSpacing(16);
+    vRow->addWidget(lbl_Reading);
     vRow->addStretch(1);
     vRow->addWidget(btn_ExportBell);
     vRow->addWidget(btn_ExportXlsx);
@@ -353,12 +364,41 @@ ZRStatisticsSelection Tf_Statistics::zrSelection() const
     return vSelection;
 }
 
+bool Tf_Statistics::zrIsReading() const
+{
+    return FRead.isRunning();
+}
+
 void Tf_Statistics::btn_RefreshStatistics01Click()
 {
-    FModel->zrSetRows(ZRStatisticsRows::zrRead(FConnection, zrSelection()));
-    zrRebuildMethods(ZRStatisticsRows::zrAliases(FConnection));
+    if (FRead.isRunning()) {
+        FReadAgain = true; // the choices changed while reading: read once more when done
+        return;
+    }
+    lbl_Reading->show();
+    setCursor(Qt::BusyCursor);
+    FRead.setFuture(QtConcurrent::run(ZRStatisticsRows::zrReadOnOwnConnection, FConnection.zrParams(), zrSelection()));
+}
+
+void Tf_Statistics::zrReadDone()
+{
+    if (FReadAgain) {
+        FReadAgain = false;
+        FRead.setFuture(
+            QtConcurrent::run(ZRStatisticsRows::zrReadOnOwnConnection, FConnection.zrParams(), zrSelection()));
+        return;
+    }
+    lbl_Reading->hide();
+    unsetCursor();
+    ZRStatisticsRead vRead = FRead.result();
+    if (!vRead.Error.isEmpty())
+        throw ZRError(vRead.Error);
+    FModel->zrSetRows(std::move(vRead.Rows));
+    zrRebuildMethods(vRead.Aliases);
     zrShowResponseTime();
     btn_Search_Statistics01Click();
+    if (const int vRow = FModel->zrRowOf(std::exchange(FKeepCall, 0)); vRow >= 0)
+        dgrd_Statistics01->setCurrentIndex(FFilter->mapFromSource(FModel->index(vRow, Column::cICALC_DISPLAY)));
 }
 
 void Tf_Statistics::zrRebuildMethods(const QStringList &aAliases)
@@ -526,10 +566,8 @@ void Tf_Statistics::zrDeleteCalls(const QList<qint64> &aIds)
     }
     vProgress.reset();
     // The list again, on the same call when it is still there.
+    FKeepCall = vCurrent;
     btn_RefreshStatistics01Click();
-    const int vRow = FModel->zrRowOf(vCurrent);
-    if (vRow >= 0)
-        dgrd_Statistics01->setCurrentIndex(FFilter->mapFromSource(FModel->index(vRow, Column::cICALC_DISPLAY)));
 }
 
 QString Tf_Statistics::btn_ExportBellClick(bool aXlsx)

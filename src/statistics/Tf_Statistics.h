@@ -1,9 +1,12 @@
 #pragma once
 
 #include "statistics/ZRStatisticsChart.h"
+#include "statistics/ZRStatisticsRows.h"
 #include "statistics/ZRStatisticsSelection.h"
 #include "statistics/ZRStatisticsSummary.h"
 #include "ui/ZRForm.h"
+
+#include <QFutureWatcher>
 
 class QChartView;
 class QComboBox;
@@ -35,7 +38,11 @@ public:
     // The choices of the tool bar as they stand.
     ZRStatisticsSelection zrSelection() const;
     const ZRStatisticsSummary &zrSummary() const { return FSummary; }
+    // A refresh is reading the calls (on a worker with its own attachment).
+    bool zrIsReading() const;
 
+    // Reads the calls of the period on a worker; the list, the summary and the chart follow
+    // when it is done.
     void btn_RefreshStatistics01Click();
     void btn_Search_Statistics01Click();
     void edt_Statistics01_ChartClick();
@@ -52,6 +59,7 @@ private:
     void zrBuildToolBar(QWidget *aPage);
     QWidget *zrBuildSummary();
     void zrSetDefaults();
+    void zrReadDone();
     void zrRebuildMethods(const QStringList &aAliases);
     void zrShowResponseTime();
     void zrShowSummary();
@@ -64,6 +72,9 @@ private:
     ZRStatisticsFilter *FFilter;
     ZRStatisticsSummary FSummary;
     bool FHandlersAttached = false;
+    QFutureWatcher<ZRStatisticsRead> FRead;
+    bool FReadAgain = false;
+    qint64 FKeepCall = 0; // the call to stand on again after the next read
 
     QTabWidget *pc_Statistics;
     QPushButton *btn_RefreshStatistics01;
@@ -76,6 +87,7 @@ private:
     QPushButton *btn_Search_Statistics01;
     QPushButton *btn_ExportBell;
     QPushButton *btn_ExportXlsx;
+    QLabel *lbl_Reading;
     QTableView *dgrd_Statistics01;
     QLabel *lbl_CallCount;
     QLabel *lbl_BeforeCount;

@@ -68,14 +68,16 @@ QList<QPair<QString, int>> zrRead(ZRConnection &aConnection, const ZRStatisticsS
     const QString vGroup = vByDate ? QStringLiteral("SUBSTRING(D.CAL_CALL_TIME FROM 1 FOR 8)")
                                    : QStringLiteral("SUBSTRING(D.CAL_CALL_TIME FROM 10 FOR 2)");
     const auto vQuery = aConnection.NewQuery();
-    vQuery->setSQL(
-        QStringLiteral("SELECT %1 AS %2, COUNT(*) AS %3 FROM T_DATE_LIST D "
-                       "LEFT JOIN T_BELL B ON B.BEL_CHIP = D.CAL_BELL_CHIP AND B.BEL_KEY16 = D.CAL_BELL_KEY16 "
-                       "LEFT JOIN T_BELLALIAS A ON TRIM(A.BAS_KEY) = TRIM(B.BEL_KEY) "
-                       "WHERE %4 GROUP BY 1 ORDER BY 1")
-            .arg(vGroup, vByDate ? QStringLiteral("THE_DATE") : QStringLiteral("THE_HOUR"),
-                 vByDate ? QStringLiteral("CALLCOUNT_ONDATE") : QStringLiteral("CALLCOUNT_ONHOUR"),
-                 vConditions.join(QStringLiteral(" AND "))));
+    // The bells and their aliases only where the method asks for an alias.
+    const QString vJoins =
+        aSelection.Method >= ZRDealingMethod::dmFirstAlias
+            ? QStringLiteral("JOIN T_BELL B ON B.BEL_CHIP = D.CAL_BELL_CHIP AND B.BEL_KEY16 = D.CAL_BELL_KEY16 "
+                             "JOIN T_BELLALIAS A ON TRIM(A.BAS_KEY) = TRIM(B.BEL_KEY) ")
+            : QString();
+    vQuery->setSQL(QStringLiteral("SELECT %1 AS %2, COUNT(*) AS %3 FROM T_DATE_LIST D %4WHERE %5 GROUP BY 1 ORDER BY 1")
+                       .arg(vGroup, vByDate ? QStringLiteral("THE_DATE") : QStringLiteral("THE_HOUR"),
+                            vByDate ? QStringLiteral("CALLCOUNT_ONDATE") : QStringLiteral("CALLCOUNT_ONHOUR"), vJoins,
+                            vConditions.join(QStringLiteral(" AND "))));
     vQuery->setParam(QStringLiteral("CALL_FROM"), aSelection.zrCallTimeFrom());
     vQuery->setParam(QStringLiteral("CALL_BELOW"), aSelection.zrCallTimeBelow());
     if (!vByDate) {

@@ -7,6 +7,7 @@
 #include <array>
 
 class ZRConnection;
+struct ZRConnectionParams;
 
 // One call of the statistics list with its computed fields.
 struct ZRStatisticsRow
@@ -32,11 +33,24 @@ struct ZRStatisticsRow
     bool zrIsTreated() const;
 };
 
+// What a refresh reads: the calls and the aliases of the dealing-method list, or the error that
+// stopped it.
+struct ZRStatisticsRead
+{
+    QList<ZRStatisticsRow> Rows;
+    QStringList Aliases;
+    QString Error;
+};
+
 namespace ZRStatisticsRows {
 
 // The calls of the selection's period and time of day, newest first, read in one statement
 // served by the call-time index; the method and the keyword are not applied here.
 QList<ZRStatisticsRow> zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection);
+
+// zrRead and zrAliases on an attachment of its own, for a worker thread: years of calls take
+// seconds to read, and the window keeps painting meanwhile.
+ZRStatisticsRead zrReadOnOwnConnection(const ZRConnectionParams &aParams, const ZRStatisticsSelection &aSelection);
 
 // The distinct aliases of the call keys, in alias order.
 QStringList zrAliases(ZRConnection &aConnection);

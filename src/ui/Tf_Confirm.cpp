@@ -81,5 +81,12 @@ void Tf_Confirm::keyPressEvent(QKeyEvent *aEvent)
         zrSetModalResult(ZRModalResult::mrNo);
         return;
     }
+    // A form is no dialog to Qt: Enter presses the button that has the focus.
+    if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) {
+        if (auto *vButton = qobject_cast<QPushButton *>(focusWidget())) {
+            vButton->click();
+            return;
+        }
+    }
     ZRForm::keyPressEvent(aEvent);
 }

@@ -1,6 +1,7 @@
 #include "ui/ZRWindowNotifier.h"
 
 #include "common/ZRClock.h"
+#include "common/ZRTextLog.h"
 #include "ui/Tf_Confirm.h"
 #include "ui/Tf_Notification.h"
 #include "ui/ZRFormats.h"
@@ -9,6 +10,15 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+
+namespace {
+// What a person was shown stays in the log "LOG" too, as without windows.
+void zrLog(const QString &aKind, const QString &aTitle, const QString &aText)
+{
+    const QString vHead = aTitle.isEmpty() ? aKind : QStringLiteral("%1 [%2]").arg(aKind, aTitle);
+    zrLogAndPrint(vHead + QStringLiteral(": ") + aText, stderr);
+}
+} // namespace
 
 ZRWindowNotifier::ZRWindowNotifier(QObject *aParent)
     : QObject(aParent)
@@ -68,6 +78,7 @@ void ZRWindowNotifier::zrShowMessageHere(const QString &aTitle, const QString &a
     // A message that is up already (the port watchdog repeats its every tick) is not stacked.
     if (zrShowingMessages().contains(aText))
         return;
+    zrLog(QStringLiteral("Message"), aTitle, aText);
     auto *vBox = new QMessageBox(QMessageBox::Information, aTitle.isEmpty() ? QApplication::applicationName() : aTitle,
                                  ZRFormats::zrShownText(aText), QMessageBox::Ok);
     vBox->setObjectName(QStringLiteral("ZRMessageBox"));
@@ -119,6 +130,7 @@ void ZRWindowNotifier::zrQueueAnswer(const ZRConfirmAnswer &aAnswer)
 
 void ZRWindowNotifier::zrNotify(const QString &aTitle, const QString &aContent)
 {
+    zrLog(QStringLiteral("Notification"), aTitle, aContent);
     QMutexLocker vLock(&FLock);
     FPending.append({aTitle, ZRClock::zrNow(), aContent});
     // Only the newest fit into the window; older ones of a flood need not wait in memory.

@@ -24,6 +24,7 @@ class Tf_Notification;
 // thread: they are queued to the GUI thread in batches, so a flood keeps the window
 // responsive, and the window keeps the newest ZRNotificationModel::cDefaultCap entries.
 // From another thread a message is shown without waiting, a confirmation waits for its answer.
+// Every message and notification shown is also a line of the log "LOG", as without windows.
 //
 // Tests: zrSetBlocking(false) shows message boxes without waiting for them; zrQueueAnswer
 // answers the next confirmation without showing it.

@@ -138,11 +138,33 @@ void ZRMapCallArea::oroutine_RebuildIcons(const QDateTime &aTickNow)
     }
     if (vLastPage)
         FPages->setCurrentWidget(vLastPage);
+    if (!FTickedSinceRebuild) {
+        QList<qint64> vIds;
+        for (const TBell *vIcon : std::as_const(FIcons))
+            vIds << vIcon->FCAL_ZRID();
+        zrShowStrip(FCarousel.zrKeep(vIds), aTickNow, FSettings());
+        return;
+    }
+    FTickedSinceRebuild = false;
     FCarousel.zrReset();
-    oroutine_FlashViewData(aTickNow);
+    zrStep(aTickNow);
 }
 
 void ZRMapCallArea::oroutine_FlashViewData(const QDateTime &aTickNow)
+{
+    FTickedSinceRebuild = true;
+    zrStep(aTickNow);
+}
+
+void ZRMapCallArea::zrShowStrip(int aShown, const QDateTime &aTickNow, const ZRMapViewSettings &aSettings)
+{
+    if (aShown >= 0)
+        zrShowCall(*FIcons.at(aShown), aShown, aTickNow, aSettings);
+    else
+        FStrip->zrShow(zrEmptyLook(aSettings));
+}
+
+void ZRMapCallArea::zrStep(const QDateTime &aTickNow)
 {
     if (!FCarousel.zrTick())
         return;
@@ -150,11 +172,7 @@ void ZRMapCallArea::oroutine_FlashViewData(const QDateTime &aTickNow)
     QList<qint64> vIds;
     for (const TBell *vIcon : std::as_const(FIcons))
         vIds << vIcon->FCAL_ZRID();
-    const int vShown = FCarousel.zrChoose(vIds);
-    if (vShown >= 0)
-        zrShowCall(*FIcons.at(vShown), vShown, aTickNow, vSettings);
-    else
-        FStrip->zrShow(zrEmptyLook(vSettings));
+    zrShowStrip(FCarousel.zrChoose(vIds), aTickNow, vSettings);
 
     bool vDBChanged = false;
     bool vWarning = false;

@@ -33,6 +33,8 @@ public:
     ~ZRMapCallArea() override;
 
     void oroutine_SetViewLayout(const QDateTime &aTickNow);
+    // A rebuild moves the strip on at once, but only once between two ticks: a change of this
+    // station is read again by its own change event, and that must not skip a call.
     void oroutine_RebuildIcons(const QDateTime &aTickNow);
     void oroutine_FlashViewData(const QDateTime &aTickNow);
 
@@ -55,6 +57,8 @@ public:
     ZRMapDisplayStrip *zrStrip() const { return FStrip; }
 
 private:
+    void zrStep(const QDateTime &aTickNow);
+    void zrShowStrip(int aShown, const QDateTime &aTickNow, const ZRMapViewSettings &aSettings);
     ZRMapPage *zrPage(qint64 aTag) const;
     void zrSetTabVisible(ZRMapPage *aPage, bool aVisible);
     void zrClearIcons();
@@ -69,5 +73,6 @@ private:
     ZRCallList FCalls;
     QList<TBell *> FIcons;
     ZRMapCarousel FCarousel;
+    bool FTickedSinceRebuild = true;
     bool FWarning = false;
 };

@@ -16,6 +16,17 @@ int ZRMapCarousel::zrChoose(const QList<qint64> &aCallIds)
     return vIndex;
 }
 
+int ZRMapCarousel::zrKeep(const QList<qint64> &aCallIds)
+{
+    if (aCallIds.isEmpty()) {
+        FShownCallId = -1;
+        return -1;
+    }
+    const int vIndex = qMax(0, int(aCallIds.indexOf(FShownCallId)));
+    FShownCallId = aCallIds.at(vIndex);
+    return vIndex;
+}
+
 QString ZRMapCarousel::zrIndexText(int aIndex, int aCount)
 {
     if (aIndex < 0 || aCount <= 0)

@@ -20,6 +20,9 @@ public:
     // the call to show, and it becomes the shown one. With no icons: -1, and the shown id and
     // counter are reset.
     int zrChoose(const QList<qint64> &aCallIds);
+    // The place of the shown call without moving on (the first icon when it is gone); -1 and
+    // the shown id reset without icons.
+    int zrKeep(const QList<qint64> &aCallIds);
 
     // "n/m" for the shown place (counted from 1) of m icons, "0" without icons.
     static QString zrIndexText(int aIndex, int aCount);

@@ -51,7 +51,14 @@ private:
     {
         FForm = std::make_unique<Tf_Statistics>(*FConnection, *FSettings);
         FForm->show();
+        settle();
         return *FForm;
+    }
+
+    // Until the calls are read and shown, as the "Reading calls..." note tells a person.
+    void settle() const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!FForm->findChild<QLabel *>(QStringLiteral("lbl_Reading"))->isVisible(), 20000);
     }
 
     template <typename T> T *child(const char *aName) const
@@ -151,6 +158,7 @@ private slots:
         vMethod->setCurrentIndex(vZeta);
         FConnection->zrRun(QStringLiteral("UPDATE T_BELLALIAS SET BAS_ALIAS = 'Eta' WHERE BAS_KEY = ' 1'"));
         QTest::mouseClick(child<QPushButton>("btn_RefreshStatistics01"), Qt::LeftButton);
+        settle();
         QCOMPARE(vMethod->currentIndex(), 0);
         QVERIFY(vMethod->findText(QStringLiteral("Eta")) >= 6);
     }
@@ -182,6 +190,7 @@ private slots:
         QCOMPARE(FConnection->zrRun(QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST")).Rows.at(0).at(0).toInt(), 3);
         notifier().zrQueueAnswer({true, {}});
         vForm.DeleteAll1Click();
+        settle();
         QCOMPARE(FConnection->zrRun(QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST")).Rows.at(0).at(0).toInt(), 1);
         QCOMPARE(listed(), 0);
         vKeyword->clear();

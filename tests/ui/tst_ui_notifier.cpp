@@ -27,6 +27,8 @@ private slots:
     void aFloodIsCappedAndStaysResponsive();
     void confirmation_data();
     void confirmation();
+    void confirmationByKeyboard_data();
+    void confirmationByKeyboard();
     void confirmationFromAWorkerWaitsForTheAnswer();
     void aMessageShowsOnceAndIsWithdrawn();
 
@@ -164,6 +166,35 @@ void tst_ui_notifier::confirmation()
     QCOMPARE(vAnswer.Memo, aMemo);
 }
 
+void tst_ui_notifier::confirmationByKeyboard_data()
+{
+    QTest::addColumn<QString>("aFocus");
+    QTest::addColumn<int>("aKey");
+    QTest::addColumn<bool>("aYes");
+    QTest::newRow("Enter on No, where the focus starts") << "" << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter on Yes") << "btn_Yes" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Escape") << "btn_Yes" << int(Qt::Key_Escape) << false;
+}
+
+void tst_ui_notifier::confirmationByKeyboard()
+{
+    QFETCH(QString, aFocus);
+    QFETCH(int, aKey);
+    QFETCH(bool, aYes);
+    QTimer::singleShot(0, [&] {
+        for (QWidget *vWidget : QApplication::topLevelWidgets()) {
+            auto *vForm = qobject_cast<Tf_Confirm *>(vWidget);
+            if (!vForm || !vForm->isVisible())
+                continue;
+            QVERIFY(QTest::qWaitForWindowActive(vForm));
+            if (!aFocus.isEmpty())
+                vForm->findChild<QPushButton *>(aFocus)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(aKey));
+        }
+    });
+    QCOMPARE(ZRNotifier::zrInstance().zrConfirm(QStringLiteral("Logout"), QStringLiteral("Continue?")).Yes, aYes);
+}
+
 void tst_ui_notifier::confirmationFromAWorkerWaitsForTheAnswer()
 {
     QString vShown;
@@ -194,6 +225,9 @@ void tst_ui_notifier::aMessageShowsOnceAndIsWithdrawn()
     zrOnWorker([vText] { ZRNotifier::zrInstance().zrWithdrawMessage(vText); });
     QTRY_COMPARE(zrVisibleMessageTexts(), QStringList{QStringLiteral("line 1\nline 2")});
     QCOMPARE(FNotifier->zrShowingMessages(), QStringList{QStringLiteral("line 1\rline 2")});
+    // Shown once, logged once.
+    QCOMPARE(FStation->zrReadText(QStringLiteral("data/LOG.txt")).count(QStringLiteral("Message [ComPort]: ") + vText),
+             1);
     // Shown again after the withdrawal, as the watchdog does when the receiver goes silent again.
     ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("ComPort"), vText);
     QTRY_COMPARE(zrVisibleMessageTexts().size(), 2);

@@ -1,5 +1,6 @@
 #include "ZRTestBell.h"
 #include "ZRTestDatabase.h"
+#include "ZRTestPictures.h"
 #include "fixtures/ZRTestStation.h"
 
 #include "store/ZRConnection.h"
@@ -36,12 +37,7 @@ public:
 
 void zrShipPictures(const ZRTestStation &aStation)
 {
-    for (const char *vFile : {"call.gif", "cancel.gif"}) {
-        const QString vName = QString::fromLatin1(vFile);
-        QFile::remove(aStation.zrFile(QStringLiteral("image/") + vName));
-        QVERIFY(QFile::copy(QStringLiteral(STATION_IMAGE_DIR "/") + vName,
-                            aStation.zrFile(QStringLiteral("image/") + vName)));
-    }
+    QVERIFY(zrShipBellPictures(aStation));
 }
 
 // Red for the call picture, green for the cancel picture: the colour in the middle of the disc

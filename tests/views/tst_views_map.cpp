@@ -1,6 +1,7 @@
 #include "ZRTestBell.h"
 #include "ZRTestCall.h"
 #include "ZRTestFloorPlan.h"
+#include "ZRTestPictures.h"
 #include "tst_engine_calls_fixture.h"
 
 #include "common/ZRTimeText.h"
@@ -26,9 +27,7 @@ public:
         FSettings.GS_UseMapView = QStringLiteral("1");
         FSettings.GI_SecondsCountDown_DealingTime = 60;
         FSettings.GI_SecondsCountDown_CancelDelay = 5;
-        for (const char *vFile : {"call.gif", "cancel.gif"})
-            QFile::copy(QStringLiteral(STATION_IMAGE_DIR "/") + QLatin1String(vFile),
-                        FStation.zrFile(QStringLiteral("image/") + QLatin1String(vFile)));
+        zrShipBellPictures(FStation);
         FMapSettings.BellImage = ZRBellImageSize{5.0, 8.0};
         FArea = std::make_unique<ZRMapCallArea>(FConnection, *FEngine, [this] { return FMapSettings; });
         FArea->resize(1200, 900);
@@ -82,6 +81,17 @@ public:
             zrInsertCall(FConnection, 900000 + i, zrNowText(),
                          {{"CAL_BELL_CHIP", vBell.BEL_CHIP}, {"CAL_BELL_KEY16", vBell.BEL_KEY16}});
         }
+    }
+
+    // Three maps, a call on each wing and none in the day room, laid out.
+    void zrTwoWingsAndADayRoom()
+    {
+        zrAddPlan(7, QStringLiteral("North Wing"));
+        zrAddPlan(8, QStringLiteral("South Wing"));
+        zrAddPlan(9, QStringLiteral("Day Room"));
+        zrCall(7, 0.3, 0.3);
+        zrCall(8, 0.6, 0.6);
+        zrLayout();
     }
 
     void zrLayout()
@@ -147,7 +157,8 @@ private slots:
 
 void tst_views_map::stripRotates_data()
 {
-    // Steps: '.' a tick, 'c' a click on the shown map. After each step the strip's position.
+    // Steps: '.' a tick, 'c' a click on the shown map, 'r' an icon rebuild. After each step the
+    // strip's position.
     QTest::addColumn<int>("calls");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QStringList>("shown");
@@ -158,6 +169,8 @@ void tst_views_map::stripRotates_data()
         << 3 << QStringLiteral("..c..........")
         << QStringList{"1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "2/3"};
     QTest::newRow("no icons") << 0 << QStringLiteral("......") << QStringList{"0", "0", "0", "0", "0", "0"};
+    QTest::newRow("rebuilds move on once between two ticks")
+        << 3 << QStringLiteral("rr.r") << QStringList{"1/3", "1/3", "1/3", "2/3"};
 }
 
 void tst_views_map::stripRotates()
@@ -175,6 +188,8 @@ void tst_views_map::stripRotates()
     for (const QChar vStep : steps) {
         if (vStep == QLatin1Char('c'))
             QTest::mouseClick(vF.FArea->zrMapPages()->currentWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        else if (vStep == QLatin1Char('r'))
+            vF.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
         else
             vF.zrTick();
         vSeen << vF.zrText(QStringLiteral("pnl_IndexCount"));
@@ -246,12 +261,7 @@ void tst_views_map::unplacedCallHasNoIcon()
 void tst_views_map::activePageFollowsTheStrip()
 {
     ZRMapFixture vF;
-    vF.zrAddPlan(7, QStringLiteral("North Wing"));
-    vF.zrAddPlan(8, QStringLiteral("South Wing"));
-    vF.zrAddPlan(9, QStringLiteral("Day Room"));
-    vF.zrCall(7, 0.3, 0.3);
-    vF.zrCall(8, 0.6, 0.6);
-    vF.zrLayout();
+    vF.zrTwoWingsAndADayRoom();
     QCOMPARE(vF.zrVisibleTabs(), (QStringList{"Default", "North Wing", "South Wing"}));
     QCOMPARE(vF.zrActiveTab(), QStringLiteral("North Wing"));
     for (int i = 0; i < 5; ++i)
@@ -266,12 +276,7 @@ void tst_views_map::activePageFollowsTheStrip()
 void tst_views_map::logRowChoosesItsMap()
 {
     ZRMapFixture vF;
-    vF.zrAddPlan(7, QStringLiteral("North Wing"));
-    vF.zrAddPlan(8, QStringLiteral("South Wing"));
-    vF.zrAddPlan(9, QStringLiteral("Day Room"));
-    vF.zrCall(7, 0.3, 0.3);
-    vF.zrCall(8, 0.6, 0.6);
-    vF.zrLayout();
+    vF.zrTwoWingsAndADayRoom();
     vF.FArea->zrShowMap(8);
     QCOMPARE(vF.zrActiveTab(), QStringLiteral("South Wing"));
     vF.FArea->zrShowMap(9); // its tab is hidden: nothing changes

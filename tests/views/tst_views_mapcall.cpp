@@ -1,4 +1,5 @@
 #include "ZRTestFloorPlan.h"
+#include "ZRTestPictures.h"
 #include "tst_engine_calls_fixture.h"
 
 #include "common/ZRNotifier.h"
@@ -37,11 +38,8 @@ public:
         ZRNotifier::zrSetInstance(&FNotifier);
         ZRViewReport::zrSetReporter(
             [this](const QString &, const QString &, const QString &aMessage) { FReports << aMessage; });
-        if (aPictures) {
-            for (const char *vFile : {"call.gif", "cancel.gif"})
-                QFile::copy(QStringLiteral(STATION_IMAGE_DIR "/") + QLatin1String(vFile),
-                            FCalls.FStation.zrFile(QStringLiteral("image/") + QLatin1String(vFile)));
-        }
+        if (aPictures)
+            zrShipBellPictures(FCalls.FStation);
         for (const auto &[vId, vName] : {std::pair{7, "North Wing"}, std::pair{8, "South Wing"}})
             FCalls.zrExec(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (:ID, :N, :P)"),
                           {{"ID", vId},
@@ -175,9 +173,9 @@ void tst_views_mapcall::logClickPausesTheStrip()
     vF.zrPress(7);
     vF.zrPress(8);
     vF.zrOpen();
-    // Every rebuild moves the strip on; the show rebuilt the icons twice (layout and log).
+    // The show rebuilt the icons twice (layout and log) and moved on once.
     const QString vShown = vF.zrText(QStringLiteral("pnl_IndexCount"));
-    QCOMPARE(vShown, QStringLiteral("2/2"));
+    QCOMPARE(vShown, QStringLiteral("1/2"));
     QTableView *vLog = vF.zrLog();
     int vColumn = 0;
     while (vLog->isColumnHidden(vColumn))
@@ -189,7 +187,7 @@ void tst_views_mapcall::logClickPausesTheStrip()
         QCOMPARE(vF.zrText(QStringLiteral("pnl_IndexCount")), vShown);
     }
     vF.zrTick();
-    QCOMPARE(vF.zrText(QStringLiteral("pnl_IndexCount")), QStringLiteral("1/2"));
+    QCOMPARE(vF.zrText(QStringLiteral("pnl_IndexCount")), QStringLiteral("2/2"));
 }
 
 void tst_views_mapcall::iconSizeSettingsResizeIcons()

@@ -3,6 +3,7 @@
 // one of them. "views_map_screen map".
 #include "ZRScreenshot.h"
 #include "ZRTestFloorPlan.h"
+#include "ZRTestPictures.h"
 #include "tst_engine_calls_fixture.h"
 
 #include "settings/ZRInstallationSettings.h"
@@ -31,9 +32,7 @@ void zrMapScene(ZRScreenshot::ZRScene &aScene)
     zrQuitOnSignals();
     ZRMapScene &vScene = aScene.zrKeep(std::make_unique<ZRMapScene>());
     ZRCallFixture &vF = vScene.FCalls;
-    for (const char *vFile : {"call.gif", "cancel.gif"})
-        QFile::copy(QStringLiteral(STATION_IMAGE_DIR "/") + QLatin1String(vFile),
-                    vF.FStation.zrFile(QStringLiteral("image/") + QLatin1String(vFile)));
+    zrShipBellPictures(vF.FStation);
     vScene.FSettings.LoadSettings();
     vScene.FSettings.zrLoadUserSettings();
     vScene.FSettings.SetGS_UseMapView(QStringLiteral("1"));

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStatusBar>
+#include <QString>
+#include <array>
+
+class QLabel;
+
+// The main window's status bar, panels 0 to 3: the account, the receiver port, the receiver
+// kind and the station. The panels hold the system's texts ("<b>COM1</>", "<b>COMX</b>"),
+// which the monitoring views copy as they stand; on screen the markup is bold text.
+class ZRMainStatusBar : public QStatusBar
+{
+    Q_OBJECT
+
+public:
+    static constexpr int zrPanelCount = 4;
+
+    explicit ZRMainStatusBar(QWidget *aParent = nullptr);
+
+    void zrSetPanel(int aPanel, const QString &aText);
+    // The text as it was set, markup included.
+    QString zrPanel(int aPanel) const;
+    // What a panel's text becomes on screen: "<b>" up to "</b>" or "</>" in bold, the rest as
+    // plain text.
+    static QString zrPanelHtml(const QString &aText);
+
+private:
+    std::array<QLabel *, zrPanelCount> FPanels{};
+    std::array<QString, zrPanelCount> FTexts;
+};

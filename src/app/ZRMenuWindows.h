@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/ZRMonitoringWindow.h"
+
+class QWidget;
+class ZRStationCore;
+
+// The windows the main menu opens, one factory each. A window that is not part of the program
+// yet gives nullptr (an empty ZRMonitoringWindow); its menu button then says so. The main
+// window owns what they return and keeps it until the program ends.
+namespace ZRMenuWindows {
+
+// "DEVICE": Tf_Bell.
+QWidget *zrCreateDeviceWindow(ZRStationCore &aCore);
+// "MONITORING" with GS_UseMapView "0": Tf_StackCall.
+ZRMonitoringWindow zrCreateStackView(ZRStationCore &aCore);
+// "MONITORING" with GS_UseMapView "1": Tf_MapCall.
+ZRMonitoringWindow zrCreateMapView(ZRStationCore &aCore);
+// "STATISTICS": Tf_Statistics.
+QWidget *zrCreateStatisticsWindow(ZRStationCore &aCore);
+
+} // namespace ZRMenuWindows

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class ZRCallView;
+
+// The monitoring view in use as the main window drives it: the stack view Tf_StackCall or the
+// map view Tf_MapCall. Empty (no Form) while that view is not part of the program.
+struct ZRMonitoringWindow
+{
+    QWidget *Form = nullptr;
+    // The same window as the call engine sees it.
+    ZRCallView *View = nullptr;
+    // Only the stack view is laid out again when a layout setting changes.
+    bool IsStackView = false;
+    std::function<void()> SetViewLayout;
+    // "ZRFB_T_DATE_LIST_AIUD" and "ZRFB_DEVICE_STATUS_AIUD".
+    std::function<void()> CallsChanged;
+    std::function<void()> DeviceStatusChanged;
+    // The main window's status panels 0 and 1, copied into the view's.
+    std::function<void(const QString &, const QString &)> SetMainStatus;
+};
+
+// The hooks of a view built on Tf_BaseCall.
+template <class TView> ZRMonitoringWindow zrMonitoringWindow(TView *aView, bool aIsStackView)
+{
+    ZRMonitoringWindow vWindow;
+    vWindow.Form = aView;
+    vWindow.View = aView;
+    vWindow.IsStackView = aIsStackView;
+    vWindow.SetViewLayout = [aView] { aView->oroutine_SetViewLayout(); };
+    vWindow.CallsChanged = [aView] { aView->zrOnCallsChanged(); };
+    vWindow.DeviceStatusChanged = [aView] { aView->zrOnDeviceStatusChanged(); };
+    vWindow.SetMainStatus = [aView](const QString &aPanel0, const QString &aPanel1) {
+        aView->zrSetMainStatus(aPanel0, aPanel1);
+    };
+    return vWindow;
+}

@@ -1,0 +1,303 @@
+#include "ZRTestDatabase.h"
+#include "ZRTestProxy.h"
+#include "app/Tf_About.h"
+#include "app/Tf_Main.h"
+#include "app/ZRMainStatusBar.h"
+#include "app/ZRStationCore.h"
+#include "common/ZRException.h"
+#include "common/ZRNotifier.h"
+#include "common/ZRStationFolder.h"
+#include "config/Tf_Config.h"
+#include "devices/Tf_Bell.h"
+#include "fixtures/ZRTestStation.h"
+#include "fixtures/ZRTestUserConfig.h"
+#include "settings/ZRSettings.h"
+#include "views/Tf_StackCall.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+int zrFreePort()
+{
+    QTcpServer vServer;
+    return vServer.listen(QHostAddress::LocalHost) ? vServer.serverPort() : 0;
+}
+
+// The desktop station in this process: a station folder, a user config folder, the backup home
+// and the main form over a fresh core. aServerIP empty: the embedded engine.
+class ZRDesktopFixture
+{
+public:
+    explicit ZRDesktopFixture(const QString &aServerIP = QString(), int aDataBasePort = 0,
+                              const QString &aMoreEtc = QString())
+        : FHomeBefore(qgetenv("HOME"))
+    {
+        qputenv("HOME", FHome.path().toUtf8());
+        ZRStationFolder::zrPrepare();
+        FStation.zrWriteText(QStringLiteral("data/CONFIG.ini"),
+                             QStringLiteral("[Etc]\nDataBaseServerIP=%1\nComPortName=%2\n%3")
+                                 .arg(aServerIP, FStation.zrFile(QStringLiteral("no-receiver")), aMoreEtc));
+        FStation.zrWriteText(
+            QStringLiteral("data/INSTALLATION.ini"),
+            QStringLiteral("[Installation]\nHttpServerPort=%1\nDataBasePassword=%2\n%3")
+                .arg(zrFreePort())
+                .arg(ZRTestDatabase::zrPassword(),
+                     aDataBasePort > 0 ? QStringLiteral("DataBaseServerPort=%1\n").arg(aDataBasePort) : QString()));
+        FMain = std::make_unique<Tf_Main>(std::make_unique<ZRStationCore>());
+        // The test's own event loops go on after the station asked to end.
+        FMain->zrSetTerminate([](int) {});
+    }
+    ~ZRDesktopFixture()
+    {
+        FMain.reset();
+        qputenv("HOME", FHomeBefore);
+    }
+    Tf_Main &zrMain() { return *FMain; }
+
+private:
+    QTemporaryDir FHome;
+    QByteArray FHomeBefore;
+    ZRTestStation FStation;
+    ZRTestUserConfig FUserConfig;
+    std::unique_ptr<Tf_Main> FMain;
+};
+
+// What a panel shows a person: its text and whether it is bold.
+std::pair<QString, bool> zrSeen(const QString &aHtml)
+{
+    QTextDocument vDocument;
+    vDocument.setHtml(aHtml);
+    QTextCursor vCursor(&vDocument);
+    vCursor.movePosition(QTextCursor::NextCharacter);
+    return {vDocument.toPlainText(), vCursor.charFormat().fontWeight() >= QFont::Bold};
+}
+
+QString zrNotAvailable(const QString &aWindow)
+{
+    return aWindow + QStringLiteral(" is not available in this version yet.");
+}
+} // namespace
+
+class tst_app_desktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The embedded engine takes its lock folder once per process.
+        qputenv("FIREBIRD_LOCK", FEngine.filePath(QStringLiteral("lock")).toUtf8());
+        qputenv("FIREBIRD_TMP", FEngine.filePath(QStringLiteral("tmp")).toUtf8());
+        QDir().mkpath(FEngine.filePath(QStringLiteral("lock")));
+        QDir().mkpath(FEngine.filePath(QStringLiteral("tmp")));
+    }
+    void init()
+    {
+        FNotifier = std::make_unique<ZRHeadlessNotifier>();
+        ZRNotifier::zrSetInstance(FNotifier.get());
+    }
+    void cleanup() { ZRNotifier::zrSetInstance(nullptr); }
+
+    void panelMarkupIsBoldText_data()
+    {
+        QTest::addColumn<QString>("aText");
+        QTest::addColumn<QString>("aSeen");
+        QTest::addColumn<bool>("aBold");
+        QTest::newRow("port answering") << "<b>/dev/ttyUSB0</>"
+                                        << "/dev/ttyUSB0" << true;
+        QTest::newRow("port lost") << "<b>COMX</b>"
+                                   << "COMX" << true;
+        QTest::newRow("account") << "<b>QUOR_LOCAL</b>"
+                                 << "QUOR_LOCAL" << true;
+        QTest::newRow("plain") << "QUOR Monitoring Program V2 0.1.0"
+                               << "QUOR Monitoring Program V2 0.1.0" << false;
+        QTest::newRow("a text that looks like markup") << "<b>a<b&c</>"
+                                                       << "a<b&c" << true;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+    }
+    void panelMarkupIsBoldText()
+    {
+        QFETCH(QString, aText);
+        QFETCH(QString, aSeen);
+        QFETCH(bool, aBold);
+        const auto [vSeen, vBold] = zrSeen(ZRMainStatusBar::zrPanelHtml(aText));
+        QCOMPARE(vSeen, aSeen);
+        QCOMPARE(vBold, aBold);
+    }
+
+    void startsHiddenWithItsPanelsAndTray()
+    {
+        ZRDesktopFixture vFixture;
+        Tf_Main &vMain = vFixture.zrMain();
+        QVERIFY(vMain.zrStart(nullptr));
+        QVERIFY(!vMain.isVisible());
+        QCOMPARE(vMain.windowTitle(), QStringLiteral("QUOR Monitoring Program V2"));
+        QCOMPARE(vMain.StatusBar()->zrPanel(0), QStringLiteral("<b>QUOR_LOCAL</b>"));
+        QCOMPARE(vMain.StatusBar()->zrPanel(1), QStringLiteral("<b>COMX</b>"));
+        QCOMPARE(zrSeen(vMain.findChild<QLabel *>(QStringLiteral("StatusBar_Panel1"))->text()).first,
+                 QStringLiteral("COMX"));
+        QVERIFY(vMain.StatusBar()->zrPanel(3).startsWith(QStringLiteral("QUOR Monitoring Program V2 ")));
+        QStringList vTray;
+        for (QAction *vAction : vMain.zrTrayMenu()->actions())
+            vTray << (vAction->isSeparator() ? QStringLiteral("-") : vAction->text());
+        QCOMPARE(vTray, (QStringList{QStringLiteral("&Show Monitoring"), QStringLiteral("&Options"),
+                                     QStringLiteral("-"), QStringLiteral("&Exit")}));
+        QStringList vButtons;
+        for (const char *vName :
+             {"mmi_Device", "mmi_Monitoring", "mmi_Config", "mmi_Statistics", "mmi_About", "mmi_Help"})
+            vButtons << vMain.findChild<QPushButton *>(QString::fromLatin1(vName))->text();
+        QCOMPARE(vButtons,
+                 (QStringList{QStringLiteral("DEVICE"), QStringLiteral("MONITORING"), QStringLiteral("CONFIG"),
+                              QStringLiteral("STATISTICS"), QStringLiteral("ABOUT"), QStringLiteral("HELP")}));
+        // "&Options" brings it up; Alt+F4 does not close it.
+        vMain.findChild<QAction *>(QStringLiteral("mmi_Options"))->trigger();
+        QVERIFY(vMain.isVisible());
+        QTest::keyClick(&vMain, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(vMain.isVisible());
+    }
+
+    void eachMenuWindowIsMadeOnce()
+    {
+        ZRDesktopFixture vFixture;
+        Tf_Main &vMain = vFixture.zrMain();
+        QVERIFY(vMain.zrStart(nullptr));
+        auto vClick = [&vMain](const char *aName) {
+            vMain.findChild<QPushButton *>(QString::fromLatin1(aName))->click();
+        };
+
+        vClick("mmi_Config");
+        QWidget *vConfig = vMain.zrConfigWindow();
+        QVERIFY(qobject_cast<Tf_Config *>(vConfig));
+        QVERIFY(vConfig->isVisible());
+        vConfig->close();
+        vClick("mmi_Config");
+        QCOMPARE(vMain.zrConfigWindow(), vConfig);
+        QVERIFY(vConfig->isVisible());
+
+        // ABOUT is modal: answer it as a person would.
+        Tf_About *vFirst = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            QTimer::singleShot(0, &vMain, [&vMain, &vFirst] {
+                QVERIFY(vMain.zrAboutWindow()->isVisible());
+                if (!vFirst)
+                    vFirst = vMain.zrAboutWindow();
+                QCOMPARE(vMain.zrAboutWindow(), vFirst);
+                vMain.zrAboutWindow()->findChild<QPushButton *>(QStringLiteral("btn_Ok"))->click();
+            });
+            vClick("mmi_About");
+            QVERIFY(!vMain.zrAboutWindow()->isVisible());
+        }
+        QVERIFY(vFirst);
+        const QString vFolder = QDir::toNativeSeparators(ZRStationFolder::zrPath());
+        QVERIFY(Tf_About::zrAboutLines().contains({QStringLiteral("Station folder"), vFolder}));
+
+        vClick("mmi_Monitoring");
+        QWidget *vView = vMain.zrMonitoringView();
+        QVERIFY(qobject_cast<Tf_StackCall *>(vView));
+        QVERIFY(vView->isVisible());
+        QVERIFY(vView->isMaximized());
+        vView->hide();
+        vMain.findChild<QAction *>(QStringLiteral("mmi_ShowMonitoring"))->trigger();
+        QCOMPARE(vMain.zrMonitoringView(), vView);
+        QVERIFY(vView->isVisible());
+
+        vClick("mmi_Device");
+        QVERIFY(qobject_cast<Tf_Bell *>(vMain.zrDeviceWindow()));
+        QVERIFY(vMain.zrDeviceWindow()->isVisible());
+
+        // Windows that are not part of this build say so and leave nothing behind.
+        vClick("mmi_Statistics");
+        QVERIFY(!vMain.zrStatisticsWindow());
+        const QStringList vShown = FNotifier->zrShowingMessages();
+        for (const QString &vWindow : {QStringLiteral("STATISTICS")})
+            QVERIFY2(vShown.contains(zrNotAvailable(vWindow)), qPrintable(vShown.join(QLatin1Char('\n'))));
+    }
+
+    // A layout setting changed on the configuration screen lays the stack view out again.
+    void configRelaysTheStackView()
+    {
+        ZRDesktopFixture vFixture;
+        Tf_Main &vMain = vFixture.zrMain();
+        QVERIFY(vMain.zrStart(nullptr));
+        vMain.mmi_MonitoringClick();
+        auto *vView = qobject_cast<Tf_StackCall *>(vMain.zrMonitoringView());
+        QVERIFY(vView);
+        const int vRows = vMain.zrCore().zrSettings().GI_SubCallCount_Row();
+        // The main block and two columns of small blocks.
+        QCOMPARE(vView->olCallBlock().size(), 1 + 2 * vRows);
+        vMain.mmi_ConfigClick();
+        auto *vColumns = vMain.zrConfigWindow()->findChild<QSpinBox *>(QStringLiteral("edt_SubCallCount_Col"));
+        QVERIFY(vColumns);
+        vColumns->setValue(7);
+        QCOMPARE(vColumns->value(), 6);
+        QCOMPARE(vView->olCallBlock().size(), 1 + 6 * vRows);
+    }
+
+    void configEndsTheProgramOnANewServer()
+    {
+        ZRDesktopFixture vFixture;
+        Tf_Main &vMain = vFixture.zrMain();
+        QVERIFY(vMain.zrStart(nullptr));
+        QSignalSpy vTerminating(&vMain, &Tf_Main::zrTerminating);
+        vMain.mmi_ConfigClick();
+        auto *vServer = vMain.zrConfigWindow()->findChild<QLineEdit *>(QStringLiteral("edt_DataBaseServerIP"));
+        QVERIFY(vServer);
+        vServer->setText(QStringLiteral("192.0.2.10"));
+        emit vServer->editingFinished();
+        QCOMPARE(vTerminating.count(), 1);
+        QCOMPARE(vTerminating.first().first().toInt(), 0);
+    }
+
+    // A refused value in CONFIG.ini is shown, and the station still comes up.
+    void refusedSettingStillStarts()
+    {
+        ZRDesktopFixture vFixture(QString(), 0, QStringLiteral("CallingType=abort\n"));
+        Tf_Main &vMain = vFixture.zrMain();
+        QVERIFY(vMain.zrStart(nullptr));
+        const QString vError = ZRException(QStringLiteral("Undefined CallingType: abort")).message();
+        QVERIFY(FNotifier->zrShowingMessages().contains(vError));
+        QCOMPARE(vMain.zrCore().zrSettingsError(), vError);
+        QVERIFY(vMain.zrCore().zrCallEngine());
+        QVERIFY(vMain.zrCore().zrReceiverLink());
+    }
+
+    void lostDataBaseEndsTheStation()
+    {
+        ZR_REQUIRE_SERVER();
+        ZRTestProxy vProxy(QHostAddress::LocalHost, quint16(ZRTestDatabase::zrPort()));
+        QVERIFY(vProxy.zrStart());
+        ZRDesktopFixture vFixture(QStringLiteral("127.0.0.1"), vProxy.zrPort());
+        Tf_Main &vMain = vFixture.zrMain();
+        QVERIFY(vMain.zrStart(nullptr));
+        QSignalSpy vTerminating(&vMain, &Tf_Main::zrTerminating);
+        vProxy.zrCut();
+        // The watchdog looks every 10 s.
+        QVERIFY(vTerminating.wait(ZRStationCore::zrDataBaseWatchdogMSecs + 5000));
+        QCOMPARE(vTerminating.first().first().toInt(), 1);
+        ZRConnectionParams vParams;
+        vParams.Server = QStringLiteral("127.0.0.1");
+        vParams.Database = QDir(ZRStationFolder::zrDataPath()).absoluteFilePath(QStringLiteral("QUOR_ZAV.FDB"));
+        QVERIFY(FNotifier->zrShowingMessages().contains(ZRStationCore::zrConnectionMessage(vParams)));
+    }
+
+private:
+    QTemporaryDir FEngine;
+    std::unique_ptr<ZRHeadlessNotifier> FNotifier;
+};
+
+QTEST_MAIN(tst_app_desktop)
+#include "tst_app_desktop.moc"
