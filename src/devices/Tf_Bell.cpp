@@ -9,6 +9,7 @@
 #include "devices/ZRBellImport.h"
 #include "devices/ZRBellListModel.h"
 #include "devices/ZRBellRows.h"
+#include "devices/ZRMapTab.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRReceiverLink.h"
 #include "engine/sound/ZRSoundPlayer.h"
@@ -102,7 +103,7 @@ Tf_Bell::Tf_Bell(const ZRBellScreenParts &aParts, QWidget *aParent)
     ts_BellAlias = zrBuildAliasTab();
     ts_Map = new QWidget(pc_Bell);
     ts_Map->setObjectName(QStringLiteral("ts_Map"));
-    new QVBoxLayout(ts_Map);
+    (new QVBoxLayout(ts_Map))->addWidget(new ZRMapTab(*this, aParts.Connection, ts_Map));
     pc_Bell->addTab(ts_Bell, QStringLiteral("Device"));
     pc_Bell->addTab(ts_BellAlias, QStringLiteral("BellAlias"));
     pc_Bell->addTab(ts_Map, QStringLiteral("Map"));
