@@ -1,14 +1,16 @@
 #include "app/ZRMenuWindows.h"
 
 #include "app/ZRStationCore.h"
+#include "devices/Tf_Bell.h"
+#include "views/Tf_MapCall.h"
 #include "views/Tf_StackCall.h"
 
 // Each window plugs in on its own line below, as its screen becomes part of the program.
 namespace ZRMenuWindows {
 
-QWidget *zrCreateDeviceWindow(ZRStationCore &)
+QWidget *zrCreateDeviceWindow(ZRStationCore &aCore)
 {
-    return nullptr; // Tf_Bell
+    return new Tf_Bell({aCore.fdc_Common(), aCore.zrSettings(), aCore.zrReceiverLink()});
 }
 
 ZRMonitoringWindow zrCreateStackView(ZRStationCore &aCore)
@@ -16,9 +18,9 @@ ZRMonitoringWindow zrCreateStackView(ZRStationCore &aCore)
     return zrMonitoringWindow(new Tf_StackCall({aCore.fdc_Common(), aCore.zrSettings(), *aCore.zrCallEngine()}), true);
 }
 
-ZRMonitoringWindow zrCreateMapView(ZRStationCore &)
+ZRMonitoringWindow zrCreateMapView(ZRStationCore &aCore)
 {
-    return {}; // zrMonitoringWindow(new Tf_MapCall(...), false)
+    return zrMonitoringWindow(new Tf_MapCall({aCore.fdc_Common(), aCore.zrSettings(), *aCore.zrCallEngine()}), false);
 }
 
 QWidget *zrCreateStatisticsWindow(ZRStationCore &)

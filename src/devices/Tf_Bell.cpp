@@ -86,7 +86,6 @@ Tf_Bell::Tf_Bell(const ZRBellScreenParts &aParts, QWidget *aParent)
 {
     setObjectName(QStringLiteral("f_Bell"));
     setWindowTitle(cTitle);
-    setAttribute(Qt::WA_DeleteOnClose);
     fdq_Bell->setSQL(ZRBellColumns::zrBellSQL());
     fdq_Bell->setUpdateTable(QStringLiteral("T_BELL"));
     fdq_BellAlias->setSQL(cAliasSQL);
@@ -285,19 +284,22 @@ void Tf_Bell::zrInitAliasGrid()
 
 void Tf_Bell::oroutine_FormShow()
 {
-    if (!zrIsFirstShow())
-        return;
-    resize(1380, std::max(height(), 720));
+    // The main window keeps the screen between shows; each show reads every tab again (a close
+    // with cached edits is refused, so none are lost here).
+    if (zrIsFirstShow())
+        resize(1380, std::max(height(), 720));
     try {
         routine_RefreshBell();
         routine_RefreshBellAlias();
     } catch (const ZRError &vError) {
         zrShowError(vError.message());
     }
-    zrInitBellGrid();
-    zrInitAliasGrid();
-    // The grid captions came after the form's own translation pass.
-    zrTranslateComponent();
+    if (zrIsFirstShow()) {
+        zrInitBellGrid();
+        zrInitAliasGrid();
+        // The grid captions came after the form's own translation pass.
+        zrTranslateComponent();
+    }
     zrApplyVisibility();
     emit zrRefreshMap();
 }

@@ -5,6 +5,7 @@
 #include "ui/ZRForm.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -23,7 +24,7 @@ class ZRSettings;
 class ZRSoundPlayer;
 
 // What the device screen works with; the main window hands in its core's pieces:
-//   new Tf_Bell({vCore.fdc_Common(), vCore.zrSettings(), vCore.zrReceiverLink()}, this);
+//   new Tf_Bell({vCore.fdc_Common(), vCore.zrSettings(), vCore.zrReceiverLink()});
 struct ZRBellScreenParts
 {
     ZRConnection &Connection;
@@ -119,7 +120,8 @@ private:
 
     ZRConnection &FConnection;
     ZRSettings &FSettings;
-    ZRReceiverLink *FReceiver;
+    // The core drops its link at shutdown, maybe before this screen goes.
+    QPointer<ZRReceiverLink> FReceiver;
     ZRSoundPlayer &FPlayer;
     ZRSoundThreads FSoundThreads;
 

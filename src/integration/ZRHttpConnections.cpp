@@ -380,8 +380,9 @@ void ZRHttpGate::zrRun()
         for (const auto &vConnection : vWaiting)
             vPolls.push_back(pollfd{vConnection->Socket, POLLIN, 0});
         const int vReady = ::poll(vPolls.data(), nfds_t(vPolls.size()), zrMillisecondsTo(vNext) + 1);
+        // Out of memory for the poll set, say: the gate must not end, so it tries again.
         if (vReady < 0 && errno != EINTR)
-            break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (vPolls[0].revents & POLLIN) {
             char vDrain[64];
             while (::read(FWake[0], vDrain, sizeof vDrain) > 0) {

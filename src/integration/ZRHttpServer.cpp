@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -207,7 +208,8 @@ struct ZRHttpServer::ZRPendingPress
 {
     bool Done = false;
     bool Abandoned = false;
-    QString Error;
+    // What the call engine raised, as it was: the answer to the device depends on its kind.
+    std::exception_ptr Error;
 };
 
 struct ZRHttpServer::ZRState
@@ -358,8 +360,8 @@ void ZRHttpServer::zrHandToMainThread(const ZRBellPress &aPress)
         throw ZRException(vAnswered ? QStringLiteral("The HTTP server is stopping")
                                     : QStringLiteral("The call engine did not take the bell press in time"));
     }
-    if (!vPending->Error.isEmpty())
-        throw ZRError(vPending->Error);
+    if (vPending->Error)
+        std::rethrow_exception(vPending->Error);
 }
 
 void ZRHttpServer::zrDeliver(const std::shared_ptr<ZRPendingPress> &aPending, const ZRBellPress &aPress)
@@ -371,15 +373,15 @@ void ZRHttpServer::zrDeliver(const std::shared_ptr<ZRPendingPress> &aPending, co
         if (aPending->Abandoned)
             return;
     }
-    QString vError;
+    std::exception_ptr vError;
     try {
         const ZRHttpServerConfig &vConfig = F->Config;
         if (vConfig.ViewShown && !vConfig.ViewShown())
             AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.waRoot: no monitoring view shown, press ignored"));
         else if (vConfig.BellSink)
             vConfig.BellSink->oroutine_DoBell(aPress);
-    } catch (const std::exception &e) {
-        vError = QString::fromUtf8(e.what());
+    } catch (const std::exception &) {
+        vError = std::current_exception();
     }
     {
         std::lock_guard vLock(F->HandOffLock);

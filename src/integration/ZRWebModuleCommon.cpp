@@ -143,14 +143,21 @@ QString zrFieldText(const QByteArray &aBody, const QString &aKey)
     }
 }
 
+// A field's text read by aParse (toLongLong, toDouble); aKind names the number in the error.
+template <typename TParse> auto zrParsedField(const QString &aText, const char *aKind, TParse aParse)
+{
+    const QString vText = aText.trimmed();
+    bool vOk = false;
+    const auto vValue = aParse(vText, &vOk);
+    if (!vOk)
+        throw ZRException(QStringLiteral("'%1' is not a valid %2").arg(vText, QLatin1String(aKind)));
+    return vValue;
+}
+
 qint64 zrFieldInteger(const QByteArray &aBody, const QString &aKey)
 {
-    const QString vText = zrFieldText(aBody, aKey).trimmed();
-    bool vOk = false;
-    const qint64 vValue = vText.toLongLong(&vOk);
-    if (!vOk)
-        throw ZRException(QStringLiteral("'%1' is not a valid integer").arg(vText));
-    return vValue;
+    return zrParsedField(zrFieldText(aBody, aKey), "integer",
+                         [](const QString &aText, bool *aOk) { return aText.toLongLong(aOk); });
 }
 
 double zrFieldNumber(const QByteArray &aBody, const QString &aKey)
@@ -158,12 +165,8 @@ double zrFieldNumber(const QByteArray &aBody, const QString &aKey)
     const QJsonValue vValue = ZRJsonKeyReader::zrValue(aBody, aKey);
     if (vValue.isDouble())
         return vValue.toDouble();
-    const QString vText = zrFieldText(aBody, aKey).trimmed();
-    bool vOk = false;
-    const double vNumber = vText.toDouble(&vOk);
-    if (!vOk)
-        throw ZRException(QStringLiteral("'%1' is not a valid number").arg(vText));
-    return vNumber;
+    return zrParsedField(zrFieldText(aBody, aKey), "number",
+                         [](const QString &aText, bool *aOk) { return aText.toDouble(aOk); });
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -102,14 +103,6 @@ QDateEdit *zrDateEdit(const QString &aName, QWidget *aParent)
     return vEdit;
 }
 
-void zrSetBackground(QWidget *aWidget, const QColor &aColor)
-{
-    QPalette vPalette = aWidget->palette();
-    vPalette.setColor(QPalette::Window, aColor);
-    aWidget->setPalette(vPalette);
-    aWidget->setAutoFillBackground(true);
-}
-
 void zrSetTextColor(QLabel *aLabel, const QColor &aColor)
 {
     QPalette vPalette = aLabel->palette();
@@ -153,7 +146,7 @@ Tf_BaseCall::Tf_BaseCall(const ZRCallViewParts &aParts, QWidget *aParent)
 
     FTickNow = ZRClock::zrNow();
     setMinimumSize(cMinimumWidth, cMinimumHeight);
-    zrSetBackground(this, ZRViewColor::zrQColor(ZRViewColor::clLight));
+    ZRViewColor::zrSetBackground(this, ZRViewColor::zrQColor(ZRViewColor::clLight));
 
     GridPanel_Client = new QGridLayout(this);
     GridPanel_Client->setObjectName(QStringLiteral("GridPanel_Client"));
@@ -473,7 +466,8 @@ void Tf_BaseCall::zrReport(const QString &aHandler, const QString &aMessage)
 void Tf_BaseCall::oroutine_SetViewLayout()
 {
     const ZRSettings &vSettings = zrSettings();
-    zrSetBackground(pnl_Title, ZRViewColor::zrQColor(vSettings.GS_ColorBackground_TitleBar(), ZRColor::clMaroon));
+    ZRViewColor::zrSetBackground(pnl_Title,
+                                 ZRViewColor::zrQColor(vSettings.GS_ColorBackground_TitleBar(), ZRColor::clMaroon));
     zrSetTextColor(lbl_Clock, ZRViewColor::zrQColor(vSettings.GS_ColorFont_Clock(), ZRColor::clWhite));
     lbl_Clock->setText(FTickNow.toString(QStringLiteral("hh:mm:ss")));
     FTitleText = vSettings.GS_Title();
@@ -521,7 +515,7 @@ void Tf_BaseCall::oroutine_FormShow()
 {
     if (!zrIsFirstShow())
         return;
-    oroutine_SetViewLayout();
+    zrGuard(QStringLiteral("oroutine_SetViewLayout"), [this] { oroutine_SetViewLayout(); });
     ZRGrid::zrInit(dgrd_DeviceStatus, QStringLiteral("GulimChe"), 9);
     ZRGrid::zrInit(dgrd_Log, QStringLiteral("GulimChe"), 9);
     if (ZRGridDelegate *vDelegate = ZRGrid::zrDelegate(dgrd_Log)) {
@@ -634,7 +628,9 @@ void Tf_BaseCall::btn_RefreshLogClick()
 
 void Tf_BaseCall::fdq_LogAfterOpen()
 {
-    zrShowColumns(dgrd_Log, *FLogModel, std::begin(cLogColumns), std::end(cLogColumns));
+    // The columns come once with the first rows; a refresh only brings other rows.
+    if (dgrd_Log->horizontalHeader()->hiddenSectionCount() == 0)
+        zrShowColumns(dgrd_Log, *FLogModel, std::begin(cLogColumns), std::end(cLogColumns));
     const bool vRows = FLogData->rowCount() > 0;
     for (QComboBox *vCombo : cbb_CalvetraSections) {
         vCombo->setEnabled(vRows);
@@ -846,15 +842,20 @@ void Tf_BaseCall::zrToggleMaximized()
 
 void Tf_BaseCall::zrFitTitleFonts()
 {
+    // A new font may move the labels, which fits them again: once is enough.
+    if (FFittingTitle)
+        return;
+    const QScopedValueRollback<bool> vFitting(FFittingTitle, true);
     const auto vFit = [](QLabel *aLabel, const QString &aText) {
         QFont vFont = aLabel->font();
         const int vSize = ZRFontFit::zrFitPixelSize(vFont, aText, aLabel->contentsRect().size());
-        vFont.setPixelSize(qMax(vSize, 8));
+        vFont.setPixelSize(qMax(vSize, ZRFontFit::zrMinimumPixelSize));
         aLabel->setFont(vFont);
-        // Too long for any size: cut where the label ends instead of running over it.
-        aLabel->setText(vSize > 0 ? aText
-                                  : QFontMetrics(vFont).elidedText(aText, Qt::ElideRight,
-                                                                   aLabel->width() - 2 * ZRFontFit::zrLabelMargin));
+        // Too long for a size one can read: cut where the label ends instead of running over it.
+        aLabel->setText(vSize >= ZRFontFit::zrMinimumPixelSize
+                            ? aText
+                            : QFontMetrics(vFont).elidedText(aText, Qt::ElideRight,
+                                                             aLabel->width() - 2 * ZRFontFit::zrLabelMargin));
     };
     vFit(lbl_Clock, lbl_Clock->text());
     vFit(lbl_Title, FTitleText);
@@ -906,7 +907,9 @@ bool Tf_BaseCall::eventFilter(QObject *aWatched, QEvent *aEvent)
         zrToggleMaximized();
         return true;
     }
-    if (aEvent->type() == QEvent::Resize && aWatched == pnl_Title)
+    // The labels get their sizes after the panel: fit when any of them has its new size.
+    if (aEvent->type() == QEvent::Resize && (aWatched == pnl_Title || vIs(lbl_Title) || vIs(lbl_Clock) ||
+                                             vIs(lbl_CallCountLabel) || vIs(lbl_CallCountCount)))
         zrFitTitleFonts();
     if (aWatched == edt_Memo && aEvent->type() == QEvent::FocusOut)
         zrGuard(QStringLiteral("edt_Memo"), [this] { edt_MemoExit(); });

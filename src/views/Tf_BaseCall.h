@@ -147,6 +147,7 @@ private:
     QLabel *lbl_CallCountLabel = nullptr;
     QLabel *lbl_CallCountCount = nullptr;
     QString FTitleText;
+    bool FFittingTitle = false;
 
     QWidget *pnl_Content = nullptr;
     QWidget *pnl_Log = nullptr;

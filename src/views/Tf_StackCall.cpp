@@ -11,18 +11,6 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-void zrSetBackground(QWidget *aWidget, const QColor &aColor)
-{
-    QPalette vPalette = aWidget->palette();
-    vPalette.setColor(QPalette::Window, aColor);
-    aWidget->setPalette(vPalette);
-    aWidget->setAutoFillBackground(true);
-}
-
-} // namespace
-
 Tf_StackCall::Tf_StackCall(const ZRCallViewParts &aParts, QWidget *aParent)
     : Tf_BaseCall(aParts, aParent)
 {
@@ -77,7 +65,7 @@ void Tf_StackCall::oroutine_SetViewLayout()
     GridPanel_Client->setRowStretch(1, 100 - vTitle);
     const QColor vClient = ZRViewColor::zrQColor(vSettings.GS_ColorBackground_Client(), ZRColor::clWhite);
     for (QWidget *vPanel : {GridPanel_Content, pnl_MainCall, pnl_SubCall})
-        zrSetBackground(vPanel, vClient);
+        ZRViewColor::zrSetBackground(vPanel, vClient);
 
     const ZRCallBlockSettings vBlocks = ZRCallBlockSettings::zrFrom(vSettings);
     const int vMain = vSettings.GI_PercentageWidth_MainCallArea();

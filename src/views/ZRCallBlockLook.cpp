@@ -2,6 +2,7 @@
 
 #include "views/ZRFontFit.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -60,21 +61,50 @@ void zrPaintLogo(QPainter &aPainter, const QRect &aRoom, const QImage &aLogo)
     aPainter.drawImage(vTarget, aLogo);
 }
 
+// A row's text as a transparent picture. Texts a metre high are drawn as outlines, which costs
+// milliseconds each; the rows keep their texts and colours from second to second, so each one is
+// drawn once and then only copied.
+QImage zrTextImage(const QSize &aSize, qreal aRatio, const QString &aText, const QFont &aFont, const QColor &aColor)
+{
+    static QCache<QString, QImage> sImages(64 * 1024 * 1024);
+    const QString vKey = aFont.key() + QLatin1Char('\x1f') + QString::number(aSize.width()) + QLatin1Char('x') +
+                         QString::number(aSize.height()) + QLatin1Char('@') + QString::number(aRatio) +
+                         QLatin1Char('\x1f') + QString::number(aColor.rgba()) + QLatin1Char('\x1f') + aText;
+    if (const QImage *vKnown = sImages.object(vKey))
+        return *vKnown;
+    auto *vImage = new QImage(aSize * aRatio, QImage::Format_ARGB32_Premultiplied);
+    vImage->setDevicePixelRatio(aRatio);
+    vImage->fill(Qt::transparent);
+    {
+        QPainter vPainter(vImage);
+        vPainter.setRenderHint(QPainter::TextAntialiasing, true);
+        vPainter.setFont(aFont);
+        vPainter.setPen(aColor);
+        vPainter.drawText(QRect(QPoint(0, 0), aSize), Qt::AlignCenter, aText);
+    }
+    const QImage vResult = *vImage;
+    sImages.insert(vKey, vImage, int(qMin<qint64>(vImage->sizeInBytes(), 64 * 1024 * 1024)));
+    return vResult;
+}
+
 void zrPaintRow(QPainter &aPainter, const QRect &aRow, const ZRCallBlockLook::ZRRow &aText, const QFont &aFont)
 {
     if (aText.Text.isEmpty() || aRow.height() <= 0)
         return;
     const QRect vLabel = aRow.adjusted(ZRFontFit::zrLabelMargin, 1, -ZRFontFit::zrLabelMargin, -1);
+    if (vLabel.width() <= 0 || vLabel.height() <= 0)
+        return;
     QFont vFont = aFont;
-    vFont.setPixelSize(qMax(1, aText.PixelSize));
-    aPainter.setFont(vFont);
-    aPainter.setPen(aText.Color);
+    vFont.setPixelSize(qMax(ZRFontFit::zrMinimumPixelSize, aText.PixelSize));
     const QString vText = ZRFontFit::zrDrawnText(aText.Text);
-    if (aText.PixelSize > 0) {
-        aPainter.drawText(vLabel, Qt::AlignCenter, vText);
+    if (aText.PixelSize >= ZRFontFit::zrMinimumPixelSize) {
+        const qreal vRatio = aPainter.device() ? aPainter.device()->devicePixelRatioF() : 1.0;
+        aPainter.drawImage(vLabel.topLeft(), zrTextImage(vLabel.size(), vRatio, vText, vFont, aText.Color));
         return;
     }
-    // Too long for any size: the start of each line, cut where the label ends, never over it.
+    aPainter.setFont(vFont);
+    aPainter.setPen(aText.Color);
+    // Too long for a size one can read: the start of each line, cut where the label ends.
     QStringList vLines = vText.split(QLatin1Char('\n'));
     for (QString &vLine : vLines)
         vLine = aPainter.fontMetrics().elidedText(vLine, Qt::ElideRight, vLabel.width());

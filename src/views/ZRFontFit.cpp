@@ -1,6 +1,7 @@
 #include "views/ZRFontFit.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QStringList>
 
 namespace ZRFontFit {
@@ -12,6 +13,23 @@ bool zrFits(QFont aFont, int aPixelSize, const QString &aText, const QSize &aRoo
     aFont.setPixelSize(aPixelSize);
     const QSize vText = QFontMetrics(aFont).size(0, aText);
     return vText.width() <= aRoom.width() && vText.height() <= aRoom.height();
+}
+
+int zrMeasure(const QFont &aFont, const QString &aText, const QSize &aRoom)
+{
+    if (aRoom.width() < 1 || aRoom.height() < 1 || !zrFits(aFont, 1, aText, aRoom))
+        return 0;
+    // A text grows with its size, so halving finds the size that counting up would stop at.
+    int vLow = 1;
+    int vHigh = aRoom.height() + 1;
+    while (vHigh - vLow > 1) {
+        const int vMiddle = (vLow + vHigh) / 2;
+        if (zrFits(aFont, vMiddle, aText, aRoom))
+            vLow = vMiddle;
+        else
+            vHigh = vMiddle;
+    }
+    return vLow;
 }
 
 } // namespace
@@ -32,19 +50,19 @@ int zrFitPixelSize(const QFont &aFont, const QString &aText, const QSize &aLabel
 {
     const QSize vRoom(aLabel.width() - 2 * aMargin, aLabel.height() - 2);
     const QString vText = zrDrawnText(aText);
-    if (vRoom.width() < 1 || vRoom.height() < 1 || !zrFits(aFont, 1, vText, vRoom))
-        return 0;
-    // A text grows with its size, so halving finds the size that counting up would stop at.
-    int vLow = 1;
-    int vHigh = vRoom.height() + 1;
-    while (vHigh - vLow > 1) {
-        const int vMiddle = (vLow + vHigh) / 2;
-        if (zrFits(aFont, vMiddle, vText, vRoom))
-            vLow = vMiddle;
-        else
-            vHigh = vMiddle;
-    }
-    return vLow;
+    // Every refresh fills the blocks with mostly the same texts in the same rows: measuring once
+    // per text, font and room keeps a refresh from measuring hundreds of times. GUI thread only.
+    static QHash<QString, int> sFitted;
+    const QString vKey = aFont.key() + QLatin1Char('\x1f') + QString::number(vRoom.width()) + QLatin1Char('x') +
+                         QString::number(vRoom.height()) + QLatin1Char('\x1f') + vText;
+    const auto vKnown = sFitted.constFind(vKey);
+    if (vKnown != sFitted.constEnd())
+        return *vKnown;
+    if (sFitted.size() > 4096)
+        sFitted.clear();
+    const int vSize = zrMeasure(aFont, vText, vRoom);
+    sFitted.insert(vKey, vSize);
+    return vSize;
 }
 
 } // namespace ZRFontFit

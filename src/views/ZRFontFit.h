@@ -10,6 +10,8 @@
 namespace ZRFontFit {
 
 inline constexpr int zrLabelMargin = 3;
+// Below this a text is not read, fitted or not: it is drawn at this size and cut instead.
+inline constexpr int zrMinimumPixelSize = 8;
 
 // 0 when not even size 1 fits.
 int zrFitPixelSize(const QFont &aFont, const QString &aText, const QSize &aLabel, int aMargin = zrLabelMargin);

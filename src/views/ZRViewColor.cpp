@@ -1,5 +1,7 @@
 #include "views/ZRViewColor.h"
 
+#include <QWidget>
+
 namespace ZRViewColor {
 
 QColor zrQColor(ZRColorValue aColor)
@@ -10,6 +12,14 @@ QColor zrQColor(ZRColorValue aColor)
 QColor zrQColor(const QString &aText, ZRColorValue aFallback)
 {
     return zrQColor(ZRColor::zrStringToColor(aText).value_or(aFallback));
+}
+
+void zrSetBackground(QWidget *aWidget, const QColor &aColor)
+{
+    QPalette vPalette = aWidget->palette();
+    vPalette.setColor(QPalette::Window, aColor);
+    aWidget->setPalette(vPalette);
+    aWidget->setAutoFillBackground(true);
 }
 
 } // namespace ZRViewColor

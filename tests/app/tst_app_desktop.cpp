@@ -8,6 +8,7 @@
 #include "common/ZRNotifier.h"
 #include "common/ZRStationFolder.h"
 #include "config/Tf_Config.h"
+#include "devices/Tf_Bell.h"
 #include "fixtures/ZRTestStation.h"
 #include "fixtures/ZRTestUserConfig.h"
 #include "settings/ZRSettings.h"
@@ -214,13 +215,15 @@ private slots:
         QCOMPARE(vMain.zrMonitoringView(), vView);
         QVERIFY(vView->isVisible());
 
-        // Windows that are not part of this build say so and leave nothing behind.
         vClick("mmi_Device");
+        QVERIFY(qobject_cast<Tf_Bell *>(vMain.zrDeviceWindow()));
+        QVERIFY(vMain.zrDeviceWindow()->isVisible());
+
+        // Windows that are not part of this build say so and leave nothing behind.
         vClick("mmi_Statistics");
-        QVERIFY(!vMain.zrDeviceWindow());
         QVERIFY(!vMain.zrStatisticsWindow());
         const QStringList vShown = FNotifier->zrShowingMessages();
-        for (const QString &vWindow : {QStringLiteral("DEVICE"), QStringLiteral("STATISTICS")})
+        for (const QString &vWindow : {QStringLiteral("STATISTICS")})
             QVERIFY2(vShown.contains(zrNotAvailable(vWindow)), qPrintable(vShown.join(QLatin1Char('\n'))));
     }
 

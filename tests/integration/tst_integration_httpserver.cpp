@@ -12,6 +12,7 @@
 #include "integration/ZRHttpServer.h"
 #include "integration/ZRWebModuleCommon.h"
 #include "store/ZRConnection.h"
+#include "store/ZRDatabaseError.h"
 #include "store/ZREventListener.h"
 #include "store/ZRQuery.h"
 
@@ -65,6 +66,8 @@ public:
         QMutexLocker vLock(&FLock);
         FPresses.append(aPress);
         FOnMainThread.append(QThread::currentThread() == qApp->thread());
+        if (FRefusal.startsWith(QLatin1String("database:")))
+            throw ZRDatabaseError(FRefusal.mid(9), 335544569);
         if (!FRefusal.isEmpty())
             throw ZRException(FRefusal);
     }
@@ -1082,6 +1085,10 @@ void tst_IntegrationHttpServer::failedBellPressAnswers400_data()
     QTest::newRow("engine refuses") << QByteArray("{\"values\":{\"Keycode\":\"1\",\"Bell chip ID\":\"1A2B3C\"}}")
                                     << "Duplicate Bell?!"
                                     << "ZRException\rDuplicate Bell?!";
+    // The database's own words stay in the station's log.
+    QTest::newRow("database refuses") << QByteArray("{\"values\":{\"Keycode\":\"1\",\"Bell chip ID\":\"1A2B3C\"}}")
+                                      << "database:Dynamic SQL Error\rSQL error code = -204\rTable unknown\rT_BELL"
+                                      << "ZRException\rDatabase error, see the station's log";
 }
 
 void tst_IntegrationHttpServer::failedBellPressAnswers400()

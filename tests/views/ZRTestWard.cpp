@@ -4,6 +4,7 @@
 #include "ZRTestCall.h"
 
 #include "common/ZRTimeText.h"
+#include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
 
 namespace {
@@ -86,4 +87,13 @@ void zrFillBusyWard(ZRConnection &aConnection, const QDateTime &aNow)
             }
         }
     }
+}
+
+void zrLoadBusyWardSettings(ZRSettings &aSettings)
+{
+    aSettings.LoadSettings();
+    aSettings.zrLoadUserSettings();
+    aSettings.SetGS_CallingType(QStringLiteral("cancel"));
+    aSettings.SetGI_SecondsCountDown_DealingTime(300);
+    aSettings.SetGI_SecondsCountDown_CancelDelay(3600);
 }

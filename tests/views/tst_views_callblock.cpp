@@ -4,6 +4,7 @@
 #include "common/ZRTimeText.h"
 #include "views/ZRCallBlock.h"
 #include "views/ZRCallBlockLook.h"
+#include "views/ZRFontFit.h"
 #include "views/ZRViewColor.h"
 
 #include <QtTest>
@@ -74,6 +75,7 @@ private slots:
     void emptyBlockShowsNoCall();
     void badBellColor();
     void doubleClickCompletes();
+    void textsFitTheirRows();
 
 private:
     // A block of 400 x 300 holding one call (or, with aStatuses, the calls of one chip) opened
@@ -256,6 +258,22 @@ void tst_views_callblock::doubleClickCompletes()
     const QVariantMap vCall = FFixture->zrCalls().value(0);
     QCOMPARE(vCall.value("CAL_STATUS").toString().trimmed(), QStringLiteral("5"));
     QCOMPARE(vCall.value("CAL_COMPLETE_MEMO").toString(), QStringLiteral("checked"));
+}
+
+void tst_views_callblock::textsFitTheirRows()
+{
+    FFixture->FClock.zrSet(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 11)));
+    auto vBlock = zrBlock(zrDefaults(), QStringLiteral("0"), QStringList(), 10);
+    const int vOneLine = vBlock->zrLook().Rows[0].PixelSize;
+    QVERIFY(vOneLine > 20);
+    // Two lines share the row's height; a thousand characters fit no size and are cut.
+    vBlock->setZrDisplay1(QStringLiteral("Room 12\rRoom 13"));
+    QVERIFY(vBlock->zrLook().Rows[0].PixelSize > 0);
+    QVERIFY(vBlock->zrLook().Rows[0].PixelSize < vOneLine);
+    vBlock->setZrDisplay1(QString(1000, QLatin1Char('x')));
+    QVERIFY(vBlock->zrLook().Rows[0].PixelSize < ZRFontFit::zrMinimumPixelSize);
+    // Painting such a text keeps it inside its row: the border stays where it is.
+    QCOMPARE(zrRead(*vBlock).Border, cGray);
 }
 
 QTEST_MAIN(tst_views_callblock)

@@ -130,6 +130,9 @@ private slots:
     void deleteAll();
     void doubleClickInLogCompletes();
     void undefinedDeviceMode();
+    void undefinedPositionLeavesBlocksEmpty();
+    void keysToggleAndWriteSettings();
+    void longTitleStaysInItsLabel();
 };
 
 void tst_views_stackcall::layout_data()
@@ -361,6 +364,50 @@ void tst_views_stackcall::undefinedDeviceMode()
     ZRStackFixture vF;
     vF.FSettings.SetGS_Device(QStringLiteral("3"));
     QVERIFY_THROWS_EXCEPTION(ZRException, vF.zrOpen());
+}
+
+void tst_views_stackcall::undefinedPositionLeavesBlocksEmpty()
+{
+    ZRStackFixture vF;
+    vF.zrCall(1, QStringLiteral("C00001"), 60);
+    Tf_StackCall &vView = vF.zrOpen();
+    QCOMPARE(vF.zrShown().first(), QStringLiteral("1"));
+    // The catalogue refuses such a value; a database or file may still hold one.
+    QVERIFY_THROWS_EXCEPTION(ZRException, vF.FSettings.SetGS_Position_NewCall(QStringLiteral("MIDDLE")));
+    if (vF.FSettings.GS_Position_NewCall() != QLatin1String("MIDDLE"))
+        QSKIP("the catalogue keeps the old position");
+    QVERIFY_THROWS_EXCEPTION(ZRException, vView.oroutine_UpdateViewData());
+    QCOMPARE(vF.zrShown().first(), QStringLiteral("-1"));
+}
+
+void tst_views_stackcall::keysToggleAndWriteSettings()
+{
+    ZRStackFixture vF;
+    Tf_StackCall &vView = vF.zrOpen();
+    QVERIFY(QTest::qWaitForWindowActive(&vView));
+    auto *vLog = vView.findChild<QWidget *>(QStringLiteral("pnl_Log"));
+    auto *vChart = vView.findChild<QWidget *>(QStringLiteral("pnl_Chart"));
+    QVERIFY(vLog->isVisible());
+    QTest::keyClick(&vView, Qt::Key_L, Qt::ShiftModifier);
+    QVERIFY(!vLog->isVisible());
+    QVERIFY(!vF.FSettings.GB_VisibleLog());
+    QTest::keyClick(&vView, Qt::Key_C, Qt::ShiftModifier);
+    QVERIFY(!vChart->isVisible());
+    QVERIFY(!vF.FSettings.GB_VisibleChart());
+    QCOMPARE(vView.minimumWidth(), 1024);
+    QTest::keyClick(&vView, Qt::Key_L, Qt::ShiftModifier);
+    QVERIFY(vLog->isVisible());
+    QCOMPARE(vView.minimumWidth(), 1324);
+}
+
+void tst_views_stackcall::longTitleStaysInItsLabel()
+{
+    ZRStackFixture vF;
+    vF.FSettings.SetGS_Title(QString(500, QLatin1Char('W')));
+    Tf_StackCall &vView = vF.zrOpen();
+    auto *vTitle = vView.findChild<QLabel *>(QStringLiteral("lbl_Title"));
+    QVERIFY(vTitle->fontMetrics().horizontalAdvance(vTitle->text()) <= vTitle->width());
+    QVERIFY(vTitle->text().endsWith(QChar(0x2026)));
 }
 
 QTEST_MAIN(tst_views_stackcall)

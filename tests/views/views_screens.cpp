@@ -27,12 +27,8 @@ struct ZRWardStation
     explicit ZRWardStation(const QDateTime &aNow)
         : FClock(aNow)
     {
-        FSettings.LoadSettings();
-        FSettings.zrLoadUserSettings();
+        zrLoadBusyWardSettings(FSettings);
         FSettings.SetGS_Title(QStringLiteral("Ward 4 North - Nurse Call"));
-        FSettings.SetGS_CallingType(QStringLiteral("cancel"));
-        FSettings.SetGI_SecondsCountDown_DealingTime(300);
-        FSettings.SetGI_SecondsCountDown_CancelDelay(3600);
         const ZRConnectionParams vParams = zrStationConnectionParams(FInstallation, QString());
         ZRSchema::zrCreateDatabase(vParams);
         ZRSchema::zrConnected(FConnection, vParams);

@@ -25,7 +25,8 @@
 
 namespace {
 
-// Wires the view as the main window will: the engine asks it, change events refresh it.
+// Wires the view as the main window will: the engine asks it, change events (and this station's
+// own commits) refresh it through the data module's hooks.
 void zrAttach(ZRStationCore &aCore, Tf_StackCall &aView)
 {
     ZRRefreshHooks vHooks;
