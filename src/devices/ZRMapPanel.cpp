@@ -29,8 +29,7 @@ void ZRMapPanel::paintEvent(QPaintEvent *)
     vPainter.fillRect(rect(), palette().color(QPalette::Base));
     if (!FPicture.isNull()) {
         if (FScaled.size() != size())
-            FScaled = QPixmap::fromImage(
-                FPicture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            FScaled = QPixmap::fromImage(FPicture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         vPainter.drawPixmap(0, 0, FScaled);
     }
     vPainter.setPen(palette().color(QPalette::Mid));

@@ -65,6 +65,10 @@ void zrSave(ZRConnection &aConnection, ZRDataSet &aMaps, ZRDataSet &aBells)
         aBells.zrApplyUpdates();
         vTransaction.zrCommit(QStringLiteral("T_MAP_AIUD"));
     } catch (const ZRError &vError) {
+        if (vError.message().contains(QLatin1String("BEL_FK_MAPID")))
+            throw ZRError(QStringLiteral("A map these bells are placed on is gone (another station deleted it); "
+                                         "press Cancel and place them again.\n") +
+                          vError.message());
         if (!vError.message().contains(QLatin1String("MAP_UK_NAME")))
             throw;
         std::optional<QString> vName;

@@ -10,6 +10,7 @@
 #include "store/ZRDataSet.h"
 #include "store/ZRQuery.h"
 #include "ui/ZRForm.h"
+#include "ui/ZRFormats.h"
 #include "ui/ZRGrid.h"
 #include "views/TBellBase.h"
 #include "views/ZRBellGeometry.h"
@@ -41,14 +42,14 @@ const int cMapNameLength = 20;
 const QString cMapSQL = QStringLiteral("SELECT * FROM T_MAP WHERE MAP_ZRID <> 0 ORDER BY MAP_ZRID");
 
 // The odd call keys with their display and place.
-const QString cMapBellSQL = QStringLiteral(
-    "SELECT B.BEL_ZRID, "
-    "CASE WHEN COALESCE(B.BEL_PC_DISPLAY2, '') = '' THEN B.BEL_PC_DISPLAY1 "
-    "ELSE B.BEL_PC_DISPLAY1 || ' ' || B.BEL_PC_DISPLAY2 END AS MAPBEL_DISPLAY, "
-    "M.MAP_NAME, B.MAP_ZRID, B.BEL_LEFT, B.BEL_TOP "
-    "FROM T_BELL B LEFT JOIN T_MAP M ON M.MAP_ZRID = B.MAP_ZRID "
-    "WHERE TRIM(B.BEL_KEY) IN ('1','3','5','7','9','11','13','17','19','21','23') "
-    "ORDER BY B.BEL_ZRID");
+const QString cMapBellSQL =
+    QStringLiteral("SELECT B.BEL_ZRID, "
+                   "CASE WHEN COALESCE(B.BEL_PC_DISPLAY2, '') = '' THEN B.BEL_PC_DISPLAY1 "
+                   "ELSE B.BEL_PC_DISPLAY1 || ' ' || B.BEL_PC_DISPLAY2 END AS MAPBEL_DISPLAY, "
+                   "M.MAP_NAME, B.MAP_ZRID, B.BEL_LEFT, B.BEL_TOP "
+                   "FROM T_BELL B LEFT JOIN T_MAP M ON M.MAP_ZRID = B.MAP_ZRID "
+                   "WHERE TRIM(B.BEL_KEY) IN ('1','3','5','7','9','11','13','17','19','21','23') "
+                   "ORDER BY B.BEL_ZRID");
 
 // Map names no longer than the list allows.
 class ZRMapNameDelegate : public ZRGridDelegate
@@ -63,6 +64,20 @@ public:
         if (auto *vLine = qobject_cast<QLineEdit *>(vEditor))
             vLine->setMaxLength(cMapNameLength);
         return vEditor;
+    }
+};
+
+// Places as fractions to three decimals: a thousandth of a plan is finer than a bed.
+class ZRMapBellDelegate : public ZRGridDelegate
+{
+public:
+    using ZRGridDelegate::ZRGridDelegate;
+
+    QString displayText(const QVariant &aValue, const QLocale &aLocale) const override
+    {
+        if (aValue.typeId() == QMetaType::Double)
+            return ZRFormats::zrFloatText(aValue.toDouble(), 3);
+        return ZRGridDelegate::displayText(aValue, aLocale);
     }
 };
 
@@ -140,6 +155,7 @@ ZRMapTab::ZRMapTab(Tf_Bell &aScreen, ZRConnection &aConnection, QWidget *aParent
     dgrd_Map->setModel(FMaps);
     lbl_MapBellList = zrLabel(vLists, QStringLiteral("lbl_MapBellList"), QStringLiteral("Bell List"));
     dgrd_MapBell = zrGridView(vLists, QStringLiteral("dgrd_MapBell"));
+    dgrd_MapBell->setItemDelegate(new ZRMapBellDelegate(dgrd_MapBell));
     dgrd_MapBell->setModel(FMapBells);
     vListLayout->addWidget(lbl_MapList);
     vListLayout->addWidget(dgrd_Map, 1);
@@ -150,7 +166,7 @@ ZRMapTab::ZRMapTab(Tf_Bell &aScreen, ZRConnection &aConnection, QWidget *aParent
     vSplitter->addWidget(img_Map);
     vSplitter->setStretchFactor(0, 0);
     vSplitter->setStretchFactor(1, 1);
-    vSplitter->setSizes({560, 800});
+    vSplitter->setSizes({710, 650});
     vLayout->addWidget(vSplitter, 1);
 
     connect(btn_RefreshMap, &QPushButton::clicked, this, &ZRMapTab::routine_RefreshMap);
@@ -210,13 +226,16 @@ void ZRMapTab::zrInitGrids()
 
     ZRGridModel &vBells = ZRGrid::zrInit(dgrd_MapBell, vFont, 9, QFont::Bold);
     const QList<std::pair<QString, QString>> vCaptions = {
-        {cBelZrid, QStringLiteral("BELL ID")},       {QStringLiteral("MAPBEL_DISPLAY"), QStringLiteral("BELL DISPLAY")},
-        {cMapName, QStringLiteral("MAP NAME")},      {cBelLeft, QStringLiteral("MAP BELL LEFT")},
+        {cBelZrid, QStringLiteral("BELL ID")},     {QStringLiteral("MAPBEL_DISPLAY"), QStringLiteral("BELL DISPLAY")},
+        {cMapName, QStringLiteral("MAP NAME")},    {cBelLeft, QStringLiteral("MAP BELL LEFT")},
         {cBelTop, QStringLiteral("MAP BELL TOP")},
     };
     for (const auto &[vField, vCaption] : vCaptions)
         vBells.zrSetCaption(vBells.zrColumn(vField), vCaption);
     ZRGrid::zrSetColumn(dgrd_MapBell, vBells.zrColumn(QStringLiteral("MAPBEL_DISPLAY")), 40);
+    ZRGrid::zrSetColumn(dgrd_MapBell, vBells.zrColumn(cMapName), 14);
+    ZRGrid::zrSetColumn(dgrd_MapBell, vBells.zrColumn(cBelLeft), 14, Qt::AlignRight | Qt::AlignVCenter);
+    ZRGrid::zrSetColumn(dgrd_MapBell, vBells.zrColumn(cBelTop), 14, Qt::AlignRight | Qt::AlignVCenter);
     ZRGrid::zrSetColumnHidden(dgrd_MapBell, vBells.zrColumn(cMapZrid), true);
     // Places change by double-click and drop, never by typing.
     ZRGrid::zrSetGridMode(dgrd_MapBell, ZRGrid::gmReadOnlyRow);

@@ -57,8 +57,8 @@ struct ZRMapFixture
         FCalls.zrExec(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (:ID, :N, :P)"),
                       {{QStringLiteral("ID"), vId},
                        {QStringLiteral("N"), aName},
-                       {QStringLiteral("P"), aPicture ? ZRTestFloorPlan::zrPng(ZRTestFloorPlan::zrPlan(aName, 400, 250))
-                                                      : QVariant()}});
+                       {QStringLiteral("P"),
+                        aPicture ? ZRTestFloorPlan::zrPng(ZRTestFloorPlan::zrPlan(aName, 400, 250)) : QVariant()}});
         return vId;
     }
     // A call key (or, with aKey16 "24", its cancel key) of a bell of its own, on aMap.
@@ -115,8 +115,8 @@ struct ZRMapFixture
     void zrClickRow(const char *aGrid, const QString &aField, const QVariant &aValue, bool aDouble = false) const
     {
         QTableView *vGrid = zrGrid(aGrid);
-        const ZRDataSet &vData = QLatin1String(aGrid) == QLatin1String("dgrd_Map") ? zrTab().zrMaps()
-                                                                                 : zrTab().zrPlacedBells();
+        const ZRDataSet &vData =
+            QLatin1String(aGrid) == QLatin1String("dgrd_Map") ? zrTab().zrMaps() : zrTab().zrPlacedBells();
         int vRow = -1;
         for (int i = 0; i < vData.rowCount(); ++i)
             if (vData.zrValue(i, aField) == aValue)
@@ -139,8 +139,9 @@ struct ZRMapFixture
     }
     QVariantMap zrStoredBell(qint64 aBell)
     {
-        return FCalls.zrRows(QStringLiteral("SELECT MAP_ZRID, BEL_LEFT, BEL_TOP FROM T_BELL WHERE BEL_ZRID=:ID"),
-                             {{QStringLiteral("ID"), aBell}})
+        return FCalls
+            .zrRows(QStringLiteral("SELECT MAP_ZRID, BEL_LEFT, BEL_TOP FROM T_BELL WHERE BEL_ZRID=:ID"),
+                    {{QStringLiteral("ID"), aBell}})
             .value(0);
     }
     QString zrPlanFile(const QString &aName, const QByteArray &aBytes) const
@@ -184,6 +185,13 @@ private slots:
     void doubleClickFromAnotherMapResetsPlace();
     void newMapIsNamedById();
     void saveRaisesEventForMapView();
+    void takenNameIsNamed();
+    void conflictOfAnotherStationKeepsEdits();
+    void notAPictureLeavesMap();
+    void largePlanIsStoredAsGiven();
+    void mapListHoldsWhileBellsCached();
+    void buttons_data();
+    void buttons();
 
 private:
     std::unique_ptr<ZRMapFixture> F;
@@ -344,8 +352,138 @@ void tst_devices_map::saveRaisesEventForMapView()
         vTabs << vPages->tabText(i);
     QVERIFY2(vTabs.contains(vMap.value(QStringLiteral("MAP_NAME")).toString()), qPrintable(vTabs.join('|')));
     const QVariantMap vStored = F->zrStoredBell(vBell);
-    QCOMPARE(vStored.value(QStringLiteral("MAP_ZRID")).toLongLong(), vMap.value(QStringLiteral("MAP_ZRID")).toLongLong());
+    QCOMPARE(vStored.value(QStringLiteral("MAP_ZRID")).toLongLong(),
+             vMap.value(QStringLiteral("MAP_ZRID")).toLongLong());
     QVERIFY(qAbs(vStored.value(QStringLiteral("BEL_TOP")).toDouble() - 0.25) < 0.01);
+}
+
+void tst_devices_map::takenNameIsNamed()
+{
+    F->zrAddMap(QStringLiteral("North"));
+    F->zrOpen();
+    F->zrClick("btn_AddMap");
+    QTableView *vGrid = F->zrGrid("dgrd_Map");
+    const QModelIndex vName = vGrid->model()->index(vGrid->currentIndex().row(), 1);
+    QVERIFY(vGrid->model()->setData(vName, QStringLiteral("North")));
+    F->zrClick("btn_SaveMap");
+    const QString vShown = F->FNotifier.zrShowingMessages().join('|');
+    QVERIFY2(vShown.contains(QStringLiteral("The map name \"North\" is used by another map already")),
+             qPrintable(vShown));
+    QVERIFY(F->zrTab().zrMaps().zrHasChanges());
+    QCOMPARE(F->FScreen->zrMapEditMode(), Tf_Bell::cEdit);
+    QCOMPARE(F->FCalls.zrCount(QStringLiteral("T_MAP")), 2);
+    QVERIFY(!F->FCalls.zrEvents().contains(QStringLiteral("T_MAP_AIUD")));
+}
+
+void tst_devices_map::conflictOfAnotherStationKeepsEdits()
+{
+    const qint64 vSouth = F->zrAddMap(QStringLiteral("South"));
+    const qint64 vBell = F->zrAddBell();
+    F->zrOpen();
+    F->zrClick("btn_AddMap");
+    F->zrClickRow("dgrd_Map", QStringLiteral("MAP_ZRID"), vSouth);
+    F->zrClickRow("dgrd_MapBell", QStringLiteral("BEL_ZRID"), vBell, true);
+    // Meanwhile another station deletes that map.
+    F->FCalls.zrExec(QStringLiteral("DELETE FROM T_MAP WHERE MAP_ZRID=:ID"), {{QStringLiteral("ID"), vSouth}});
+    F->zrClick("btn_SaveMap");
+    QVERIFY2(F->FNotifier.zrShowingMessages().join('|').contains(QStringLiteral("another station deleted it")),
+             qPrintable(F->FNotifier.zrShowingMessages().join('|')));
+    // Nothing half-written: the new map written before the bells is rolled back too.
+    QCOMPARE(F->FCalls.zrCount(QStringLiteral("T_MAP")), 1);
+    QCOMPARE(F->zrStoredBell(vBell).value(QStringLiteral("MAP_ZRID")).toLongLong(), 0);
+    QVERIFY(F->zrTab().zrMaps().zrHasChanges());
+    QVERIFY(F->zrTab().zrPlacedBells().zrHasChanges());
+    F->zrClick("btn_CancelMap");
+    QVERIFY(!F->zrTab().zrMaps().zrHasChanges());
+    QVERIFY(!F->zrTab().zrPlacedBells().zrHasChanges());
+    QCOMPARE(F->zrGrid("dgrd_Map")->model()->rowCount(), 0);
+}
+
+void tst_devices_map::notAPictureLeavesMap()
+{
+    F->zrAddMap(QStringLiteral("North"));
+    F->zrOpen();
+    const QImage vShown = F->zrPicture()->zrPicture();
+    F->zrClick("btn_EditMap");
+    F->FChosenFile = F->zrPlanFile(QStringLiteral("plan.png"), "this is a floor plan, honestly");
+    QTest::mouseClick(F->zrPicture(), Qt::LeftButton, {}, F->zrPicture()->rect().center());
+    const QString vMessages = F->FNotifier.zrShowingMessages().join('|');
+    QVERIFY2(vMessages.contains(F->FChosenFile), qPrintable(vMessages));
+    QVERIFY(!F->zrTab().zrMaps().zrHasChanges());
+    QCOMPARE(F->zrPicture()->zrPicture(), vShown);
+}
+
+void tst_devices_map::largePlanIsStoredAsGiven()
+{
+    const qint64 vMap = F->zrAddMap(QStringLiteral("North"), false);
+    F->zrOpen();
+    F->zrClick("btn_EditMap");
+    // 50 megapixels.
+    QImage vPlan(8000, 6250, QImage::Format_RGB32);
+    vPlan.fill(QColor(240, 240, 235));
+    const QByteArray vBytes = ZRTestFloorPlan::zrPng(vPlan);
+    vPlan = QImage();
+    F->FChosenFile = F->zrPlanFile(QStringLiteral("campus.png"), vBytes);
+    QTest::mouseClick(F->zrPicture(), Qt::LeftButton, {}, F->zrPicture()->rect().center());
+    QVERIFY2(F->FNotifier.zrShowingMessages().isEmpty(), qPrintable(F->FNotifier.zrShowingMessages().join('|')));
+    QVERIFY(F->zrPicture()->zrHasPicture());
+    QVERIFY(F->zrPicture()->zrPicture().width() <= 4096);
+    F->zrClick("btn_SaveMap");
+    QCOMPARE(
+        F->FCalls
+            .zrRows(QStringLiteral("SELECT MAP_IMAGE FROM T_MAP WHERE MAP_ZRID=:ID"), {{QStringLiteral("ID"), vMap}})
+            .value(0)
+            .value(QStringLiteral("MAP_IMAGE"))
+            .toByteArray(),
+        vBytes);
+}
+
+void tst_devices_map::mapListHoldsWhileBellsCached()
+{
+    const qint64 vNorth = F->zrAddMap(QStringLiteral("North"));
+    const qint64 vSouth = F->zrAddMap(QStringLiteral("South"));
+    const qint64 vBell = F->zrAddBell();
+    F->zrOpen();
+    F->zrClick("btn_EditMap");
+    F->zrClickRow("dgrd_Map", QStringLiteral("MAP_ZRID"), vNorth);
+    F->zrClickRow("dgrd_MapBell", QStringLiteral("BEL_ZRID"), vBell, true);
+    F->zrClickRow("dgrd_Map", QStringLiteral("MAP_ZRID"), vSouth);
+    const ZRDataSet &vMaps = F->zrTab().zrMaps();
+    QTRY_COMPARE(F->zrGrid("dgrd_Map")->currentIndex().row(), vMaps.zrCurrentRow());
+    QCOMPARE(vMaps.zrValue(vMaps.zrCurrentRow(), QStringLiteral("MAP_ZRID")).toLongLong(), vNorth);
+    QCOMPARE(F->zrIcons().size(), 1);
+}
+
+void tst_devices_map::buttons_data()
+{
+    QTest::addColumn<int>("maps");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("enabled");
+    QTest::newRow("no map") << 0 << false << "btn_RefreshMap btn_AddMap";
+    QTest::newRow("maps") << 2 << false << "btn_RefreshMap btn_AddMap btn_EditMap";
+    QTest::newRow("editing") << 2 << true << "btn_AddMap btn_DeleteMap btn_CancelMap btn_SaveMap";
+}
+
+void tst_devices_map::buttons()
+{
+    QFETCH(int, maps);
+    QFETCH(bool, edit);
+    QFETCH(QString, enabled);
+    for (int i = 0; i < maps; ++i)
+        F->zrAddMap(QStringLiteral("Floor %1").arg(i + 1));
+    F->zrOpen();
+    if (edit)
+        F->zrClick("btn_EditMap");
+    QStringList vEnabled;
+    for (const char *vName :
+         {"btn_RefreshMap", "btn_AddMap", "btn_EditMap", "btn_DeleteMap", "btn_CancelMap", "btn_SaveMap"})
+        if (F->zrButton(vName)->isEnabled())
+            vEnabled << QLatin1String(vName);
+    QCOMPARE(vEnabled.join(' '), enabled);
+    // The hand shows where a click chooses the plan.
+    QCOMPARE(F->zrPicture()->cursor().shape(), edit ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QCOMPARE(F->zrGrid("dgrd_Map")->model()->headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("MAP NAME(UNIQUE)"));
 }
 
 QTEST_MAIN(tst_devices_map)
