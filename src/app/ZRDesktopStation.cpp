@@ -6,6 +6,7 @@
 #include "app/ZRStationCore.h"
 #include "app/ZRStationLog.h"
 #include "common/ZRException.h"
+#include "ui/Tf_Login.h"
 #include "ui/ZRFormats.h"
 #include "ui/ZRWindowNotifier.h"
 
@@ -48,7 +49,8 @@ int zrRunDesktopStation()
     int vExitCode = 0;
     auto vMain = std::make_unique<Tf_Main>(std::make_unique<ZRStationCore>());
     try {
-        if (vMain->zrStart(nullptr)) {
+        ZRWindowLoginPrompt vLogin(vMain->zrCore().zrCloudAccount(), vMain->zrCore().zrInstallation());
+        if (vMain->zrStart(&vLogin)) {
             // Inside the event loop, so that a stop request also ends a message it shows.
             QTimer::singleShot(0, vMain.get(), &Tf_Main::mmi_MonitoringClick);
             zrStationLog(QStringLiteral("Station running (%1 database); stop with \"&Exit\" in the tray menu")

@@ -2,10 +2,11 @@
 
 #include "app/ZRStationCore.h"
 #include "devices/Tf_Bell.h"
+#include "statistics/Tf_Statistics.h"
 #include "views/Tf_MapCall.h"
 #include "views/Tf_StackCall.h"
 
-// Each window plugs in on its own line below, as its screen becomes part of the program.
+// Each window plugs in on its own line below.
 namespace ZRMenuWindows {
 
 QWidget *zrCreateDeviceWindow(ZRStationCore &aCore)
@@ -23,9 +24,9 @@ ZRMonitoringWindow zrCreateMapView(ZRStationCore &aCore)
     return zrMonitoringWindow(new Tf_MapCall({aCore.fdc_Common(), aCore.zrSettings(), *aCore.zrCallEngine()}), false);
 }
 
-QWidget *zrCreateStatisticsWindow(ZRStationCore &)
+QWidget *zrCreateStatisticsWindow(ZRStationCore &aCore)
 {
-    return nullptr; // Tf_Statistics
+    return new Tf_Statistics(aCore.fdc_Common(), aCore.zrSettings());
 }
 
 } // namespace ZRMenuWindows

@@ -12,6 +12,7 @@
 #include "integration/ZRCloudPostThread.h"
 #include "integration/ZRHttpServer.h"
 #include "integration/ZRRestPostThread.h"
+#include "monitor/ZRWebMonitor.h"
 #include "store/ZRBackup.h"
 #include "store/ZRConfigLogoStore.h"
 #include "store/ZRDataModule.h"
@@ -186,6 +187,12 @@ void ZRStationCore::zrStartHttpServer()
     vConfig.KeyList = FKeyList;
     vConfig.BellSink = &FCallEngine->zrLifeCycle();
     vConfig.ViewShown = [this] { return FView && FView->zrIsShown(); };
+    if (!FInstallation.MonitorKey().isEmpty()) {
+        FWebMonitor = std::make_unique<ZRWebMonitor>(FInstallation.MonitorKey(), fdc_Common().zrParams(), FSettings);
+        vConfig.Routes << FWebMonitor->zrRoutes();
+        // Every open event stream holds a request thread of its own.
+        vConfig.Threads += ZRMonitorBoard::cMaxStreams;
+    }
     FHttpServer = std::make_unique<ZRHttpServer>();
     try {
         FHttpServer->StartHttpServer(vConfig);
@@ -196,6 +203,10 @@ void ZRStationCore::zrStartHttpServer()
         return;
     }
     zrStationLog(QStringLiteral("HTTP server listening on port %1").arg(FHttpServer->zrPort()));
+    if (FWebMonitor) {
+        FWebMonitor->zrStart();
+        zrStationLog(QStringLiteral("Web monitor on /monitor (MonitorKey of data/INSTALLATION.ini)"));
+    }
 }
 
 void ZRStationCore::zrStartPostThreads()
@@ -239,11 +250,14 @@ void ZRStationCore::zrShutdown()
         zrStationLog(QStringLiteral("Receiver port released"));
     }
     FKeyList = ZRStringList();
+    if (FWebMonitor)
+        FWebMonitor->zrStop(); // its streams end first, so the server's threads can
     if (FHttpServer) {
         FHttpServer->StopHttpServer();
         FHttpServer.reset();
         zrStationLog(QStringLiteral("HTTP server stopped"));
     }
+    FWebMonitor.reset();
     if (FDataBackupTimer && zrIsLocal()) {
         const QString vBackup = FDataBackupTimer->zrShutdownBackup();
         if (!vBackup.isEmpty())

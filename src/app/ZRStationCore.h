@@ -24,6 +24,7 @@ class ZRConnection;
 class ZRDataBackupTimer;
 class ZRDataModule;
 class ZRHttpServer;
+class ZRWebMonitor;
 class ZRLoginPrompt;
 class ZRReceiverLink;
 class ZRRestPostThread;
@@ -109,6 +110,8 @@ private:
     ZRStringList FKeyList;
     std::unique_ptr<ZRReceiverLink> FReceiverLink;
     std::unique_ptr<ZRHttpServer> FHttpServer;
+    // The read-only web monitor on the HTTP server; null while MonitorKey is empty.
+    std::unique_ptr<ZRWebMonitor> FWebMonitor;
     std::unique_ptr<ZRCloudPostThread> FThread_CloudPost;
     std::unique_ptr<ZRRestPostThread> FThread_RestPost;
     QTimer *FTimer_DataBase = nullptr;

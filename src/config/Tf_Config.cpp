@@ -7,6 +7,7 @@
 #include "settings/ZRINI.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
+#include "ui/Tf_Translate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-std::function<void(QWidget *)> gTranslationEditor;
 
 // Groups side by side on a tab.
 int zrColumns(const QString &aTab)
@@ -37,11 +37,6 @@ QFormLayout *zrRows(QWidget *aGroup)
     return static_cast<QFormLayout *>(aGroup->layout());
 }
 } // namespace
-
-void Tf_Config::zrSetTranslationEditor(std::function<void(QWidget *)> aEditor)
-{
-    gTranslationEditor = std::move(aEditor);
-}
 
 Tf_Config::Tf_Config(const ZRParts &aParts, QWidget *aParent)
     : ZRForm(aParent, Qt::Window)
@@ -187,11 +182,5 @@ void Tf_Config::zrSettingChanged(ZRSettingId aId)
 
 void Tf_Config::btn_TranslateClick()
 {
-    if (!gTranslationEditor) {
-        ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("Configuration"),
-                                               QStringLiteral("The translation editor is not available in this "
-                                                              "version yet."));
-        return;
-    }
-    gTranslationEditor(this);
+    zrShowTranslationEditor(FParts.MainForm.zrLanguage(), this);
 }

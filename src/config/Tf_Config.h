@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QString>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -46,9 +45,6 @@ public:
     void zrToggleAdmin();
     // The editor of a setting; null for one that is not on the screen.
     ZRSettingEditor *zrEditor(ZRSettingId aId) const { return FEditors.value(aId); }
-
-    // The translation editor of the language in use; none until it is part of the program.
-    static void zrSetTranslationEditor(std::function<void(QWidget *aParent)> aEditor);
 
 signals:
     // The program must end (and be started again).

@@ -37,6 +37,7 @@ QList<ZRInstallationSettings::ZRKey> ZRInstallationSettings::zrKeys()
         {QStringLiteral("HttpDeviceAddresses"), &FHttpDeviceAddresses, nullptr, {}},
         {QStringLiteral("HttpAccessKey"), &FHttpAccessKey, nullptr,
          QStringLiteral("the HTTP server refuses every call action")},
+        {QStringLiteral("MonitorKey"), &FMonitorKey, nullptr, QStringLiteral("the web monitor /monitor stays off")},
         {QStringLiteral("CloudRoot"), &FCloudRoot, nullptr, vCloud},
         {QStringLiteral("RegistrationRoot"), &FRegistrationRoot, nullptr, vSignup},
         {QStringLiteral("RegistrationKey"), &FRegistrationKey, nullptr, vSignup},

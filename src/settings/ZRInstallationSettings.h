@@ -24,6 +24,8 @@ public:
     // Empty: the loopback and the subnets of the machine's own interfaces.
     const QString &HttpDeviceAddresses() const { return FHttpDeviceAddresses; }
     const QString &HttpAccessKey() const { return FHttpAccessKey; }
+    // Opens the live web monitor /monitor to whoever presents it once; empty keeps it off.
+    const QString &MonitorKey() const { return FMonitorKey; }
     const QString &CloudRoot() const { return FCloudRoot; }
     const QString &RegistrationRoot() const { return FRegistrationRoot; }
     const QString &RegistrationKey() const { return FRegistrationKey; }
@@ -50,6 +52,7 @@ private:
     QString FHttpBindAddress = QStringLiteral("0.0.0.0");
     QString FHttpDeviceAddresses;
     QString FHttpAccessKey;
+    QString FMonitorKey;
     QString FCloudRoot;
     QString FRegistrationRoot;
     QString FRegistrationKey;

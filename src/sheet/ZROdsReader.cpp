@@ -53,12 +53,7 @@ QVariant zrCellValue(QXmlStreamReader &aXml)
     const QXmlStreamAttributes vAttributes = aXml.attributes();
     const QStringView vType = vAttributes.value(vOfficeNs, QStringLiteral("value-type"));
     QStringList vParagraphs;
-    while (!aXml.atEnd()) {
-        aXml.readNext();
-        if (aXml.isEndElement())
-            break;
-        if (!aXml.isStartElement())
-            continue;
+    while (aXml.readNextStartElement()) {
         if (aXml.namespaceUri() == vTextNs && aXml.name() == QLatin1StringView("p"))
             vParagraphs << zrParagraphText(aXml);
         else
@@ -94,12 +89,7 @@ ZRRowCells zrReadRow(QXmlStreamReader &aXml)
 {
     ZRRowCells vRow;
     int vColumn = 0;
-    while (!aXml.atEnd()) {
-        aXml.readNext();
-        if (aXml.isEndElement())
-            break;
-        if (!aXml.isStartElement())
-            continue;
+    while (aXml.readNextStartElement()) {
         if (aXml.namespaceUri() != vTableNs || (aXml.name() != QLatin1StringView("table-cell") &&
                                                 aXml.name() != QLatin1StringView("covered-table-cell"))) {
             aXml.skipCurrentElement();

@@ -12,9 +12,12 @@
 #include "fixtures/ZRTestStation.h"
 #include "fixtures/ZRTestUserConfig.h"
 #include "settings/ZRSettings.h"
+#include "statistics/Tf_Statistics.h"
+#include "ui/Tf_Login.h"
 #include "views/Tf_StackCall.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,10 +88,6 @@ std::pair<QString, bool> zrSeen(const QString &aHtml)
     return {vDocument.toPlainText(), vCursor.charFormat().fontWeight() >= QFont::Bold};
 }
 
-QString zrNotAvailable(const QString &aWindow)
-{
-    return aWindow + QStringLiteral(" is not available in this version yet.");
-}
 } // namespace
 
 class tst_app_desktop : public QObject
@@ -215,16 +214,44 @@ private slots:
         QCOMPARE(vMain.zrMonitoringView(), vView);
         QVERIFY(vView->isVisible());
 
-        vClick("mmi_Device");
+        for (const char *vButton : {"mmi_Device", "mmi_Statistics"}) {
+            vClick(vButton);
+            QWidget *vWindow = QString::fromLatin1(vButton) == QLatin1String("mmi_Device") ? vMain.zrDeviceWindow()
+                                                                                           : vMain.zrStatisticsWindow();
+            QVERIFY2(vWindow && vWindow->isVisible(), vButton);
+            vWindow->close();
+            vClick(vButton);
+            QCOMPARE(QString::fromLatin1(vButton) == QLatin1String("mmi_Device") ? vMain.zrDeviceWindow()
+                                                                                 : vMain.zrStatisticsWindow(),
+                     vWindow);
+            QVERIFY(vWindow->isVisible());
+        }
         QVERIFY(qobject_cast<Tf_Bell *>(vMain.zrDeviceWindow()));
-        QVERIFY(vMain.zrDeviceWindow()->isVisible());
+        QVERIFY(qobject_cast<Tf_Statistics *>(vMain.zrStatisticsWindow()));
+    }
 
-        // Windows that are not part of this build say so and leave nothing behind.
-        vClick("mmi_Statistics");
-        QVERIFY(!vMain.zrStatisticsWindow());
-        const QStringList vShown = FNotifier->zrShowingMessages();
-        for (const QString &vWindow : {QStringLiteral("STATISTICS")})
-            QVERIFY2(vShown.contains(zrNotAvailable(vWindow)), qPrintable(vShown.join(QLatin1Char('\n'))));
+    // No account stored and the login form left with Exit: the station ends before the database.
+    void cancelledLoginEndsBeforeTheDatabase()
+    {
+        ZRDesktopFixture vFixture;
+        Tf_Main &vMain = vFixture.zrMain();
+        bool vAsked = false;
+        QTimer::singleShot(0, &vMain, [&vAsked] {
+            for (QWidget *vWindow : QApplication::topLevelWidgets()) {
+                auto *vLogin = qobject_cast<Tf_Login *>(vWindow);
+                if (!vLogin || !vLogin->isVisible())
+                    continue;
+                vAsked = true;
+                QCOMPARE(vLogin->findChild<QLineEdit *>(QStringLiteral("edt_LoginID"))->text(),
+                         QStringLiteral("quor_local"));
+                vLogin->findChild<QPushButton *>(QStringLiteral("btn_Exit"))->click();
+            }
+        });
+        ZRWindowLoginPrompt vPrompt(vMain.zrCore().zrCloudAccount(), vMain.zrCore().zrInstallation());
+        QVERIFY(!vMain.zrStart(&vPrompt));
+        QVERIFY(vAsked);
+        QVERIFY(!vMain.zrCore().zrDataModule());
+        QVERIFY(!QFile::exists(QDir(ZRStationFolder::zrDataPath()).filePath(QStringLiteral("QUOR_ZAV.FDB"))));
     }
 
     // A layout setting changed on the configuration screen lays the stack view out again.

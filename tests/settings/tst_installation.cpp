@@ -25,23 +25,15 @@ private slots:
         QCOMPARE(ZRInstallationSettings::zrPath(), vStation.zrFile(QStringLiteral("data/INSTALLATION.ini")));
         QCOMPARE(QFile::permissions(ZRInstallationSettings::zrPath()),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
-        const QStringList vKeys{QStringLiteral("DataBaseUser"),
-                                QStringLiteral("DataBasePassword"),
-                                QStringLiteral("DataBaseServerPort"),
-                                QStringLiteral("DataBasePath"),
-                                QStringLiteral("HttpServerPort"),
-                                QStringLiteral("HttpBindAddress"),
-                                QStringLiteral("HttpDeviceAddresses"),
-                                QStringLiteral("HttpAccessKey"),
-                                QStringLiteral("CloudRoot"),
-                                QStringLiteral("RegistrationRoot"),
-                                QStringLiteral("RegistrationKey"),
-                                QStringLiteral("IpLookupUrl"),
-                                QStringLiteral("AesKey"),
-                                QStringLiteral("AesVector"),
-                                QStringLiteral("AnsiCodePage"),
-                                QStringLiteral("DocumentStoreRoot"),
-                                QStringLiteral("DocumentStoreProject")};
+        const QStringList vKeys{QStringLiteral("DataBaseUser"),        QStringLiteral("DataBasePassword"),
+                                QStringLiteral("DataBaseServerPort"),  QStringLiteral("DataBasePath"),
+                                QStringLiteral("HttpServerPort"),      QStringLiteral("HttpBindAddress"),
+                                QStringLiteral("HttpDeviceAddresses"), QStringLiteral("HttpAccessKey"),
+                                QStringLiteral("MonitorKey"),          QStringLiteral("CloudRoot"),
+                                QStringLiteral("RegistrationRoot"),    QStringLiteral("RegistrationKey"),
+                                QStringLiteral("IpLookupUrl"),         QStringLiteral("AesKey"),
+                                QStringLiteral("AesVector"),           QStringLiteral("AnsiCodePage"),
+                                QStringLiteral("DocumentStoreRoot"),   QStringLiteral("DocumentStoreProject")};
         const ZRINI vIni(cFile);
         QStringList vWritten;
         for (const auto &vEntry : vIni.zrDocument().zrSectionValues(cSection))

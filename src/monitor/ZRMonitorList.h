@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/calls/ZRCallView.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+class ZRSettings;
+
+// What the web monitor's tiles take from the settings, colours as CSS "#rrggbb": the same
+// settings the call blocks follow.
+struct ZRMonitorLook
+{
+    QString Title;
+    QString PositionNewCall = QStringLiteral("TOP");
+    bool UseChipGroup = false;
+    int DealingSeconds = 60;
+    bool FlashBlock = true;
+    bool UseBellColor = false; // the call colour from BEL_COLOR
+    QString Default;
+    QString Call;
+    QString ReCall;
+    QString Receive;
+    QString Complete;
+    QString Text;
+    QString TitleBar;
+    QString TitleText;
+
+    static ZRMonitorLook zrFrom(const ZRSettings &aSettings);
+};
+
+namespace ZRMonitorList {
+
+// The colour text of a setting or of BEL_COLOR as CSS; aFallback when it is no colour.
+QString zrCssColor(const QString &aColorText, const QString &aFallback);
+
+// The JSON the page and scripts read: the look, the station's time and the calls in the view's
+// order, each with the table's column names.
+QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook, const QDateTime &aNow);
+
+} // namespace ZRMonitorList

@@ -1,0 +1,284 @@
+#include "ZRTestBell.h"
+#include "ZRTestCall.h"
+#include "ZRTestDatabase.h"
+#include "engine/calls/ZRCallScreen.h"
+#include "fixtures/ZRTestStation.h"
+#include "integration/ZRHttpServer.h"
+#include "monitor/ZRMonitorAuth.h"
+#include "monitor/ZRMonitorBoard.h"
+#include "monitor/ZRWebMonitor.h"
+#include "settings/ZRInstallationSettings.h"
+#include "settings/ZRMainFormSettings.h"
+#include "settings/ZRSettings.h"
+#include "store/ZRConnection.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <atomic>
+#include <httplib.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+const QString cKey = QStringLiteral("corridor-display-key");
+const QDateTime cNow(QDate(2026, 12, 31), QTime(12, 0, 0));
+
+// One event stream read on a thread of its own, as a browser would hold it.
+class ZRStreamReader
+{
+public:
+    ZRStreamReader(int aPort, std::string aCookie)
+        : FThread([this, aPort, vCookie = std::move(aCookie)] {
+            httplib::Client vClient("127.0.0.1", aPort);
+            vClient.set_read_timeout(30, 0);
+            const auto vResult = vClient.Get(
+                "/monitor/events", httplib::Headers{{"Cookie", vCookie}},
+                [this](const httplib::Response &aResponse) {
+                    FStatus = aResponse.status;
+                    return true;
+                },
+                [this](const char *aData, size_t aLength) {
+                    std::lock_guard vLock(FLock);
+                    FText.append(aData, aLength);
+                    return !FStop;
+                });
+            if (!vResult)
+                FStatus = -1;
+            FDone = true;
+        })
+    {
+    }
+    ~ZRStreamReader()
+    {
+        FStop = true;
+        FThread.join();
+    }
+    QByteArray zrText() const
+    {
+        std::lock_guard vLock(FLock);
+        return QByteArray::fromStdString(FText);
+    }
+    int zrStatus() const { return FStatus; }
+    bool zrDone() const { return FDone; }
+
+private:
+    mutable std::mutex FLock;
+    std::string FText;
+    std::atomic<int> FStatus{0};
+    std::atomic<bool> FStop{false};
+    std::atomic<bool> FDone{false};
+    std::thread FThread;
+};
+} // namespace
+
+// The web monitor on the station's HTTP server, on loopback, over a real database.
+class tst_monitor : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ZRTestStation> FStation;
+    std::unique_ptr<ZRTestDatabase> FDatabase;
+    std::unique_ptr<ZRConnection> FConnection;
+    std::unique_ptr<ZRMainFormSettings> FMainForm;
+    std::unique_ptr<ZRInstallationSettings> FInstallation;
+    std::unique_ptr<ZRSettings> FSettings;
+    std::unique_ptr<ZRWebMonitor> FMonitor;
+    std::unique_ptr<ZRHttpServer> FServer;
+    qint64 FNextId = 1;
+
+    void addCall(const QString &aDisplay1)
+    {
+        FConnection->zrStartTransaction();
+        const qint64 vId = FNextId++;
+        zrInsertCall(
+            *FConnection, vId, QStringLiteral("26-12-31 11:5%1:00").arg(vId % 10),
+            {{QStringLiteral("CAL_BELL_CHIP"), QStringLiteral("1A2B3C")}, {QStringLiteral("CAL_DISPLAY1"), aDisplay1}});
+        FConnection->zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    }
+
+    std::string cookie()
+    {
+        httplib::Client vClient("127.0.0.1", FServer->zrPort());
+        const auto vAnswer = vClient.Get(("/monitor?key=" + cKey).toStdString());
+        return vAnswer ? vAnswer->get_header_value("Set-Cookie")
+                             .substr(0, vAnswer->get_header_value("Set-Cookie").find(';'))
+                       : std::string();
+    }
+
+    httplib::Result get(const std::string &aPath, const std::string &aCookie = {})
+    {
+        httplib::Client vClient("127.0.0.1", FServer->zrPort());
+        httplib::Headers vHeaders;
+        if (!aCookie.empty())
+            vHeaders.emplace("Cookie", aCookie);
+        return vClient.Get(aPath, vHeaders);
+    }
+
+private slots:
+    void sessionCookie_data()
+    {
+        QTest::addColumn<QByteArray>("cookie");
+        QTest::addColumn<bool>("accepted");
+        const ZRMonitorAuth vAuth(cKey);
+        const QByteArray vGood = ZRMonitorAuth::cCookieName + QByteArray("=") + vAuth.zrSessionValue(cNow);
+        QTest::newRow("fresh") << vGood << true;
+        QTest::newRow("among other cookies") << "a=b; " + vGood + "; c=d" << true;
+        QTest::newRow("expired") << ZRMonitorAuth::cCookieName + QByteArray("=") +
+                                        vAuth.zrSessionValue(cNow.addSecs(-ZRMonitorAuth::cSessionSeconds - 1))
+                                 << false;
+        QByteArray vLonger = vGood;
+        vLonger.replace(QByteArray(ZRMonitorAuth::cCookieName) + "=1", QByteArray(ZRMonitorAuth::cCookieName) + "=9");
+        QTest::newRow("expiry changed") << vLonger << false;
+        QTest::newRow("signed with another key") << ZRMonitorAuth::cCookieName + QByteArray("=") +
+                                                        ZRMonitorAuth(QStringLiteral("other")).zrSessionValue(cNow)
+                                                 << false;
+        QTest::newRow("garbage") << QByteArray("station_monitor=..; x") << false;
+        QTest::newRow("none") << QByteArray() << false;
+    }
+
+    void sessionCookie()
+    {
+        QFETCH(QByteArray, cookie);
+        QTEST(ZRMonitorAuth(cKey).zrHasSession(cookie, cNow), "accepted");
+        QVERIFY(!ZRMonitorAuth(QString()).zrHasSession(cookie, cNow)); // off: nobody
+    }
+
+    void streamCap()
+    {
+        ZRMonitorBoard vBoard;
+        for (int i = 0; i < ZRMonitorBoard::cMaxStreams; ++i)
+            QVERIFY(vBoard.zrOpenStream());
+        QVERIFY(!vBoard.zrOpenStream());
+        vBoard.zrCloseStream();
+        QVERIFY(vBoard.zrOpenStream());
+        vBoard.zrStop();
+        quint64 vSeen = 0;
+        QByteArray vJson;
+        QCOMPARE(vBoard.zrWait(vSeen, std::chrono::seconds(5), vJson), ZRMonitorBoard::ZRWaited::wStopped);
+    }
+
+    void init()
+    {
+        if (QByteArray(QTest::currentTestFunction()).startsWith("http"))
+            startStation();
+    }
+
+    void startStation()
+    {
+        ZR_REQUIRE_SERVER();
+        FStation = std::make_unique<ZRTestStation>();
+        FDatabase = std::make_unique<ZRTestDatabase>();
+        const ZRConnectionParams vParams = FDatabase->zrCreate();
+        FConnection = std::make_unique<ZRConnection>();
+        FConnection->zrAttach(vParams);
+        zrInsertTestBell(*FConnection, ZRTestBellRow{});
+        FMainForm = std::make_unique<ZRMainFormSettings>();
+        FInstallation = std::make_unique<ZRInstallationSettings>();
+        FSettings = std::make_unique<ZRSettings>(*FMainForm, *FInstallation);
+        FSettings->LoadSettings();
+        FMonitor = std::make_unique<ZRWebMonitor>(cKey, vParams, *FSettings);
+        ZRHttpServerConfig vConfig;
+        vConfig.BindAddress = QStringLiteral("127.0.0.1");
+        vConfig.Port = 0;
+        vConfig.Threads = 8;
+        vConfig.Connection = vParams;
+        vConfig.Routes << FMonitor->zrRoutes();
+        FServer = std::make_unique<ZRHttpServer>();
+        FServer->StartHttpServer(vConfig);
+        FMonitor->zrStart();
+        FNextId = 1;
+    }
+
+    void cleanup()
+    {
+        if (FMonitor)
+            FMonitor->zrStop();
+        if (FServer)
+            FServer->StopHttpServer();
+        FServer.reset();
+        FMonitor.reset();
+        FSettings.reset();
+        FInstallation.reset();
+        FMainForm.reset();
+        FConnection.reset();
+        FDatabase.reset();
+        FStation.reset();
+    }
+
+    void httpRefusesWithoutKey_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("page") << "/monitor";
+        QTest::newRow("wrong key") << "/monitor?key=guess";
+        QTest::newRow("list") << "/monitor/calls";
+        QTest::newRow("list, wrong key") << "/monitor/calls?key=guess";
+        QTest::newRow("stream") << "/monitor/events";
+    }
+
+    void httpRefusesWithoutKey()
+    {
+        QFETCH(QString, path);
+        addCall(QStringLiteral("Room secret"));
+        const auto vAnswer = get(path.toStdString(), "station_monitor=1.forged");
+        QVERIFY(vAnswer);
+        QCOMPARE(vAnswer->status, 401);
+        QVERIFY(!QString::fromStdString(vAnswer->body).contains(QStringLiteral("Room secret")));
+    }
+
+    void httpKeyBecomesASession()
+    {
+        const auto vFirst = get(("/monitor?key=" + cKey).toStdString());
+        QVERIFY(vFirst);
+        QCOMPARE(vFirst->status, 303);
+        QCOMPARE(vFirst->get_header_value("Location"), std::string("/monitor"));
+        const std::string vSetCookie = vFirst->get_header_value("Set-Cookie");
+        QVERIFY(vSetCookie.find("HttpOnly") != std::string::npos);
+        const auto vPage = get("/monitor", vSetCookie.substr(0, vSetCookie.find(';')));
+        QVERIFY(vPage);
+        QCOMPARE(vPage->status, 200);
+        QVERIFY(vPage->body.find("/monitor/monitor.js") != std::string::npos);
+        QVERIFY(!vPage->get_header_value("Content-Security-Policy").empty());
+        // Scripts may present the key itself.
+        QCOMPARE(get(("/monitor/calls?key=" + cKey).toStdString())->status, 200);
+    }
+
+    void httpListIsTheViewsList()
+    {
+        addCall(QStringLiteral("Room 1"));
+        addCall(QStringLiteral("<script>x()</script>"));
+        const std::string vCookie = cookie();
+        QTRY_VERIFY(QString::fromStdString(get("/monitor/calls", vCookie)->body).contains(QStringLiteral("x()")));
+        const std::string vBody = get("/monitor/calls", vCookie)->body;
+        QVERIFY(vBody.find("<script>") == std::string::npos); // never markup on the wire
+        const QJsonArray vCalls =
+            QJsonDocument::fromJson(QByteArray::fromStdString(vBody)).object().value(QStringLiteral("Calls")).toArray();
+        const ZRCallList vOnScreen = ZRCallScreen::zrReadStackCalls(*FConnection, FSettings->GS_Position_NewCall());
+        QCOMPARE(vCalls.size(), vOnScreen.zrCount());
+        for (int i = 0; i < vCalls.size(); ++i)
+            QCOMPARE(vCalls.at(i).toObject().value(QStringLiteral("CAL_ZRID")).toString(),
+                     QString::number(vOnScreen.zrCAL_ZRID(i)));
+        QCOMPARE(vCalls.at(0).toObject().value(QStringLiteral("CAL_DISPLAY1")).toString(),
+                 QStringLiteral("<script>x()</script>"));
+    }
+
+    void httpStreamPushesAChange()
+    {
+        const ZRStreamReader vStream(FServer->zrPort(), cookie());
+        QTRY_VERIFY(vStream.zrText().contains("event: calls"));
+        QCOMPARE(vStream.zrStatus(), 200);
+        addCall(QStringLiteral("Room 42"));
+        // The station's own commit and the change event reach the stream within a second.
+        QTRY_VERIFY_WITH_TIMEOUT(vStream.zrText().contains("Room 42"), 1000);
+        // Stopping ends every stream, so the server can stop.
+        FMonitor->zrStop();
+        QTRY_VERIFY(vStream.zrDone());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_monitor)
+#include "tst_monitor.moc"
