@@ -3,6 +3,7 @@
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "devices/Tf_Bell.h"
+#include "devices/ZRDeviceControls.h"
 #include "devices/ZRMapPanel.h"
 #include "devices/ZRMapPicture.h"
 #include "devices/ZRMapSave.h"
@@ -81,22 +82,8 @@ public:
     }
 };
 
-QPushButton *zrButton(QWidget *aParent, QLayout *aLayout, const QString &aName, const QString &aText)
-{
-    auto *vButton = new QPushButton(aText, aParent);
-    vButton->setObjectName(aName);
-    vButton->setAutoDefault(false);
-    aLayout->addWidget(vButton);
-    return vButton;
-}
-
-QTableView *zrGridView(QWidget *aParent, const QString &aName)
-{
-    auto *vView = new QTableView(aParent);
-    vView->setObjectName(aName);
-    vView->setAlternatingRowColors(true);
-    return vView;
-}
+using ZRDeviceControls::zrButton;
+using ZRDeviceControls::zrGridView;
 
 QLabel *zrLabel(QWidget *aParent, const QString &aName, const QString &aText)
 {
