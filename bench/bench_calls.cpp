@@ -1,6 +1,9 @@
 // What a key press costs the station: from the press to its committed call row and event, with
-// an empty and a long call history, a total cancel of 50 open calls, the read of the calls on
-// screen, and next to them the bare insert-and-commit round trip of the same database.
+// an empty and a long call history, the same with the one read of the calls on screen that
+// follows it in a running station, a total cancel of 50 open calls, the read of the calls on
+// screen of both views, and next to them the bare insert-and-commit round trip of the same
+// database. Prints the press against the bare round trip (median, p99) and what one press asks
+// of the server (statements, prepares, transactions).
 // Needs the private server (STATION_FB_PORT, STATION_FB_PASSWORD of scripts/firebird-server env).
 #include "ZRTestBell.h"
 #include "common/ZRStationFolder.h"
@@ -14,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonObject>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -76,6 +80,27 @@ public:
     {
         FEngine->zrLifeCycle().oroutine_DoBell(ZRBellPress{aChip, aKey16, aKey16, "0", "0"});
     }
+    // As the running station does: the view reads its calls once, right after the press's commit.
+    void zrSetRefreshOnCommit(bool aRefresh)
+    {
+        if (!aRefresh) {
+            FConnection.zrSetCommittedEvents({});
+            return;
+        }
+        // The calls the commit changed, as the data module hands them to the view.
+        FConnection.zrSetCommittedEvents([this](const QStringList &aNames, const QJsonArray &aChanges) {
+            if (!aNames.contains(QLatin1String("T_DATE_LIST_AIUD")))
+                return;
+            QList<qint64> vIds;
+            for (const QJsonValue &vEntry : aChanges) {
+                const QStringList vKey = vEntry.toObject().keys().value(0).split(QLatin1Char('$'));
+                if (vKey.value(1) == QLatin1String("T_DATE_LIST"))
+                    vIds << vKey.value(2).toLongLong();
+            }
+            FView.zrRefreshCalls(vIds);
+        });
+    }
+    void zrSetMapView(bool aMap) { FSettings.GS_UseMapView = aMap ? QStringLiteral("1") : QStringLiteral("0"); }
     // Out of the timing: every call final, so the next press opens a new one.
     // Only the calls made after the history, found by key.
     void zrFinishCalls(bool aRefreshView)
@@ -176,11 +201,26 @@ template <typename F> double zrTimed(benchmark::State &aState, F aWork)
     return vTook.count() * 1000.0;
 }
 
-void BM_NewCallPress(benchmark::State &aState)
+// What one press asked of the server, by history.
+struct ZRPerPress
+{
+    double Executed = 0;
+    double Prepared = 0;
+    double Transactions = 0;
+};
+std::map<int, ZRPerPress> gPerPress;
+
+void zrNewCallPresses(benchmark::State &aState, const std::string &aName, bool aOnScreen)
 {
     ZRBenchStation &vStation = zrStation(int(aState.range(0)));
     vStation.zrFinishCalls(true);
+    vStation.zrSetRefreshOnCommit(aOnScreen);
+    // Warm: the statements of a press are prepared once per connection.
+    vStation.zrPress(ZRBenchStation::zrChip(0), ZRBenchStation::zrKey16(0));
+    vStation.zrFinishCalls(true);
     std::vector<double> vMSecs;
+    const ZRConnection::ZRStatistics vBefore = vStation.FConnection.zrStatistics();
+    qint64 vOutside = 0; // the statements of zrFinishCalls, not the press's
     int i = 0;
     for (auto _ : aState) {
         vMSecs.push_back(zrTimed(aState, [&] {
@@ -188,10 +228,31 @@ void BM_NewCallPress(benchmark::State &aState)
         }));
         ++i;
         aState.PauseTiming();
+        const qint64 vMark = vStation.FConnection.zrStatistics().Executed;
         vStation.zrFinishCalls(false);
+        vOutside += vStation.FConnection.zrStatistics().Executed - vMark;
         aState.ResumeTiming();
     }
-    zrReport(aState, "BM_NewCallPress", vMSecs);
+    vStation.zrSetRefreshOnCommit(false);
+    const ZRConnection::ZRStatistics vAfter = vStation.FConnection.zrStatistics();
+    if (!aOnScreen && i > 0) {
+        // zrFinishCalls runs one statement in a transaction of its own.
+        ZRPerPress &vPer = gPerPress[int(aState.range(0))];
+        vPer.Executed = double(vAfter.Executed - vBefore.Executed - vOutside) / i;
+        vPer.Prepared = double(vAfter.Prepared - vBefore.Prepared) / i;
+        vPer.Transactions = double(vAfter.Transactions - vBefore.Transactions - vOutside) / i;
+    }
+    zrReport(aState, aName, vMSecs);
+}
+
+void BM_NewCallPress(benchmark::State &aState)
+{
+    zrNewCallPresses(aState, "BM_NewCallPress", false);
+}
+
+void BM_NewCallPressOnScreen(benchmark::State &aState)
+{
+    zrNewCallPresses(aState, "BM_NewCallPressOnScreen", true);
 }
 
 void BM_TotalCancel50(benchmark::State &aState)
@@ -210,14 +271,26 @@ void BM_TotalCancel50(benchmark::State &aState)
     zrReport(aState, "BM_TotalCancel50", vMSecs);
 }
 
-void BM_ReadCallsOnScreen(benchmark::State &aState)
+void zrReadCalls(benchmark::State &aState, const std::string &aName, bool aMap)
 {
     ZRBenchStation &vStation = zrStation(int(aState.range(0)));
     vStation.zrFinishCalls(false);
+    vStation.zrSetMapView(aMap);
     std::vector<double> vMSecs;
     for (auto _ : aState)
         vMSecs.push_back(zrTimed(aState, [&] { vStation.FView.zrRefresh(); }));
-    zrReport(aState, "BM_ReadCallsOnScreen", vMSecs);
+    vStation.zrSetMapView(false);
+    zrReport(aState, aName, vMSecs);
+}
+
+void BM_ReadCallsOnScreen(benchmark::State &aState)
+{
+    zrReadCalls(aState, "BM_ReadCallsOnScreen", false);
+}
+
+void BM_ReadMapCallsOnScreen(benchmark::State &aState)
+{
+    zrReadCalls(aState, "BM_ReadMapCallsOnScreen", true);
 }
 
 void BM_BareInsertCommit(benchmark::State &aState)
@@ -246,8 +319,10 @@ void zrHistories(benchmark::internal::Benchmark *aBenchmark)
 
 BENCHMARK(BM_BareInsertCommit)->Apply(zrHistories)->Iterations(300);
 BENCHMARK(BM_NewCallPress)->Apply(zrHistories)->Iterations(300);
+BENCHMARK(BM_NewCallPressOnScreen)->Apply(zrHistories)->Iterations(300);
 BENCHMARK(BM_TotalCancel50)->Apply(zrHistories)->Iterations(20);
 BENCHMARK(BM_ReadCallsOnScreen)->Apply(zrHistories)->Iterations(20);
+BENCHMARK(BM_ReadMapCallsOnScreen)->Apply(zrHistories)->Iterations(20);
 
 bool zrServerAnswers()
 {
@@ -273,19 +348,32 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nPress to committed row and event, against the bare insert-and-commit round trip (median):\n");
+    std::printf("\nPress to committed call row and event, against the bare insert-and-commit round trip\n"
+                "(median / p99, ms; xN = press / bare):\n");
     for (const int vHistory : {0, 100000, 1000000}) {
-        const auto zrMedian = [&](const std::string &aName) {
+        const auto zrFigure = [&](const std::string &aName) {
             const auto vAt = gFigures.find({aName, vHistory});
-            return vAt == gFigures.end() ? 0.0 : vAt->second.first;
+            return vAt == gFigures.end() ? std::pair<double, double>{0.0, 0.0} : vAt->second;
         };
-        const double vBare = zrMedian("BM_BareInsertCommit");
-        const double vPress = zrMedian("BM_NewCallPress");
-        const double vCancel = zrMedian("BM_TotalCancel50");
-        if (vBare <= 0)
+        const auto vBare = zrFigure("BM_BareInsertCommit");
+        if (vBare.first <= 0)
             continue;
-        std::printf("  history %7d: bare %.2f ms, new call %.2f ms (x%.1f), total cancel of 50 %.2f ms (x%.1f)\n",
-                    vHistory, vBare, vPress, vPress / vBare, vCancel, vCancel / vBare);
+        const auto vPress = zrFigure("BM_NewCallPress");
+        const auto vScreen = zrFigure("BM_NewCallPressOnScreen");
+        const auto vCancel = zrFigure("BM_TotalCancel50");
+        std::printf("  history %7d: bare %.2f / %.2f; press %.2f / %.2f (x%.1f / x%.1f); with its on-screen read "
+                    "%.2f / %.2f (x%.1f / x%.1f); total cancel of 50 %.2f / %.2f (x%.1f / x%.1f)\n",
+                    vHistory, vBare.first, vBare.second, vPress.first, vPress.second, vPress.first / vBare.first,
+                    vPress.second / vBare.second, vScreen.first, vScreen.second, vScreen.first / vBare.first,
+                    vScreen.second / vBare.second, vCancel.first, vCancel.second, vCancel.first / vBare.first,
+                    vCancel.second / vBare.second);
+        const auto vPer = gPerPress.find(vHistory);
+        if (vPer != gPerPress.end())
+            std::printf("                   one press: %.1f statements, %.1f prepares, %.1f transactions "
+                        "(the bare round trip: 2 statements, 1 transaction)\n",
+                        vPer->second.Executed, vPer->second.Prepared, vPer->second.Transactions);
+        std::printf("                   calls on screen read: stack %.2f ms, map %.2f ms (median)\n",
+                    zrFigure("BM_ReadCallsOnScreen").first, zrFigure("BM_ReadMapCallsOnScreen").first);
     }
     return 0;
 }

@@ -25,6 +25,9 @@ std::unique_ptr<ZRHeadlessView> zrOpenView(ZRStationCore &aCore)
                                                   aCore.zrCallEngine()->zrProgress());
     ZRRefreshHooks vHooks;
     vHooks.RefreshCalls = [View = vView.get()] { View->zrRefresh(); };
+    vHooks.RefreshChangedCalls = [View = vView.get()](const QList<qint64> &aCAL_ZRIDs) {
+        View->zrRefreshCalls(aCAL_ZRIDs);
+    };
     aCore.zrDataModule()->zrSetRefreshHooks(vHooks);
     aCore.zrSetView(vView.get());
     vView->zrSetReportCalls(!aCore.zrIsLocal());

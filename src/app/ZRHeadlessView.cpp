@@ -42,11 +42,23 @@ void ZRHeadlessView::zrShow()
 
 void ZRHeadlessView::zrRefresh()
 {
+    zrRead([this] { FCalls.zrRefresh(); });
+}
+
+void ZRHeadlessView::zrRefreshCalls(const QList<qint64> &aCAL_ZRIDs)
+{
+    zrRead([this, &aCAL_ZRIDs] { FCalls.zrRefreshCalls(aCAL_ZRIDs); });
+}
+
+void ZRHeadlessView::zrRead(const std::function<void()> &aRead)
+{
     try {
-        FCalls.zrRefresh();
+        aRead();
         FLastError.clear();
+        if (!FReportCalls)
+            return;
         const QString vCalls = zrCallsText(FCalls.zrCallsOnScreen());
-        if (FReportCalls && vCalls != FLastCalls)
+        if (vCalls != FLastCalls)
             zrStationLog(vCalls);
         FLastCalls = vCalls;
     } catch (const ZRError &vError) {

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 class ZRCallProgress;
 class ZRConnection;
@@ -32,6 +34,8 @@ public:
     void zrShow();
     // The refresh of a call event (inside the data module's transaction).
     void zrRefresh();
+    // After this station's own commit: only the calls it changed.
+    void zrRefreshCalls(const QList<qint64> &aCAL_ZRIDs);
     // One second of every call on screen.
     void zrTick();
     // A station that only shows another station's calls says on its console what it shows.
@@ -41,6 +45,7 @@ public:
     static QString zrCallsText(const ZRCallList &aCalls);
 
 private:
+    void zrRead(const std::function<void()> &aRead);
     // Each failure once, until the view works again: a broken statement must not flood the log.
     void zrReport(const QString &aName, const QString &aMessage);
 

@@ -211,8 +211,10 @@ std::unique_ptr<ZRQuery> ZRConnection::NewQuery()
 
 void ZRConnection::zrStartTransaction()
 {
-    if (!FTransaction)
+    if (!FTransaction) {
         FTransaction = zrStart(zrAttachment(), true);
+        ++FStatistics.Transactions;
+    }
     ++FTransactionCount;
 }
 
@@ -258,7 +260,7 @@ void ZRConnection::zrCommit(const QString &aEventName)
         AppendTextLog(QStringLiteral("LOG_DATA"),
                       QString::fromUtf8(QJsonDocument(vChanges).toJson(QJsonDocument::Compact)));
     if (FCommitted && !vRaised.isEmpty())
-        FCommitted(vRaised);
+        FCommitted(vRaised, vChanges);
 }
 
 void ZRConnection::zrRollBack()
@@ -302,6 +304,7 @@ ZRResultSet ZRConnection::zrRun(const QString &aSQL, const QVariantMap &aParams,
     if (FTransaction)
         return zrExecute(vText, vValues, aAffected);
     ZRTransactionRef vTransaction = zrStart(zrAttachment(), false);
+    ++FStatistics.Transactions;
     ZRResultSet vResult;
     try {
         vResult = zrExecuteIn(vTransaction.get(), vText, vValues, aAffected);
@@ -327,6 +330,7 @@ ZRResultSet ZRConnection::zrExecuteIn(ITransaction *aTransaction, const QString 
         const bool vKept = bool(vStatement);
         if (!vKept) {
             vStatement = std::make_shared<ZRPreparedStatement>(vAttachment, aTransaction, aText);
+            ++FStatistics.Prepared;
             if (!vStatement->zrIsDefinition()) {
                 if (FStatements.size() >= zrMaxKeptStatements)
                     zrFreeStatements();
@@ -334,6 +338,7 @@ ZRResultSet ZRConnection::zrExecuteIn(ITransaction *aTransaction, const QString 
             }
         }
         try {
+            ++FStatistics.Executed;
             return vStatement->zrRun(vAttachment, aTransaction, aValues, aAffected);
         } catch (const ZRDatabaseError &vError) {
             if (!vKept || vTry > 0 || !zrMetadataChanged(vError.zrCode()))

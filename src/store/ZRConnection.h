@@ -66,9 +66,10 @@ public:
 
     void RaiseEvent(const QString &aName);
     // Called after each commit of an explicit transaction that raised events, with their names
-    // (each once), when the change is visible to every station. A statement's own transaction
-    // raising one (outside zrStartTransaction) is not reported.
-    using ZRCommittedEvents = std::function<void(const QStringList &aNames)>;
+    // (each once) and the audit entries of the transaction, when the change is visible to every
+    // station. A statement's own transaction raising one (outside zrStartTransaction) is not
+    // reported.
+    using ZRCommittedEvents = std::function<void(const QStringList &aNames, const QJsonArray &aChanges)>;
     void zrSetCommittedEvents(ZRCommittedEvents aCommitted) { FCommitted = std::move(aCommitted); }
 
     // Catalogue: the table's columns ("A,B,C"), its columns in order, and its single key column.
@@ -91,6 +92,14 @@ public:
     // Frees every kept statement (the upgrade does before its definitions).
     void zrFreeStatements();
     int zrKeptStatements() const { return int(FStatements.size()); }
+    // What this connection has asked of the server so far, for the benchmarks.
+    struct ZRStatistics
+    {
+        qint64 Prepared = 0;
+        qint64 Executed = 0;
+        qint64 Transactions = 0;
+    };
+    const ZRStatistics &zrStatistics() const { return FStatistics; }
 
     // The audited write's pending entries, drained by the outermost zrCommit.
     void zrAddChange(const QString &aKey, const QJsonValue &aValue);
@@ -117,6 +126,7 @@ private:
     QHash<QString, QList<ZRField>> FTableColumns;
     // Prepared statements by their text ('?' form).
     QHash<QString, std::shared_ptr<ZRPreparedStatement>> FStatements;
+    ZRStatistics FStatistics;
 };
 
 // One level of a connection's transaction for one scope: started when made, committed by

@@ -4,6 +4,8 @@
 #include "common/ZRTextLog.h"
 #include "store/ZRSchema.h"
 
+#include <QJsonObject>
+
 #include <atomic>
 
 namespace {
@@ -20,7 +22,8 @@ ZRDataModule::ZRDataModule(QObject *aParent)
         FOwnPending.clear();
         AppendTextLog(QStringLiteral("LOG"), QStringLiteral("The change events stopped: ") + aMessage);
     });
-    Ffdc_Common.zrSetCommittedEvents([this](const QStringList &aNames) { zrOwnCommit(aNames); });
+    Ffdc_Common.zrSetCommittedEvents(
+        [this](const QStringList &aNames, const QJsonArray &aChanges) { zrOwnCommit(aNames, aChanges); });
 }
 
 ZRDataModule::~ZRDataModule()
@@ -82,7 +85,28 @@ void ZRDataModule::FDEventAlerterAlert(const QString &aEventName)
     throw ZRException(QStringLiteral("Undefined FDEventAlerterAlert.AEventName: ") + aEventName);
 }
 
-void ZRDataModule::zrOwnCommit(const QStringList &aEventNames)
+namespace {
+
+// The calls an audit list changed: entries "usInserted$T_DATE_LIST$<id>" and the like.
+QList<qint64> zrChangedCalls(const QJsonArray &aChanges)
+{
+    QList<qint64> vIds;
+    for (const QJsonValue &vEntry : aChanges) {
+        const QJsonObject vObject = vEntry.toObject();
+        for (auto vAt = vObject.begin(); vAt != vObject.end(); ++vAt) {
+            const QStringList vParts = vAt.key().split(QLatin1Char('$'));
+            bool vNumber = false;
+            const qint64 vId = vParts.value(2).toLongLong(&vNumber);
+            if (vParts.size() == 3 && vParts.at(1) == QLatin1String("T_DATE_LIST") && vNumber && !vIds.contains(vId))
+                vIds << vId;
+        }
+    }
+    return vIds;
+}
+
+} // namespace
+
+void ZRDataModule::zrOwnCommit(const QStringList &aEventNames, const QJsonArray &aChanges)
 {
     for (const QString &vName : aEventNames) {
         const QString vEvent = QStringLiteral("ZRFB_") + vName;
@@ -91,6 +115,17 @@ void ZRDataModule::zrOwnCommit(const QStringList &aEventNames)
         // Counted only while deliveries come: a listener not yet running reports none of them.
         if (FFDEventAlerter.zrIsReady())
             ++FOwnPending[vEvent];
+        const QList<qint64> vCalls = zrChangedCalls(aChanges);
+        if (vEvent == QLatin1String("ZRFB_T_DATE_LIST_AIUD") && FHooks.RefreshChangedCalls && !vCalls.isEmpty()) {
+            try {
+                const auto vRefresh = FHooks.RefreshChangedCalls;
+                zrRefreshInTransaction([&vRefresh, &vCalls] { vRefresh(vCalls); });
+            } catch (const ZRError &vError) {
+                AppendTextLog(QStringLiteral("LOG"), vError.message());
+                emit zrAlertFailed(vError.message());
+            }
+            continue;
+        }
         zrDispatch(vEvent);
     }
 }

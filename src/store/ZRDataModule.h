@@ -19,6 +19,9 @@ struct ZRRefreshHooks
     std::function<void()> RefreshDeviceStatus;
     // ... then, after that transaction, the device screen's bell list when it is in mode 1.
     std::function<void()> RefreshBellList;
+    // After this station's own commit, when set: only the calls it changed (by CAL_ZRID), so
+    // that a press costs the same whatever the number of calls on screen. RefreshCalls otherwise.
+    std::function<void(const QList<qint64> &aCAL_ZRIDs)> RefreshChangedCalls;
 };
 
 // Owns the process's common connection and its event listener, and dispatches change events
@@ -46,7 +49,7 @@ public:
     void FDEventAlerterAlert(const QString &aEventName);
     // A commit of this station's own on the common connection: its refresh runs at once, in the
     // same turn of the event loop as the change, and the delivery of its event reads nothing again.
-    void zrOwnCommit(const QStringList &aEventNames);
+    void zrOwnCommit(const QStringList &aEventNames, const QJsonArray &aChanges = QJsonArray());
 
 signals:
     // A dispatch failed; the message is also in the log "LOG".

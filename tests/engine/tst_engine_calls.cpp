@@ -652,6 +652,24 @@ void tst_engine_calls::stackOrder()
     for (int i = 0; i < vKeys.size(); ++i)
         QCOMPARE(vScreen.zrIndexOf(cChipA, vKeys.at(i)), i);
     QCOMPARE(vScreen.zrIndexOf(cChipA, QStringLiteral("48")), -1);
+
+    // Reading again only the calls a commit changed puts them where a whole read would, and a
+    // call that is not on screen stays off it.
+    vF.FClock.zrAdvanceSeconds(10);
+    vF.FEngine->zrLifeCycle().oroutine_DoBell(cChipA, QStringLiteral("38"), QStringLiteral("0"), QStringLiteral("0"),
+                                              ZRClock::zrNow());
+    const qint64 vRepeated = vScreen.zrCall(vScreen.zrIndexOf(cChipA, QStringLiteral("38"))).CAL_ZRID;
+    const qint64 vOffScreen = vCalls.at(3).value("CAL_ZRID").toLongLong();
+    vF.FView.zrRefreshCalls({vRepeated, vOffScreen});
+    QStringList vPartial;
+    for (const ZRCallRow &vCall : vF.FView.zrCallsOnScreen())
+        vPartial << vCall.CAL_BELL_KEY16 + QLatin1Char('=') + vCall.CAL_STATUS;
+    vF.zrRefresh();
+    QStringList vWhole;
+    for (const ZRCallRow &vCall : vF.FView.zrCallsOnScreen())
+        vWhole << vCall.CAL_BELL_KEY16 + QLatin1Char('=') + vCall.CAL_STATUS;
+    QCOMPARE(vPartial, vWhole);
+    QCOMPARE(vF.FView.zrCallsOnScreen().zrIndexOf(cChipA, QStringLiteral("38")), position == "TOP" ? 0 : 2);
 }
 
 void tst_engine_calls::mapStatement()

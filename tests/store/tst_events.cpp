@@ -201,7 +201,7 @@ void tst_store_events::dispatchRefreshesInsideATransaction()
         };
     };
     vModule.zrSetRefreshHooks(
-        {vNote(QStringLiteral("calls")), vNote(QStringLiteral("status")), vNote(QStringLiteral("bells"))});
+        {vNote(QStringLiteral("calls")), vNote(QStringLiteral("status")), vNote(QStringLiteral("bells")), {}});
     vModule.zrRegisterEvents();
     ZRConnection vWriting;
     ZRSchema::zrConnected(vWriting, FParams);
@@ -255,6 +255,31 @@ void tst_store_events::ownCommitRefreshesAtOnceAndItsEventReadsNothing()
     zrCommitEvent(vModule.fdc_Common(), QStringLiteral("T_DATE_LIST_AIUD"));
     QCOMPARE(vRefreshes, 1);
     QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, zrWait);
+    QTest::qWait(100);
+    QCOMPARE(vRefreshes, 1);
+
+    // With a hook for them, only the calls the commit changed are read.
+    QList<qint64> vChanged;
+    vHooks.RefreshChangedCalls = [&vChanged](const QList<qint64> &aCAL_ZRIDs) { vChanged = aCAL_ZRIDs; };
+    vModule.zrSetRefreshHooks(vHooks);
+    {
+        ZRTransaction vTransaction(vModule.fdc_Common());
+        auto vInsert = vModule.fdc_Common().NewQuery();
+        vInsert->setSQL(QStringLiteral(
+            "INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION,\n"
+            "  CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2, CAL_ACTION_TIME, CAL_RECEIVE_TIME,\n"
+            "  CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME, CAL_COMPLETE_USER,\n"
+            "  CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1,\n"
+            "  CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02,\n"
+            "  CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05)\n"
+            "VALUES (77, 'A00001', '14', '0', '', '26-12-31 08:00:00', '', '', '', '26-12-31 08:00:00', '',\n"
+            "  '', '0', '', '', '', '', '', '', '', '', '', '', '', '')"));
+        vInsert->zrExecSQL();
+        vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    }
+    QCOMPARE(vChanged, QList<qint64>{77});
+    QCOMPARE(vRefreshes, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 2, zrWait);
     QTest::qWait(100);
     QCOMPARE(vRefreshes, 1);
 

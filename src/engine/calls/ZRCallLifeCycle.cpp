@@ -44,6 +44,15 @@ void ZRCallLifeCycle::oroutine_DoBell(const QString &ABellChipID, const QString 
 {
     if (!FContext.zrViewShown())
         return;
+    // One transaction for the whole press: the bell's read, its device status and its call.
+    ZRTransaction vTransaction(FContext.zrConnection());
+    zrDoBell(ABellChipID, ABellKey16, aNoPower, aLowBattery, aTime);
+    vTransaction.zrCommit();
+}
+
+void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellKey16, const QString &aNoPower,
+                               const QString &aLowBattery, const QDateTime &aTime)
+{
     const QList<ZRBellRow> vBells = zrSelectBell(FContext.zrConnection(), ABellChipID, ABellKey16);
 
     if (vBells.isEmpty()) {

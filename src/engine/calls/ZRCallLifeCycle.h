@@ -27,6 +27,8 @@ public:
     void routine_DoCall(const QString &aBellChip, const QString &aBellKey16, const QDateTime &aTime);
 
 private:
+    void zrDoBell(const QString &ABellChipID, const QString &ABellKey16, const QString &aNoPower,
+                  const QString &aLowBattery, const QDateTime &aTime);
     // routine_DoCall with the bell row already read.
     void zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime);
 

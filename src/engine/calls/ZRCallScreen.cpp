@@ -13,7 +13,7 @@ const QString cCallColumns = QStringLiteral(
     "  CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2,%1 CAL_RECEIVE_TIME, CAL_RECEIVE_USER,\n"
     "  CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_STATUS, CAL_STATE_BEFORERECEIVE, CAL_SECTION\n");
 
-QString zrCallsSQL(const QString &aExtraColumns, const QString &aOrder)
+QString zrCallsSQL(const QString &aExtraColumns, const QString &aOrder, const QString &aOnly = QString())
 {
     return QStringLiteral("SELECT * FROM (\n"
                           "SELECT ") +
@@ -21,15 +21,16 @@ QString zrCallsSQL(const QString &aExtraColumns, const QString &aOrder)
            QStringLiteral("FROM T_DATE_LIST\n"
                           "LEFT JOIN T_BELL ON BEL_CHIP = CAL_BELL_CHIP AND BEL_KEY16 = CAL_BELL_KEY16\n"
                           "WHERE BEL_CHIP <> '' AND BEL_KEY16 <> ''\n"
-                          "  AND CAL_STATUS IN ('0', '1', '3', '5', '7', '8')\n"
-                          ") ORDER BY ") +
-           aOrder;
+                          "  AND CAL_STATUS IN ('0', '1', '3', '5', '7', '8')") +
+           aOnly + QStringLiteral("\n) ORDER BY ") + aOrder;
 }
 
-ZRCallList zrRead(ZRConnection &aConnection, const QString &aSQL)
+ZRCallList zrRead(ZRConnection &aConnection, const QString &aSQL, const QVariantMap &aParams = QVariantMap())
 {
     auto vQuery = aConnection.NewQuery();
     vQuery->setSQL(aSQL);
+    for (auto vAt = aParams.cbegin(); vAt != aParams.cend(); ++vAt)
+        vQuery->setParam(vAt.key(), vAt.value());
     vQuery->open();
     ZRResultSet vRows;
     vRows.Fields = vQuery->fields();
@@ -41,20 +42,48 @@ ZRCallList zrRead(ZRConnection &aConnection, const QString &aSQL)
 
 namespace ZRCallScreen {
 
-QString zrStackCallsSQL(const QString &aPosition_NewCall)
+namespace {
+
+bool zrNewestFirst(const QString &aPosition_NewCall)
 {
     const QString vPosition = aPosition_NewCall.trimmed().toUpper();
     if (vPosition == QLatin1String("TOP"))
-        return zrCallsSQL(QString(), QStringLiteral("CAL_ACTION_TIME DESC"));
+        return true;
     if (vPosition == QLatin1String("BOTTOM"))
-        return zrCallsSQL(QString(), QStringLiteral("CAL_ACTION_TIME ASC"));
+        return false;
     throw ZRException(QStringLiteral("Undefined ") + QStringLiteral("New Call Position"));
+}
+
+const QString cMapDisplay =
+    QStringLiteral("\n  CASE WHEN CAL_DISPLAY2 = '' THEN CAL_DISPLAY1 ELSE CAL_DISPLAY1 || ' ' || "
+                   "CAL_DISPLAY2 END AS CAL_DISPLAY,");
+
+// The statement of the view the settings choose; aOnly narrows it to some calls.
+QString zrViewSQL(const ZRCallSettings &aSettings, const QString &aOnly)
+{
+    if (aSettings.GS_UseMapView == QLatin1String("1"))
+        return zrCallsSQL(cMapDisplay, QStringLiteral("CAL_ZRID + 0 ASC"), aOnly);
+    // The same second: the later call first where new calls come on top.
+    return zrCallsSQL(QString(),
+                      zrNewestFirst(aSettings.GS_Position_NewCall)
+                          ? QStringLiteral("CAL_ACTION_TIME DESC, CAL_ZRID DESC")
+                          : QStringLiteral("CAL_ACTION_TIME ASC, CAL_ZRID ASC"),
+                      aOnly);
+}
+
+} // namespace
+
+QString zrStackCallsSQL(const QString &aPosition_NewCall)
+{
+    ZRCallSettings vSettings;
+    vSettings.GS_UseMapView = QStringLiteral("0");
+    vSettings.GS_Position_NewCall = aPosition_NewCall;
+    return zrViewSQL(vSettings, QString());
 }
 
 QString zrMapCallsSQL()
 {
-    return zrCallsSQL(QStringLiteral("\n  CASE WHEN CAL_DISPLAY2 = '' THEN CAL_DISPLAY1 ELSE CAL_DISPLAY1 || ' ' || "
-                                     "CAL_DISPLAY2 END AS CAL_DISPLAY,"),
+    return zrCallsSQL(cMapDisplay,
                       // "+ 0": by the status index, not by walking the key index through the history.
                       QStringLiteral("CAL_ZRID + 0 ASC"));
 }
@@ -76,6 +105,37 @@ ZRCallList zrReadCalls(ZRConnection &aConnection, const ZRCallSettings &aSetting
     return zrReadStackCalls(aConnection, aSettings.GS_Position_NewCall);
 }
 
+ZRCallList zrReadCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings, const QList<qint64> &aCAL_ZRIDs)
+{
+    QStringList vNames;
+    QVariantMap vParams;
+    for (int i = 0; i < aCAL_ZRIDs.size(); ++i) {
+        const QString vName = QStringLiteral("ZRID%1").arg(i);
+        vNames << QLatin1Char(':') + vName;
+        vParams.insert(vName, aCAL_ZRIDs.at(i));
+    }
+    if (vNames.isEmpty())
+        return zrRead(aConnection, zrViewSQL(aSettings, QStringLiteral("\n  AND 1=0")));
+    return zrRead(aConnection,
+                  zrViewSQL(aSettings, QStringLiteral("\n  AND CAL_ZRID IN (%1)").arg(vNames.join(QLatin1Char(',')))),
+                  vParams);
+}
+
+std::function<bool(const ZRCallRow &, const ZRCallRow &)> zrCallOrder(const ZRCallSettings &aSettings)
+{
+    if (aSettings.GS_UseMapView == QLatin1String("1"))
+        return [](const ZRCallRow &aLeft, const ZRCallRow &aRight) { return aLeft.CAL_ZRID < aRight.CAL_ZRID; };
+    if (zrNewestFirst(aSettings.GS_Position_NewCall))
+        return [](const ZRCallRow &aLeft, const ZRCallRow &aRight) {
+            return aLeft.CAL_ACTION_TIME != aRight.CAL_ACTION_TIME ? aLeft.CAL_ACTION_TIME > aRight.CAL_ACTION_TIME
+                                                                   : aLeft.CAL_ZRID > aRight.CAL_ZRID;
+        };
+    return [](const ZRCallRow &aLeft, const ZRCallRow &aRight) {
+        return aLeft.CAL_ACTION_TIME != aRight.CAL_ACTION_TIME ? aLeft.CAL_ACTION_TIME < aRight.CAL_ACTION_TIME
+                                                               : aLeft.CAL_ZRID < aRight.CAL_ZRID;
+    };
+}
+
 } // namespace ZRCallScreen
 
 ZRQueryCallView::ZRQueryCallView(ZRConnection &aConnection, ZRCallSettingsSource aSettings)
@@ -88,4 +148,20 @@ void ZRQueryCallView::zrRefresh()
 {
     FCalls = ZRCallList();
     FCalls = ZRCallScreen::zrReadCalls(FConnection, FSettings());
+}
+
+void ZRQueryCallView::zrRefreshCalls(const QList<qint64> &aCAL_ZRIDs)
+{
+    if (FCalls.zrRows().Fields.isEmpty()) {
+        zrRefresh();
+        return;
+    }
+    const ZRCallSettings vSettings = FSettings();
+    try {
+        const ZRCallList vChanged = ZRCallScreen::zrReadCalls(FConnection, vSettings, aCAL_ZRIDs);
+        FCalls = FCalls.zrWith(vChanged, aCAL_ZRIDs, ZRCallScreen::zrCallOrder(vSettings));
+    } catch (...) {
+        FCalls = ZRCallList();
+        throw;
+    }
 }

@@ -3,7 +3,10 @@
 #include "engine/calls/ZRCallSettings.h"
 #include "engine/calls/ZRCallView.h"
 
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class ZRConnection;
 
@@ -23,6 +26,10 @@ ZRCallList zrReadStackCalls(ZRConnection &aConnection, const QString &aPosition_
 ZRCallList zrReadMapCalls(ZRConnection &aConnection);
 // The statement of the view the settings choose.
 ZRCallList zrReadCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings);
+// The same for some calls only, by CAL_ZRID: those of them still on screen.
+ZRCallList zrReadCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings, const QList<qint64> &aCAL_ZRIDs);
+// The order of that statement: true when the left call comes first.
+std::function<bool(const ZRCallRow &, const ZRCallRow &)> zrCallOrder(const ZRCallSettings &aSettings);
 
 } // namespace ZRCallScreen
 
@@ -39,6 +46,9 @@ public:
     void zrSetShown(bool aShown) { FShown = aShown; }
     // Reads the list again; on an error the list is emptied and the error raised.
     void zrRefresh();
+    // Reads only these calls again and puts them in their place: what this station's own commit
+    // changed, at the same cost whatever the number of calls on screen.
+    void zrRefreshCalls(const QList<qint64> &aCAL_ZRIDs);
 
 private:
     ZRConnection &FConnection;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // The calls a view shows, in the view's order: the rows of its on-screen statement (the bell's
 // T_BELL columns and the call's CAL_ columns). Reading never moves anything on screen.
 //
@@ -28,6 +30,11 @@ public:
     // The first row of a bell key in the view's order, whatever its status; -1 when none.
     int zrIndexOf(const QString &aBellChip, const QString &aBellKey16) const;
 
+    // This list with the calls aCAL_ZRIDs replaced by those of aChanged (a call missing there has
+    // left the screen), in the order aBefore gives.
+    ZRCallList zrWith(const ZRCallList &aChanged, const QList<qint64> &aCAL_ZRIDs,
+                      const std::function<bool(const ZRCallRow &, const ZRCallRow &)> &aBefore) const;
+
     // A column by its name, for the few the typed row does not carry.
     QVariant zrValue(int aRow, const QString &aField) const;
     // The value as text without surrounding blanks ('' for NULL).
@@ -37,6 +44,8 @@ public:
     const ZRResultSet &zrRows() const { return FRows; }
 
 private:
+    void zrIndex();
+
     ZRResultSet FRows;
     QList<ZRCallRow> FCalls;
     QHash<QString, int> FByBellKey;
