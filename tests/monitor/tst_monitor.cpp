@@ -12,9 +12,12 @@
 #include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <atomic>
@@ -22,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 const QString cKey = QStringLiteral("corridor-display-key");
@@ -264,6 +268,52 @@ private slots:
                      QString::number(vOnScreen.zrCAL_ZRID(i)));
         QCOMPARE(vCalls.at(0).toObject().value(QStringLiteral("CAL_DISPLAY1")).toString(),
                  QStringLiteral("<script>x()</script>"));
+    }
+
+    void httpBrowserShowsTheTiles()
+    {
+        const QString vChromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        if (vChromium.isEmpty())
+            QSKIP("chromium is not installed (scripts/install-deps installs it)");
+        addCall(QStringLiteral("Room 7"));
+        addCall(QStringLiteral("<b>Room 8</b>"));
+        QTRY_VERIFY(QString::fromStdString(get(("/monitor/calls?key=" + cKey).toStdString())->body).contains("Room 8"));
+        // The page takes the list from its event stream and, as a snapshot, closes the stream then.
+        const QString vUrl =
+            QStringLiteral("http://127.0.0.1:%1/monitor?key=%2#snapshot").arg(FServer->zrPort()).arg(cKey);
+        const QString vProfile = FStation->zrFile(QStringLiteral("chromium"));
+        QStringList vArguments{QStringLiteral("--headless"),
+                               QStringLiteral("--disable-gpu"),
+                               QStringLiteral("--disable-quic"),
+                               QStringLiteral("--no-first-run"),
+                               QStringLiteral("--disable-background-networking"),
+                               QStringLiteral("--disable-component-update"),
+                               QStringLiteral("--disable-sync"),
+                               QStringLiteral("--user-data-dir=") + vProfile,
+                               QStringLiteral("--window-size=1280,800"),
+                               QStringLiteral("--virtual-time-budget=4000"),
+                               QStringLiteral("--timeout=15000")};
+        if (::geteuid() == 0)
+            vArguments << QStringLiteral("--no-sandbox"); // Chromium refuses to start as root otherwise
+        const auto vRun = [&](const QStringList &aMore) {
+            QProcess vBrowser;
+            vBrowser.start(vChromium, vArguments + aMore + QStringList{vUrl});
+            // The event loop keeps serving the feed while the browser runs.
+            for (int i = 0; i < 600 && vBrowser.state() != QProcess::NotRunning; ++i)
+                QTest::qWait(100);
+            return QString::fromUtf8(vBrowser.readAllStandardOutput());
+        };
+        const QString vDom = vRun({QStringLiteral("--dump-dom")});
+        QVERIFY2(vDom.contains(QStringLiteral("class=\"tile")), qPrintable(vDom.left(2000)));
+        QVERIFY(vDom.contains(QStringLiteral("Room 7")));
+        // Markup in a display stays text.
+        QVERIFY(vDom.contains(QStringLiteral("&lt;b&gt;Room 8&lt;/b&gt;")));
+        QVERIFY(!vDom.contains(QStringLiteral("<b>Room 8")));
+
+        // A picture for people: STATION_SCREENSHOT_DIR keeps it.
+        const QString vShots = qEnvironmentVariable("STATION_SCREENSHOT_DIR");
+        if (!vShots.isEmpty())
+            vRun({QStringLiteral("--screenshot=") + QDir(vShots).filePath(QStringLiteral("webmonitor.png"))});
     }
 
     void httpStreamPushesAChange()

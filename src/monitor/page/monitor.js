@@ -8,6 +8,7 @@
   let lastEvent = Date.now();
   let source = null;
   let dbLost = false; // the station answers but its database is gone
+  let snapshot = false;
 
   function stationTime(text) {
     // "yy-mm-dd hh:mm:ss" in the station's local time, read as UTC on both sides.
@@ -38,13 +39,17 @@
     }
     return [...byChip.values()];
   }
-  function colorOf(call, odd) {
+  // The call's own colour: what the tile flashes to and its steady border.
+  function onColorOf(call) {
     const look = list.Look;
-    if (PENDING.includes(call.CAL_STATUS)) return look.Complete; // steady
-    const on = call.CAL_STATUS === "1" ? look.ReCall
+    if (PENDING.includes(call.CAL_STATUS)) return look.Complete;
+    return call.CAL_STATUS === "1" ? look.ReCall
       : call.CAL_STATUS === "8" ? look.Receive
       : (look.UseBellColor ? call.BEL_COLOR : look.Call);
-    return look.FlashBlock && !odd ? look.Default : on;
+  }
+  function colorOf(call, odd) {
+    if (PENDING.includes(call.CAL_STATUS)) return list.Look.Complete; // steady
+    return list.Look.FlashBlock && !odd ? list.Look.Default : onColorOf(call);
   }
   function render() {
     const now = nowOnStation();
@@ -70,12 +75,12 @@
       tile.dataset.status = lead.CAL_STATUS;
       const color = colorOf(lead, odd);
       tile.style.background = color;
-      tile.style.borderColor = pending ? look.Complete : (odd ? look.Default : color);
+      tile.style.borderColor = onColorOf(lead);
       tile.style.color = look.Text || "#000";
       tile.append(el("div", "d1", lead.CAL_DISPLAY1), el("div", "d2", lead.CAL_DISPLAY2),
         el("div", "user", lead.CAL_RECEIVE_USER), el("div", "pass", passText(since)));
       const progress = el("div", "bar"), fill = el("div");
-      const share = look.DealingSeconds > 0 ? Math.min(1, since / look.DealingSeconds) : 0;
+      const share = look.DealingSeconds > 0 ? Math.min(1, Math.max(0, since / look.DealingSeconds)) : 0;
       fill.style.width = (pending ? 100 : Math.round(share * 100)) + "%";
       progress.append(fill);
       tile.append(progress);
@@ -99,6 +104,8 @@
     if (!isNaN(station)) offsetMs = station - Date.now();
     setLost(false);
     render();
+    // "#snapshot": one picture of the list (a screenshot, a print); the stream ends here.
+    if (location.hash === "#snapshot" && source) { source.close(); source = null; snapshot = true; }
   }
   function connect() {
     if (source) source.close();
@@ -110,6 +117,7 @@
   }
   // Heartbeats come every 5 s; three missed ones mean the station is gone.
   setInterval(() => {
+    if (snapshot) return;
     if (Date.now() - lastEvent > 15000) { setLost(true); connect(); lastEvent = Date.now(); }
     render();
   }, 1000);
