@@ -141,6 +141,17 @@ void Tf_Main::zrWireReceiver()
     });
 }
 
+void Tf_Main::zrSetRefreshHooks()
+{
+    if (!FCore->zrDataModule())
+        return;
+    ZRRefreshHooks vHooks;
+    vHooks.RefreshCalls = FMonitoring.CallsChanged;
+    vHooks.RefreshDeviceStatus = FMonitoring.DeviceStatusChanged;
+    vHooks.RefreshBellList = [this] { ZRMenuWindows::zrRefreshBellList(FDevice.get()); };
+    FCore->zrDataModule()->zrSetRefreshHooks(vHooks);
+}
+
 void Tf_Main::zrCopyStatusToView()
 {
     if (FMonitoring.SetMainStatus)
@@ -171,6 +182,7 @@ void Tf_Main::mmi_DeviceClick()
             return zrNotAvailable(QStringLiteral("DEVICE"));
         const QRect vArea = zrWorkArea(FDevice.get());
         FDevice->move(vArea.center() - FDevice->rect().center());
+        zrSetRefreshHooks();
     }
     zrShowInFront(FDevice.get());
 }
@@ -192,12 +204,7 @@ void Tf_Main::mmi_MonitoringClick()
     FMonitoring = vWindow;
     FMonitoringForm.reset(vWindow.Form);
     FCore->zrSetView(FMonitoring.View);
-    if (FCore->zrDataModule()) {
-        ZRRefreshHooks vHooks;
-        vHooks.RefreshCalls = FMonitoring.CallsChanged;
-        vHooks.RefreshDeviceStatus = FMonitoring.DeviceStatusChanged;
-        FCore->zrDataModule()->zrSetRefreshHooks(vHooks);
-    }
+    zrSetRefreshHooks();
     zrCopyStatusToView();
     FMonitoring.Form->move(0, 0);
     FMonitoring.Form->showMaximized();

@@ -70,6 +70,8 @@ protected:
 private:
     QPushButton *zrAddMenuButton(const QString &aName, const QString &aCaption, void (Tf_Main::*aClick)());
     void zrWireReceiver();
+    // The change events' refreshes of the monitoring view and the device window.
+    void zrSetRefreshHooks();
     void zrCopyStatusToView();
     // "... is not available yet" for a window that is not part of the program.
     static void zrNotAvailable(const QString &aWindow);

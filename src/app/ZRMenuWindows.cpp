@@ -29,4 +29,11 @@ QWidget *zrCreateStatisticsWindow(ZRStationCore &aCore)
     return new Tf_Statistics(aCore.fdc_Common(), aCore.zrSettings());
 }
 
+void zrRefreshBellList(QWidget *aDevice)
+{
+    auto *vBell = qobject_cast<Tf_Bell *>(aDevice);
+    if (vBell && vBell->zrBellEditMode() == Tf_Bell::cBrowse)
+        vBell->routine_RefreshBell();
+}
+
 } // namespace ZRMenuWindows

@@ -19,4 +19,8 @@ ZRMonitoringWindow zrCreateMapView(ZRStationCore &aCore);
 // "STATISTICS": Tf_Statistics.
 QWidget *zrCreateStatisticsWindow(ZRStationCore &aCore);
 
+// What "ZRFB_DEVICE_STATUS_AIUD" does to the device window aDevice (null: not made yet): its bell
+// list read again while it only browses.
+void zrRefreshBellList(QWidget *aDevice);
+
 } // namespace ZRMenuWindows

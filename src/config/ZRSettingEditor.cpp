@@ -79,54 +79,47 @@ private:
     bool FSwitch = false;
 };
 
-class ZRIntegerEditor : public ZRSettingEditor
+// A number within the setting's range: whole numbers in a QSpinBox, floats in a QDoubleSpinBox.
+template <class TSpin, class TValue> class ZRNumberEditor : public ZRSettingEditor
 {
 public:
-    ZRIntegerEditor(ZRSettings &aSettings, ZRSettingId aId, QWidget *aParent)
-        : ZRSettingEditor(aSettings, aId, new QSpinBox(aParent))
+    ZRNumberEditor(ZRSettings &aSettings, ZRSettingId aId, QWidget *aParent, TValue aMin, TValue aMax)
+        : ZRSettingEditor(aSettings, aId, new TSpin(aParent))
     {
-        FSpin = static_cast<QSpinBox *>(zrWidget());
-        const ZRSettingRule &vRule = zrDescriptor().Rule;
-        const int vMin = vRule.OffAllowed ? 0 : int(std::max<double>(vRule.Min, 0));
-        FSpin->setRange(vMin, int(std::min<double>(vRule.Max, cOpenMax)));
+        FSpin = static_cast<TSpin *>(zrWidget());
+        FSpin->setRange(aMin, aMax);
         // One write per edit, not one per keystroke.
         FSpin->setKeyboardTracking(false);
         FSpin->setMinimumWidth(90);
-        connect(FSpin, &QSpinBox::valueChanged, this, [this](int aValue) { zrApply(aValue); });
+        connect(FSpin, &TSpin::valueChanged, this, [this](TValue aValue) { zrApply(aValue); });
     }
     void zrShow() override
     {
         const QSignalBlocker vBlock(FSpin);
-        FSpin->setValue(zrStored().toInt());
+        FSpin->setValue(zrStored().template value<TValue>());
     }
+    TSpin *zrSpin() const { return FSpin; }
 
 private:
-    QSpinBox *FSpin;
+    TSpin *FSpin;
 };
 
-class ZRFloatEditor : public ZRSettingEditor
+ZRSettingEditor *zrIntegerEditor(ZRSettings &aSettings, ZRSettingId aId, QWidget *aParent)
 {
-public:
-    ZRFloatEditor(ZRSettings &aSettings, ZRSettingId aId, QWidget *aParent)
-        : ZRSettingEditor(aSettings, aId, new QDoubleSpinBox(aParent))
-    {
-        FSpin = static_cast<QDoubleSpinBox *>(zrWidget());
-        FSpin->setDecimals(3);
-        FSpin->setRange(std::max<double>(zrDescriptor().Rule.Min, 0), std::min<double>(zrDescriptor().Rule.Max, 100));
-        FSpin->setSingleStep(0.5);
-        FSpin->setKeyboardTracking(false);
-        FSpin->setMinimumWidth(90);
-        connect(FSpin, &QDoubleSpinBox::valueChanged, this, [this](double aValue) { zrApply(aValue); });
-    }
-    void zrShow() override
-    {
-        const QSignalBlocker vBlock(FSpin);
-        FSpin->setValue(zrStored().toDouble());
-    }
+    const ZRSettingRule &vRule = zrSettingDescriptor(aId).Rule;
+    const int vMin = vRule.OffAllowed ? 0 : int(std::max<double>(vRule.Min, 0));
+    return new ZRNumberEditor<QSpinBox, int>(aSettings, aId, aParent, vMin, int(std::min<double>(vRule.Max, cOpenMax)));
+}
 
-private:
-    QDoubleSpinBox *FSpin;
-};
+ZRSettingEditor *zrFloatEditor(ZRSettings &aSettings, ZRSettingId aId, QWidget *aParent)
+{
+    const ZRSettingRule &vRule = zrSettingDescriptor(aId).Rule;
+    auto *vEditor = new ZRNumberEditor<QDoubleSpinBox, double>(aSettings, aId, aParent, std::max<double>(vRule.Min, 0),
+                                                               std::min<double>(vRule.Max, 100));
+    vEditor->zrSpin()->setDecimals(3);
+    vEditor->zrSpin()->setSingleStep(0.5);
+    return vEditor;
+}
 
 // The accepted values of a text setting; a stored value that is not among them (a hand-edited
 // file) stays visible until another is chosen.
@@ -362,9 +355,9 @@ ZRSettingEditor *ZRSettingEditor::zrCreate(ZRSettings &aSettings, ZRSettingId aI
     case ZRSettingKind::zrBoolean:
         return new ZRCheckEditor(aSettings, aId, aParent);
     case ZRSettingKind::zrInteger:
-        return new ZRIntegerEditor(aSettings, aId, aParent);
+        return zrIntegerEditor(aSettings, aId, aParent);
     case ZRSettingKind::zrFloat:
-        return new ZRFloatEditor(aSettings, aId, aParent);
+        return zrFloatEditor(aSettings, aId, aParent);
     case ZRSettingKind::zrColour:
         return new ZRColorEditor(aSettings, aId, aParent);
     case ZRSettingKind::zrPicture:
