@@ -5,6 +5,7 @@
 // database. Prints the press against the bare round trip (median, p99) and what one press asks
 // of the server (statements, prepares, transactions).
 // Needs the private server (STATION_FB_PORT, STATION_FB_PASSWORD of scripts/firebird-server env).
+#include "ZRBenchFigures.h"
 #include "ZRTestBell.h"
 #include "common/ZRStationFolder.h"
 #include "engine/calls/ZRAccount.h"
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -177,29 +177,8 @@ ZRBenchStation &zrStation(int aHistory)
     return *vStation;
 }
 
-// Median and 99th percentile in milliseconds, kept for the closing summary.
-std::map<std::pair<std::string, int>, std::pair<double, double>> gFigures;
-
-void zrReport(benchmark::State &aState, const std::string &aName, std::vector<double> aMSecs)
-{
-    if (aMSecs.empty())
-        return;
-    std::sort(aMSecs.begin(), aMSecs.end());
-    const double vMedian = aMSecs.at(aMSecs.size() / 2);
-    const double vP99 = aMSecs.at(std::min(aMSecs.size() - 1, size_t(double(aMSecs.size()) * 0.99)));
-    aState.counters["median_ms"] = vMedian;
-    aState.counters["p99_ms"] = vP99;
-    gFigures[{aName, int(aState.range(0))}] = {vMedian, vP99};
-}
-
-template <typename F> double zrTimed(benchmark::State &aState, F aWork)
-{
-    const auto vStart = std::chrono::steady_clock::now();
-    aWork();
-    const std::chrono::duration<double> vTook = std::chrono::steady_clock::now() - vStart;
-    aState.SetIterationTime(vTook.count());
-    return vTook.count() * 1000.0;
-}
+using ZRBenchFigures::zrReport;
+using ZRBenchFigures::zrTimed;
 
 // What one press asked of the server, by history.
 struct ZRPerPress
@@ -324,22 +303,12 @@ BENCHMARK(BM_TotalCancel50)->Apply(zrHistories)->Iterations(20);
 BENCHMARK(BM_ReadCallsOnScreen)->Apply(zrHistories)->Iterations(20);
 BENCHMARK(BM_ReadMapCallsOnScreen)->Apply(zrHistories)->Iterations(20);
 
-bool zrServerAnswers()
-{
-    const int vPort = qEnvironmentVariableIntValue("STATION_FB_PORT");
-    if (vPort <= 0)
-        return false;
-    QTcpSocket vSocket;
-    vSocket.connectToHost(QStringLiteral("127.0.0.1"), quint16(vPort));
-    return vSocket.waitForConnected(3000);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication vApplication(argc, argv);
-    if (!zrServerAnswers()) {
+    if (!ZRBenchFigures::zrServerAnswers()) {
         std::printf("bench_calls: no private Firebird server (STATION_FB_PORT); start scripts/firebird-server and "
                     "export the lines of its env command. Nothing measured.\n");
         return 0;
@@ -351,10 +320,7 @@ int main(int argc, char **argv)
     std::printf("\nPress to committed call row and event, against the bare insert-and-commit round trip\n"
                 "(median / p99, ms; xN = press / bare):\n");
     for (const int vHistory : {0, 100000, 1000000}) {
-        const auto zrFigure = [&](const std::string &aName) {
-            const auto vAt = gFigures.find({aName, vHistory});
-            return vAt == gFigures.end() ? std::pair<double, double>{0.0, 0.0} : vAt->second;
-        };
+        const auto zrFigure = [&](const std::string &aName) { return ZRBenchFigures::zrFigure(aName, vHistory); };
         const auto vBare = zrFigure("BM_BareInsertCommit");
         if (vBare.first <= 0)
             continue;

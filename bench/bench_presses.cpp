@@ -5,6 +5,7 @@
 // how many were handled at what rate, the time one press took from its frame to its call on
 // screen, and how far the station fell behind the simulator.
 // Needs the private server (STATION_FB_PORT, STATION_FB_PASSWORD of scripts/firebird-server env).
+#include "ZRBenchFigures.h"
 #include "ZRSimThread.h"
 
 #include "common/ZRStationFolder.h"
@@ -21,7 +22,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -112,22 +112,12 @@ double zrAt(std::vector<double> aValues, double aQuantile)
     return aValues.at(std::min(aValues.size() - 1, size_t(double(aValues.size()) * aQuantile)));
 }
 
-bool zrServerAnswers()
-{
-    const int vPort = qEnvironmentVariableIntValue("STATION_FB_PORT");
-    if (vPort <= 0)
-        return false;
-    QTcpSocket vSocket;
-    vSocket.connectToHost(QStringLiteral("127.0.0.1"), quint16(vPort));
-    return vSocket.waitForConnected(3000);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication vApplication(argc, argv);
-    if (!zrServerAnswers()) {
+    if (!ZRBenchFigures::zrServerAnswers()) {
         std::printf("bench_presses: no private Firebird server (STATION_FB_PORT); start scripts/firebird-server and "
                     "export the lines of its env command. Nothing measured.\n");
         return 0;
