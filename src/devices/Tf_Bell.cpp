@@ -9,6 +9,8 @@
 #include "devices/ZRBellImport.h"
 #include "devices/ZRBellListModel.h"
 #include "devices/ZRBellRows.h"
+#include "devices/ZRDeviceControls.h"
+#include "devices/ZRMapTab.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRReceiverLink.h"
 #include "engine/sound/ZRSoundPlayer.h"
@@ -49,22 +51,8 @@ const QString cAliasSQL = QStringLiteral("SELECT * FROM T_BELLALIAS WHERE TRIM(B
                                          "('1','3','5','7','9','11','13','17','19','21','23') "
                                          "ORDER BY LPAD(TRIM(BAS_KEY), 2, '0')");
 
-QPushButton *zrButton(QWidget *aParent, QLayout *aLayout, const QString &aName, const QString &aText)
-{
-    auto *vButton = new QPushButton(aText, aParent);
-    vButton->setObjectName(aName);
-    vButton->setAutoDefault(false);
-    aLayout->addWidget(vButton);
-    return vButton;
-}
-
-QTableView *zrGridView(QWidget *aParent, const QString &aName)
-{
-    auto *vView = new QTableView(aParent);
-    vView->setObjectName(aName);
-    vView->setAlternatingRowColors(true);
-    return vView;
-}
+using ZRDeviceControls::zrButton;
+using ZRDeviceControls::zrGridView;
 
 void zrCheckMode(int aMode, const char *aName)
 {
@@ -101,7 +89,7 @@ Tf_Bell::Tf_Bell(const ZRBellScreenParts &aParts, QWidget *aParent)
     ts_BellAlias = zrBuildAliasTab();
     ts_Map = new QWidget(pc_Bell);
     ts_Map->setObjectName(QStringLiteral("ts_Map"));
-    new QVBoxLayout(ts_Map);
+    (new QVBoxLayout(ts_Map))->addWidget(new ZRMapTab(*this, aParts.Connection, ts_Map));
     pc_Bell->addTab(ts_Bell, QStringLiteral("Device"));
     pc_Bell->addTab(ts_BellAlias, QStringLiteral("BellAlias"));
     pc_Bell->addTab(ts_Map, QStringLiteral("Map"));

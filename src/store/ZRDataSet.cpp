@@ -204,6 +204,30 @@ void ZRDataSet::zrSaveToDataBase(const QString &aEventName)
 {
     if (!zrHasChanges())
         return;
+    {
+        ZRTransaction vTransaction(FQuery.connection());
+        zrApplyUpdates();
+        try {
+            vTransaction.zrCommit(aEventName);
+        } catch (const ZRError &vError) {
+            throw ZRError(QStringLiteral("TDataSetHelper.zrApplyUpdates: ") + vError.message());
+        }
+    }
+    zrCommitUpdates();
+}
+
+QList<ZRRecord> ZRDataSet::zrGetDeletedRecords() const
+{
+    QList<ZRRecord> vRecords;
+    for (const ZRRow &vRow : FDeleted)
+        vRecords << vRow.Original;
+    return vRecords;
+}
+
+void ZRDataSet::zrApplyUpdates()
+{
+    if (!zrHasChanges())
+        return;
     ZRConnection &vConnection = FQuery.connection();
     const QString vTable = FQuery.updateTable();
     try {
@@ -261,11 +285,14 @@ void ZRDataSet::zrSaveToDataBase(const QString &aEventName)
             }
             vWrite->zrExecSQL();
         }
-        vTransaction.zrCommit(aEventName);
+        vTransaction.zrCommit();
     } catch (const ZRError &vError) {
         throw ZRError(QStringLiteral("TDataSetHelper.zrApplyUpdates: ") + vError.message());
     }
-    // Written: what is shown is now what the table holds.
+}
+
+void ZRDataSet::zrCommitUpdates()
+{
     for (ZRRow &vRow : FRows) {
         vRow.Original = vRow.Values;
         vRow.Status = ZRUpdateStatus::usUnmodified;

@@ -51,6 +51,21 @@ public:
     // key, an INSERT of the row's columns, a DELETE by key), every value bound, and commits with
     // aEventName. On a failure every statement is rolled back and the edits stay cached.
     void zrSaveToDataBase(const QString &aEventName);
+    // The same writes inside the caller's transaction, for a save that spans several data sets:
+    // the edits stay cached until zrCommitUpdates, so a later failure of that transaction
+    // leaves them to be saved again.
+    //
+    //   ZRTransaction vTransaction(vConnection);
+    //   vMaps.zrApplyUpdates();
+    //   vBells.zrApplyUpdates();
+    //   vTransaction.zrCommit(QStringLiteral("T_MAP_AIUD"));
+    //   vMaps.zrCommitUpdates();
+    //   vBells.zrCommitUpdates();
+    void zrApplyUpdates();
+    // What is shown is now what the table holds.
+    void zrCommitUpdates();
+    // The rows deleted since the last save, as they were read.
+    QList<ZRRecord> zrGetDeletedRecords() const;
     // Reads the rows again and returns to the record with the same first-field value, or to the
     // first record when it is gone.
     void RefreshKeepingPosition();

@@ -2,12 +2,16 @@
 #include "ZRScreenshot.h"
 #include "ZRTestBell.h"
 #include "ZRTestDatabase.h"
+#include "ZRTestFloorPlan.h"
+#include "ZRTestPictures.h"
 
 #include "devices/Tf_Bell.h"
+#include "devices/ZRMapTab.h"
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
+#include "store/ZRDataSet.h"
 #include "store/ZRQuitSignals.h"
 #include "store/ZRSchema.h"
 
@@ -71,42 +75,84 @@ struct ZRWard
     ZRSettings FSettings{FMainForm, FInstallation};
 };
 
-Tf_Bell &zrScreen(ZRScreenshot::ZRScene &aScene)
+Tf_Bell &zrScreen(ZRScreenshot::ZRScene &aScene, const std::function<void(ZRWard &)> &aPrepare = {})
 {
     // The database client would swallow the script's SIGTERM.
     zrQuitOnSignals();
     auto &vWard = aScene.zrKeep(std::make_unique<ZRWard>());
+    if (aPrepare)
+        aPrepare(vWard);
     auto &vScreen = aScene.zrKeep(std::make_unique<Tf_Bell>(ZRBellScreenParts{vWard.FConnection, vWard.FSettings}));
     vScreen.setAttribute(Qt::WA_DeleteOnClose, false);
     return vScreen;
+}
+
+// The ward's plan with the call key of every room on its bed.
+void zrPlaceRooms(ZRWard &aWard)
+{
+    ZRConnection &vConnection = aWard.FConnection;
+    const qint64 vMap = vConnection.NextId(QStringLiteral("GEN_COMMON8"));
+    vConnection.zrRun(
+        QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (:ID, :NAME, :IMAGE)"),
+        {{QStringLiteral("ID"), vMap},
+         {QStringLiteral("NAME"), QStringLiteral("Ward 3")},
+         {QStringLiteral("IMAGE"), ZRTestFloorPlan::zrPng(ZRTestFloorPlan::zrPlan(QStringLiteral("Ward 3")))}});
+    for (int vRoom = 0; vRoom < 10; ++vRoom) {
+        const QPointF vBed = ZRTestFloorPlan::zrBed(vRoom);
+        vConnection.zrRun(QStringLiteral("UPDATE T_BELL SET MAP_ZRID = :MAP, BEL_LEFT = :L, BEL_TOP = :T "
+                                         "WHERE BEL_PC_DISPLAY1 = :ROOM AND BEL_KEY = '1'"),
+                          {{QStringLiteral("MAP"), vMap},
+                           {QStringLiteral("L"), vBed.x()},
+                           {QStringLiteral("T"), vBed.y()},
+                           {QStringLiteral("ROOM"), QStringLiteral("Room %1").arg(301 + vRoom)}});
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return ZRScreenshot::zrMain(argc, argv,
-                                {
-                                    {QStringLiteral("bell"),
-                                     [](ZRScreenshot::ZRScene &aScene) {
-                                         Tf_Bell &vScreen = zrScreen(aScene);
-                                         aScene.zrShow(&vScreen);
-                                         auto *vGrid = vScreen.findChild<QTableView *>(QStringLiteral("dgrd_Bell"));
-                                         vGrid->setCurrentIndex(vGrid->model()->index(2, 3));
-                                     }},
-                                    {QStringLiteral("manager"),
-                                     [](ZRScreenshot::ZRScene &aScene) {
-                                         Tf_Bell &vScreen = zrScreen(aScene);
-                                         aScene.zrShow(&vScreen);
-                                         auto *vGrid = vScreen.findChild<QTableView *>(QStringLiteral("dgrd_Bell"));
-                                         vGrid->setCurrentIndex(vGrid->model()->index(24, 17));
-                                         vGrid->scrollTo(vGrid->model()->index(24, 18));
-                                     }},
-                                    {QStringLiteral("alias"),
-                                     [](ZRScreenshot::ZRScene &aScene) {
-                                         Tf_Bell &vScreen = zrScreen(aScene);
-                                         aScene.zrShow(&vScreen);
-                                         vScreen.findChild<QTabWidget *>(QStringLiteral("pc_Bell"))->setCurrentIndex(1);
-                                     }},
-                                });
+    return ZRScreenshot::zrMain(
+        argc, argv,
+        {
+            {QStringLiteral("bell"),
+             [](ZRScreenshot::ZRScene &aScene) {
+                 Tf_Bell &vScreen = zrScreen(aScene);
+                 aScene.zrShow(&vScreen);
+                 auto *vGrid = vScreen.findChild<QTableView *>(QStringLiteral("dgrd_Bell"));
+                 vGrid->setCurrentIndex(vGrid->model()->index(2, 3));
+             }},
+            {QStringLiteral("manager"),
+             [](ZRScreenshot::ZRScene &aScene) {
+                 Tf_Bell &vScreen = zrScreen(aScene);
+                 aScene.zrShow(&vScreen);
+                 auto *vGrid = vScreen.findChild<QTableView *>(QStringLiteral("dgrd_Bell"));
+                 vGrid->setCurrentIndex(vGrid->model()->index(24, 17));
+                 vGrid->scrollTo(vGrid->model()->index(24, 18));
+             }},
+            {QStringLiteral("alias"),
+             [](ZRScreenshot::ZRScene &aScene) {
+                 Tf_Bell &vScreen = zrScreen(aScene);
+                 aScene.zrShow(&vScreen);
+                 vScreen.findChild<QTabWidget *>(QStringLiteral("pc_Bell"))->setCurrentIndex(1);
+             }},
+            {QStringLiteral("map"),
+             [](ZRScreenshot::ZRScene &aScene) {
+                 zrShipBellPictures(aScene.zrStationPath());
+                 Tf_Bell &vScreen = zrScreen(aScene, [](ZRWard &aWard) {
+                     aWard.FSettings.SetGS_UseMapView(QStringLiteral("1"));
+                     zrPlaceRooms(aWard);
+                 });
+                 aScene.zrShow(&vScreen);
+                 vScreen.findChild<QTabWidget *>(QStringLiteral("pc_Bell"))->setCurrentWidget(vScreen.zrMapTab());
+                 // Room 303's call key: its icon on its bed.
+                 auto *vBells = vScreen.findChild<QTableView *>(QStringLiteral("dgrd_MapBell"));
+                 const ZRDataSet &vPlaced = vScreen.findChild<ZRMapTab *>()->zrPlacedBells();
+                 for (int vRow = 0; vRow < vPlaced.rowCount(); ++vRow)
+                     if (vPlaced.zrValue(vRow, QStringLiteral("MAPBEL_DISPLAY"))
+                             .toString()
+                             .startsWith(QLatin1String("Room 303")))
+                         vBells->setCurrentIndex(vBells->model()->index(vRow, 1));
+             }},
+        });
 }

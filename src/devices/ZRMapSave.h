@@ -1,0 +1,15 @@
+#pragma once
+
+class ZRConnection;
+class ZRDataSet;
+
+// The Save of the map tab, in one transaction of aConnection: the bells of every deleted map go
+// to map 0 at 0,0 (audited), then the cached maps and the cached bell places are written, and
+// the commit raises "T_MAP_AIUD". On any failure every level is rolled back, both data sets keep
+// their edits, and the error is raised again, saying in words when a map name is taken already
+// (naming it) or a map was deleted by another station meanwhile.
+namespace ZRMapSave {
+
+void zrSave(ZRConnection &aConnection, ZRDataSet &aMaps, ZRDataSet &aBells);
+
+} // namespace ZRMapSave
