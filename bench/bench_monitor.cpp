@@ -4,12 +4,10 @@
 #include "ZRTestBell.h"
 #include "ZRTestCall.h"
 #include "ZRTestDatabase.h"
+#include "fixtures/ZRTestSettings.h"
 #include "fixtures/ZRTestStation.h"
 #include "integration/ZRHttpServer.h"
 #include "monitor/ZRWebMonitor.h"
-#include "settings/ZRInstallationSettings.h"
-#include "settings/ZRMainFormSettings.h"
-#include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
 
 #include <QCoreApplication>
@@ -92,12 +90,9 @@ void measure(int aStreams)
     ZRConnection vConnection;
     vConnection.zrAttach(vParams);
     zrInsertTestBell(vConnection, ZRTestBellRow{});
-    ZRMainFormSettings vMainForm;
-    ZRInstallationSettings vInstallation;
-    ZRSettings vSettings(vMainForm, vInstallation);
-    vSettings.LoadSettings();
+    const ZRTestSettings vSettings;
     const QString vKey = QStringLiteral("bench-key");
-    ZRWebMonitor vMonitor(vKey, vParams, vSettings);
+    ZRWebMonitor vMonitor(vKey, vParams, vSettings.Settings);
     ZRHttpServerConfig vConfig;
     vConfig.BindAddress = QStringLiteral("127.0.0.1");
     vConfig.Port = 0;

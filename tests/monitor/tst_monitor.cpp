@@ -2,14 +2,12 @@
 #include "ZRTestCall.h"
 #include "ZRTestDatabase.h"
 #include "engine/calls/ZRCallScreen.h"
+#include "fixtures/ZRTestSettings.h"
 #include "fixtures/ZRTestStation.h"
 #include "integration/ZRHttpServer.h"
 #include "monitor/ZRMonitorAuth.h"
 #include "monitor/ZRMonitorBoard.h"
 #include "monitor/ZRWebMonitor.h"
-#include "settings/ZRInstallationSettings.h"
-#include "settings/ZRMainFormSettings.h"
-#include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
 
 #include <QDir>
@@ -88,9 +86,7 @@ private:
     std::unique_ptr<ZRTestStation> FStation;
     std::unique_ptr<ZRTestDatabase> FDatabase;
     std::unique_ptr<ZRConnection> FConnection;
-    std::unique_ptr<ZRMainFormSettings> FMainForm;
-    std::unique_ptr<ZRInstallationSettings> FInstallation;
-    std::unique_ptr<ZRSettings> FSettings;
+    std::unique_ptr<ZRTestSettings> FSettings;
     std::unique_ptr<ZRWebMonitor> FMonitor;
     std::unique_ptr<ZRHttpServer> FServer;
     qint64 FNextId = 1;
@@ -181,11 +177,8 @@ private slots:
         FConnection = std::make_unique<ZRConnection>();
         FConnection->zrAttach(vParams);
         zrInsertTestBell(*FConnection, ZRTestBellRow{});
-        FMainForm = std::make_unique<ZRMainFormSettings>();
-        FInstallation = std::make_unique<ZRInstallationSettings>();
-        FSettings = std::make_unique<ZRSettings>(*FMainForm, *FInstallation);
-        FSettings->LoadSettings();
-        FMonitor = std::make_unique<ZRWebMonitor>(cKey, vParams, *FSettings);
+        FSettings = std::make_unique<ZRTestSettings>();
+        FMonitor = std::make_unique<ZRWebMonitor>(cKey, vParams, FSettings->Settings);
         ZRHttpServerConfig vConfig;
         vConfig.BindAddress = QStringLiteral("127.0.0.1");
         vConfig.Port = 0;
@@ -207,8 +200,6 @@ private slots:
         FServer.reset();
         FMonitor.reset();
         FSettings.reset();
-        FInstallation.reset();
-        FMainForm.reset();
         FConnection.reset();
         FDatabase.reset();
         FStation.reset();
@@ -261,7 +252,8 @@ private slots:
         QVERIFY(vBody.find("<script>") == std::string::npos); // never markup on the wire
         const QJsonArray vCalls =
             QJsonDocument::fromJson(QByteArray::fromStdString(vBody)).object().value(QStringLiteral("Calls")).toArray();
-        const ZRCallList vOnScreen = ZRCallScreen::zrReadStackCalls(*FConnection, FSettings->GS_Position_NewCall());
+        const ZRCallList vOnScreen =
+            ZRCallScreen::zrReadStackCalls(*FConnection, FSettings->Settings.GS_Position_NewCall());
         QCOMPARE(vCalls.size(), vOnScreen.zrCount());
         for (int i = 0; i < vCalls.size(); ++i)
             QCOMPARE(vCalls.at(i).toObject().value(QStringLiteral("CAL_ZRID")).toString(),

@@ -5,9 +5,7 @@
 #include "ZRTestDatabase.h"
 #include "common/ZRTimeText.h"
 #include "fixtures/ZRTestClock.h"
-#include "settings/ZRInstallationSettings.h"
-#include "settings/ZRMainFormSettings.h"
-#include "settings/ZRSettings.h"
+#include "fixtures/ZRTestSettings.h"
 #include "statistics/Tf_Statistics.h"
 #include "store/ZRConnection.h"
 
@@ -22,14 +20,11 @@ struct ZRStatisticsScene
     ZRTestClock Clock{QDateTime(QDate(2026, 12, 31), QTime(16, 0, 0))};
     ZRTestDatabase Database;
     ZRConnection Connection;
-    ZRMainFormSettings MainForm;
-    ZRInstallationSettings Installation;
-    ZRSettings Settings{MainForm, Installation};
+    ZRTestSettings Settings;
 
     ZRStatisticsScene()
     {
         Connection.zrAttach(Database.zrCreate());
-        Settings.LoadSettings();
         addWeek();
     }
 
@@ -74,7 +69,7 @@ ZRScreenshot::ZRSceneBuilder statistics(bool aTimeChart)
 {
     return [aTimeChart](ZRScreenshot::ZRScene &aScene) {
         auto &vData = aScene.zrKeep(std::make_unique<ZRStatisticsScene>());
-        auto &vForm = aScene.zrKeep(std::make_unique<Tf_Statistics>(vData.Connection, vData.Settings));
+        auto &vForm = aScene.zrKeep(std::make_unique<Tf_Statistics>(vData.Connection, vData.Settings.Settings));
         vForm.resize(1600, 900);
         if (aTimeChart)
             vForm.findChild<QRadioButton *>(QStringLiteral("edt_Statistics01_ChartTime"))->setChecked(true);

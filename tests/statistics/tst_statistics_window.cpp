@@ -3,10 +3,8 @@
 #include "common/ZRNotifier.h"
 #include "common/ZRTimeText.h"
 #include "fixtures/ZRTestClock.h"
+#include "fixtures/ZRTestSettings.h"
 #include "fixtures/ZRTestStation.h"
-#include "settings/ZRInstallationSettings.h"
-#include "settings/ZRMainFormSettings.h"
-#include "settings/ZRSettings.h"
 #include "sheet/ZRSheetReader.h"
 #include "statistics/Tf_Statistics.h"
 #include "store/ZRConnection.h"
@@ -36,9 +34,7 @@ private:
     std::unique_ptr<ZRTestClock> FClock;
     std::unique_ptr<ZRTestDatabase> FDatabase;
     std::unique_ptr<ZRConnection> FConnection;
-    std::unique_ptr<ZRMainFormSettings> FMainForm;
-    std::unique_ptr<ZRInstallationSettings> FInstallation;
-    std::unique_ptr<ZRSettings> FSettings;
+    std::unique_ptr<ZRTestSettings> FSettings;
     std::unique_ptr<Tf_Statistics> FForm;
     qint64 FNextId = 1;
 
@@ -49,7 +45,7 @@ private:
 
     Tf_Statistics &shown()
     {
-        FForm = std::make_unique<Tf_Statistics>(*FConnection, *FSettings);
+        FForm = std::make_unique<Tf_Statistics>(*FConnection, FSettings->Settings);
         FForm->show();
         settle();
         return *FForm;
@@ -83,10 +79,7 @@ private slots:
         const ZRConnectionParams vParams = FDatabase->zrCreate();
         FConnection = std::make_unique<ZRConnection>();
         FConnection->zrAttach(vParams);
-        FMainForm = std::make_unique<ZRMainFormSettings>();
-        FInstallation = std::make_unique<ZRInstallationSettings>();
-        FSettings = std::make_unique<ZRSettings>(*FMainForm, *FInstallation);
-        FSettings->LoadSettings();
+        FSettings = std::make_unique<ZRTestSettings>();
         FNextId = 1;
     }
 
@@ -94,8 +87,6 @@ private slots:
     {
         FForm.reset();
         FSettings.reset();
-        FInstallation.reset();
-        FMainForm.reset();
         FConnection.reset();
         FDatabase.reset();
         FClock.reset();

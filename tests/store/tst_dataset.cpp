@@ -29,6 +29,7 @@ private slots:
     void blobsCompareByteByByte();
     void failedSaveRollsBackAndKeepsTheEdits();
     void refreshKeepsThePosition();
+    void sharedSaveKeepsEditsUntilCommitted();
 
 private:
     QStringList zrMapNames();
@@ -243,6 +244,35 @@ void tst_store_dataset::refreshKeepsThePosition()
     FDataSet->RefreshKeepingPosition();
     QCOMPARE(FDataSet->zrCurrentRow(), 0);
     QCOMPARE(vMoves.size(), 1);
+}
+
+void tst_store_dataset::sharedSaveKeepsEditsUntilCommitted()
+{
+    const qint64 vGone = zrAddMap(QStringLiteral("Ward 1"));
+    zrAddMap(QStringLiteral("Ward 2"));
+    FDataSet->open();
+    FDataSet->zrDelete(0);
+    FDataSet->zrSetValue(0, QStringLiteral("MAP_NAME"), QStringLiteral("Ward 9"));
+    QCOMPARE(FDataSet->zrGetDeletedRecords().size(), 1);
+    QCOMPARE(FDataSet->zrGetDeletedRecords().at(0).at(0).toLongLong(), vGone);
+    {
+        // Written, but the transaction that spans them is given up.
+        ZRTransaction vTransaction(*FConnection);
+        FDataSet->zrApplyUpdates();
+        QCOMPARE(FConnection->zrTransactionCount(), 1);
+    }
+    QCOMPARE(zrMapNames(), (QStringList{QStringLiteral("Ward 1"), QStringLiteral("Ward 2")}));
+    QVERIFY(FDataSet->zrHasChanges());
+    QCOMPARE(FDataSet->zrGetDeletedRecords().size(), 1);
+    {
+        ZRTransaction vTransaction(*FConnection);
+        FDataSet->zrApplyUpdates();
+        vTransaction.zrCommit(QStringLiteral("T_MAP_AIUD"));
+    }
+    FDataSet->zrCommitUpdates();
+    QCOMPARE(zrMapNames(), QStringList{QStringLiteral("Ward 9")});
+    QVERIFY(!FDataSet->zrHasChanges());
+    QVERIFY(FDataSet->zrGetDeletedRecords().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_store_dataset)
