@@ -17,7 +17,8 @@ int main(int argc, char *argv[])
     const QDir vDir(vArgs.at(1));
     const int vSize = vArgs.size() > 2 ? vArgs.at(2).toInt() : 64;
     for (const ZRBellPicture vPicture : {ZRBellPicture::bpCall, ZRBellPicture::bpCancel}) {
-        const QString vName = ZRBellPictures::zrFileName(vPicture).replace(QLatin1String(".gif"), QLatin1String(".png"));
+        const QString vName =
+            ZRBellPictures::zrFileName(vPicture).replace(QLatin1String(".gif"), QLatin1String(".png"));
         if (!ZRBellPictures::zrBuiltIn(vPicture, vSize).save(vDir.filePath(vName))) {
             std::fprintf(stderr, "bellpictures: cannot write %s\n", qPrintable(vDir.filePath(vName)));
             return 1;
