@@ -240,9 +240,11 @@ private slots:
         QTest::newRow("signed in, trimmed") << QStringLiteral(" nurse@ward ") << QStringLiteral(" s3cret pass ")
                                             << false << int(ZRLoginOutcome::loSignedIn) << QString()
                                             << QStringLiteral("nurse@ward") << QStringLiteral("s3cret pass");
+        // A "-" never stands in the sealed (base64) text, so the clear password cannot turn up
+        // there by chance.
         QTest::newRow("local mode, as typed")
-            << QStringLiteral("quor_local") << QStringLiteral("any") << false << int(ZRLoginOutcome::loSignedIn)
-            << QString() << QStringLiteral("quor_local") << QStringLiteral("any");
+            << QStringLiteral("quor_local") << QStringLiteral("any-pass") << false << int(ZRLoginOutcome::loSignedIn)
+            << QString() << QStringLiteral("quor_local") << QStringLiteral("any-pass");
     }
     void loginFormChecksThenStores()
     {
