@@ -1,5 +1,6 @@
 #include "ZRTestFloorPlan.h"
 #include "ZRTestPictures.h"
+#include "ZRTestViewOpen.h"
 #include "tst_engine_calls_fixture.h"
 
 #include "common/ZRNotifier.h"
@@ -54,14 +55,7 @@ public:
         ZRNotifier::zrSetInstance(nullptr);
     }
 
-    Tf_MapCall &zrOpen()
-    {
-        FView = std::make_unique<Tf_MapCall>(ZRCallViewParts{FCalls.FConnection, FSettings, *FCalls.FEngine});
-        FCalls.FEngine->zrSetView(FView.get());
-        FView->resize(1600, 900);
-        FView->show();
-        return *FView;
-    }
+    Tf_MapCall &zrOpen() { return zrOpenTestView(FView, FCalls, FSettings); }
 
     // A press of a new bell placed on aMap, then the change event as the alerter delivers it.
     void zrPress(qint64 aMap, double aLeft = 0.5, double aTop = 0.5)

@@ -1,4 +1,5 @@
 #include "ZRTestCall.h"
+#include "ZRTestViewOpen.h"
 #include "tst_engine_calls_fixture.h"
 
 #include "common/ZRNotifier.h"
@@ -40,14 +41,7 @@ public:
         ZRNotifier::zrSetInstance(nullptr);
     }
 
-    Tf_StackCall &zrOpen()
-    {
-        FView = std::make_unique<Tf_StackCall>(ZRCallViewParts{FCalls.FConnection, FSettings, *FCalls.FEngine});
-        FCalls.FEngine->zrSetView(FView.get());
-        FView->resize(1600, 900);
-        FView->show();
-        return *FView;
-    }
+    Tf_StackCall &zrOpen() { return zrOpenTestView(FView, FCalls, FSettings); }
 
     // A bell of chip aChip (key 14) and its call aAge seconds old with status aStatus; pending
     // calls were completed aAge / 2 seconds ago.
