@@ -118,7 +118,8 @@ bool Tf_Main::zrStart(ZRLoginPrompt *aPrompt)
     ZRSettings &vSettings = FCore->zrSettings();
     connect(&vSettings, &ZRSettings::zrMonitoringViewLayout, this, &Tf_Main::SetMonitoringViewLayout);
     connect(FCore.get(), &ZRStationCore::zrDataBaseLost, this, [this](const QString &aMessage) {
-        ZRNotifier::zrInstance().zrShowMessage(cCaption, aMessage);
+        // Said once the station has stopped: a box that waits here would hold the stop.
+        FEndMessage = aMessage;
         zrTerminate(1);
     });
     FStatusBar->zrSetPanel(0, QStringLiteral("<b>") + FCore->zrAccount().EMail.toUpper() + QStringLiteral("</b>"));

@@ -59,6 +59,8 @@ public:
     void zrTerminate(int aExitCode);
     // What ending the event loop does (tests keep theirs running).
     void zrSetTerminate(std::function<void(int)> aTerminate) { FTerminate = std::move(aTerminate); }
+    // What the person is to read once the station has stopped ('' after an ordinary stop).
+    const QString &zrEndMessage() const { return FEndMessage; }
 
 signals:
     // The station is about to end with aExitCode.
@@ -87,5 +89,6 @@ private:
     std::unique_ptr<QWidget> FConfig;
     std::unique_ptr<QWidget> FStatistics;
     std::unique_ptr<Tf_About> FAbout;
+    QString FEndMessage;
     std::function<void(int)> FTerminate = [](int aExitCode) { QCoreApplication::exit(aExitCode); };
 };

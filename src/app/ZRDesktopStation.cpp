@@ -1,7 +1,7 @@
 #include "app/ZRDesktopStation.h"
 
 #include "app/Tf_Main.h"
-#include "app/ZRLoggedNotifier.h"
+#include "app/ZRExceptionReport.h"
 #include "app/ZRReportingApplication.h"
 #include "app/ZRStationCore.h"
 #include "app/ZRStationLog.h"
@@ -9,6 +9,7 @@
 #include "ui/Tf_Login.h"
 #include "ui/ZRFormats.h"
 #include "ui/ZRWindowNotifier.h"
+#include "views/ZRViewReport.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -33,8 +34,7 @@ bool zrHasDisplay()
 void zrShowDesktopMessage(const QString &aText)
 {
     ZRWindowNotifier vWindows;
-    ZRLoggedNotifier vNotifier(vWindows);
-    vNotifier.zrShowMessage(cCaption, aText);
+    vWindows.zrShowFinalMessage(cCaption, aText);
 }
 
 int zrRunDesktopStation()
@@ -43,25 +43,34 @@ int zrRunDesktopStation()
     // The station lives in the tray: closing its windows does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     ZRWindowNotifier vWindows;
-    ZRLoggedNotifier vNotifier(vWindows);
-    vNotifier.zrInstall();
+    vWindows.zrInstall();
+    // Errors of the views' handlers go to the application-wide report, as the event loop's do.
+    ZRViewReport::zrSetReporter([](const QString &aClassName, const QString &aName, const QString &aMessage) {
+        zrReportException(aClassName, aName, aMessage);
+    });
 
     int vExitCode = 0;
+    QString vEndMessage;
     auto vMain = std::make_unique<Tf_Main>(std::make_unique<ZRStationCore>());
     try {
         ZRWindowLoginPrompt vLogin(vMain->zrCore().zrCloudAccount(), vMain->zrCore().zrInstallation());
         if (vMain->zrStart(&vLogin)) {
-            // Inside the event loop, so that a stop request also ends a message it shows.
             QTimer::singleShot(0, vMain.get(), &Tf_Main::mmi_MonitoringClick);
             zrStationLog(QStringLiteral("Station running (%1 database); stop with \"&Exit\" in the tray menu")
                              .arg(vMain->zrCore().zrIsLocal() ? QStringLiteral("local") : QStringLiteral("remote")));
             vExitCode = QApplication::exec();
+            if (vExitCode == 0)
+                zrStationLog(QStringLiteral("Stop requested"));
         }
+        vEndMessage = vMain->zrEndMessage();
     } catch (const ZRError &vError) {
-        vNotifier.zrShowMessage(cCaption, vError.message());
+        vEndMessage = vError.message();
         vExitCode = 1;
     }
-    // The windows, then the core's shutdown with its last backup.
+    // The windows, then the core's shutdown with its last backup; only then a last word.
     vMain.reset();
+    ZRViewReport::zrSetReporter(nullptr);
+    if (!vEndMessage.isEmpty())
+        vWindows.zrShowFinalMessage(cCaption, vEndMessage);
     return vExitCode;
 }

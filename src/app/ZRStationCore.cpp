@@ -166,13 +166,17 @@ void ZRStationCore::zrOpenReceiver()
     new ZRLinkStatusLog(FReceiverLink.get(), [](const QString &aText) {
         zrStationLog(QStringLiteral("Receiver: ") + zrPlainStatus(aText));
     });
-    FReceiverLink->zrStart();
 }
 
 void ZRStationCore::zrCheckReceiverNow()
 {
     if (!FReceiverLink)
         return;
+    // The first open waits for the view in use: presses the line held meanwhile open calls then.
+    if (!FReceiverLink->zrIsStarted()) {
+        FReceiverLink->zrStart();
+        return;
+    }
     try {
         FReceiverLink->routine_CheckComPortConnected();
     } catch (const ZRError &vError) {

@@ -45,10 +45,10 @@ public:
     ~ZRStationCore() override;
 
     // Start-up: sign-in, database (with bootstrap and upgrade on the hosting station), change
-    // events, key list, every setting, then on the hosting station the receiver port with its
-    // watchdog, the HTTP server and the post threads. False when the sign-in ends the station
-    // (a login not confirmed): nothing else was started. Raises ZRError with the text to show;
-    // the station then ends, after zrShutdown. aPrompt: the login form, none without windows.
+    // events, key list, every setting, then on the hosting station the receiver link (its port
+    // opens with the view in use, zrCheckReceiverNow), the HTTP server and the post threads. False when the sign-in
+    // ends the station (a login not confirmed): nothing else was started. Raises ZRError with the text to show; the
+    // station then ends, after zrShutdown. aPrompt: the login form, none without windows.
     bool zrStart(ZRLoginPrompt *aPrompt = nullptr);
     // Post threads, receiver port, HTTP server, then the last backup on the hosting station.
     // Safe to call more than once and after a failed start.
@@ -71,7 +71,8 @@ public:
     // The loader's error when a stored value was refused ('' when every setting loaded); the
     // station runs on with the settings read before it.
     const QString &zrSettingsError() const { return FSettingsError; }
-    // One receiver watchdog tick now, its error reported (what opening the monitoring view does).
+    // What opening the monitoring view does: the receiver's first open with its watchdog, later
+    // one watchdog tick now, its error reported.
     void zrCheckReceiverNow();
     // Null before the start and after the shutdown.
     ZRDataModule *zrDataModule() const { return FDataModule.get(); }

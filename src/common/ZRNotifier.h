@@ -20,14 +20,20 @@ struct ZRNotification
     QString Content;
 };
 
-// How every subsystem tells a person something: modal messages and confirmations on the main
-// thread, notifications from any thread, and withdrawal of a message that no longer holds.
+// How every subsystem tells a person something: messages and notifications from any thread,
+// never waiting for the person (the receiver, the engine and the ticks call it), withdrawal of
+// a message that no longer holds, and confirmations that wait for an answer: only ever asked
+// from a person's own action.
 class ZRNotifier
 {
 public:
     virtual ~ZRNotifier() = default;
 
+    // Shown without waiting: the caller goes on while the message is on screen.
     virtual void zrShowMessage(const QString &aTitle, const QString &aText) = 0;
+    // The last word before the program ends (a start that failed, a lost database): waits until
+    // the person has read it. Never from the data path.
+    virtual void zrShowFinalMessage(const QString &aTitle, const QString &aText) { zrShowMessage(aTitle, aText); }
     // aMemo, when given, is shown prefilled in an editable memo field.
     virtual ZRConfirmAnswer zrConfirm(const QString &aTitle, const QString &aText,
                                       const std::optional<QString> &aMemo = std::nullopt) = 0;

@@ -80,6 +80,11 @@ void ZRReceiverLink::zrStart()
     FWatchdog->start();
 }
 
+bool ZRReceiverLink::zrIsStarted() const
+{
+    return FWatchdog->isActive();
+}
+
 void ZRReceiverLink::zrStop()
 {
     FWatchdog->stop();
@@ -104,7 +109,7 @@ void ZRReceiverLink::zrCreatePort()
 {
     FPort = new QSerialPort(this);
     FPort->setObjectName(cPortSender);
-    connect(FPort, &QSerialPort::readyRead, this, &ZRReceiverLink::zrReadPort);
+    connect(FPort, &QSerialPort::readyRead, this, [this] { zrReadPort(); });
     connect(FPort, &QSerialPort::errorOccurred, this, &ZRReceiverLink::zrPortError);
 }
 
@@ -237,6 +242,9 @@ void ZRReceiverLink::OpenReceiverPort()
         } catch (const ZRError &) {
             zrClosePort();
         }
+        // A named device is waited for: a search would poll whatever else is on the machine.
+        if (!vName.trimmed().isEmpty())
+            return;
     }
 
     QStringList vCandidates = zrComPortSearchList(*FDirectory, vName);
@@ -256,22 +264,47 @@ void ZRReceiverLink::OpenReceiverPort()
 
 // Frames -----------------------------------------------------------------------------------
 
-void ZRReceiverLink::zrReadPort()
+void ZRReceiverLink::zrReadPort(bool aQueued)
 {
     if (FProbing || !FPort || !FPort->isOpen())
         return;
-    const QByteArray vChunk = FPort->readAll();
-    if (!vChunk.isEmpty())
-        zrReceive(vChunk);
+    FInbox += FPort->readAll();
+    if (FInbox.isEmpty())
+        return;
+    if (!aQueued) {
+        zrDrainInbox();
+        return;
+    }
+    if (!FDrainQueued) {
+        FDrainQueued = true;
+        QMetaObject::invokeMethod(this, &ZRReceiverLink::zrDrainInbox, Qt::QueuedConnection);
+    }
 }
 
 void ZRReceiverLink::zrReceive(const QByteArray &aChunk)
 {
-    const bool vAlive = FFrames.zrReceive(
-        aChunk, [this](ZRFrameKind aKind, const QByteArray &aFrame) { zrHandleFrame(aKind, aFrame); },
-        [this](const QByteArray &aFrame, const QString &aMessage) { zrFrameError(aFrame, aMessage); });
-    if (vAlive)
-        FProven = true;
+    FInbox += aChunk;
+    zrDrainInbox();
+}
+
+void ZRReceiverLink::zrDrainInbox()
+{
+    FDrainQueued = false;
+    // Frames are handled in arrival order: a drain inside a frame's handling leaves the bytes
+    // to the loop below.
+    if (FDraining)
+        return;
+    FDraining = true;
+    const auto vDone = qScopeGuard([this] { FDraining = false; });
+    while (!FInbox.isEmpty()) {
+        QByteArray vChunk;
+        vChunk.swap(FInbox);
+        const bool vAlive = FFrames.zrReceive(
+            vChunk, [this](ZRFrameKind aKind, const QByteArray &aFrame) { zrHandleFrame(aKind, aFrame); },
+            [this](const QByteArray &aFrame, const QString &aMessage) { zrFrameError(aFrame, aMessage); });
+        if (vAlive)
+            FProven = true;
+    }
 }
 
 void ZRReceiverLink::zrHandleFrame(ZRFrameKind aKind, const QByteArray &aFrame)
@@ -321,7 +354,9 @@ void ZRReceiverLink::routine_CheckComPortConnected()
                 OpenReceiverPort();
                 return;
             }
-            if (!FPort->isOpen() || FPort->write("%") != 1)
+            // The line is judged by the bytes it holds, whether or not readyRead was delivered.
+            zrReadPort(false);
+            if (!FPort || !FPort->isOpen() || FPort->write("%") != 1)
                 throw ZRError(QStringLiteral("ComPort not connected"));
             if (!FFrames.zrHeartbeatSeen()) {
                 zrLinkLost();

@@ -26,7 +26,10 @@ struct ZRReceiverSettings
 };
 
 // The receiver on its serial port: opens and proves the port, cuts the incoming characters into
-// frames and hands them on. Lives on the main thread.
+// frames and hands them on. Lives on the main thread. The port's readyRead only collects the
+// bytes and queues their handling, and every watchdog tick collects what the line holds before
+// judging it: whatever a frame's handling does, the port is read again (Qt does not deliver
+// readyRead again while its handler runs).
 //
 //   ZRReceiverLink vLink(vSettings);
 //   vLink.zrSetBellSink(&vCallEngine);      // oroutine_DoBell for every key press
@@ -61,11 +64,13 @@ public:
 
     // Opens the port in receive mode "1" and starts the watchdog.
     void zrStart();
+    bool zrIsStarted() const;
     // Stops the watchdog and releases the port.
     void zrStop();
 
     // (Re)creates and opens the port: the fixed one (ComPortName, else ComPortNumber), else or
-    // on its failure the search. Never raises; a search that finds nothing leaves a closed port
+    // on the failure of a numbered port the search; a named one that fails is tried again at the
+    // next tick. Never raises; a search that finds nothing leaves a closed port
     // for the watchdog to report.
     void OpenReceiverPort();
 
@@ -73,7 +78,8 @@ public:
     // other than "1" and "2"; the timer reports that through zrErrorRaised.
     void routine_CheckComPortConnected();
 
-    // The frame loop for one chunk of received characters, as the port delivers them.
+    // The frame loop for one chunk of received characters, as the port delivers them; a chunk
+    // that arrives while frames are handled waits for them.
     void zrReceive(const QByteArray &aChunk);
 
     // Sends to the receiver (learning request, manager registration); false when no port is open.
@@ -113,7 +119,9 @@ private:
     // The port stays: what the probe read goes through the frame loop, and into the log.
     void zrKeepOpened(const ZRPortProbe &aProbe);
     void zrAfterOpen();
-    void zrReadPort();
+    // Collects what the port holds; aQueued: its frames are handled from the event loop.
+    void zrReadPort(bool aQueued = true);
+    void zrDrainInbox();
     void zrPortError(QSerialPort::SerialPortError aError);
     QString zrPortErrorCause(QSerialPort::SerialPortError aError) const;
     void zrHandleFrame(ZRFrameKind aKind, const QByteArray &aFrame);
@@ -134,6 +142,9 @@ private:
     QString FPortName;
     QTimer *FWatchdog = nullptr;
     ZRFrameLoop FFrames;
+    QByteArray FInbox; // read, not yet through the frame loop
+    bool FDrainQueued = false;
+    bool FDraining = false;
     bool FProbing = false;
     // Something real came from the receiver since the port opened; the after-open heartbeat
     // alone keeps the port but does not prove the link.

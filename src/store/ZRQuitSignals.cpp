@@ -33,7 +33,8 @@ void zrQuitOnSignals()
         char vBuffer[16];
         while (::read(gPipe[0], vBuffer, sizeof vBuffer) > 0) {
         }
-        QCoreApplication::quit();
+        // exit, not quit: a window that refuses to close must not cancel a stop request.
+        QCoreApplication::exit(0);
     });
     struct sigaction vAction = {};
     vAction.sa_handler = zrOnSignal;

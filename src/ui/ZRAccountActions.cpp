@@ -27,7 +27,7 @@ void zrTerminate()
 {
     if (ZRMainForm *vMain = ZRMainForm::zrMainForm())
         vMain->zrAllowClose();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 } // namespace ZRAccountActions

@@ -33,7 +33,8 @@ ZRMainForm::ZRMainForm(ZRMainFormSettings &aSettings, QWidget *aParent)
     FExitAction->setShortcutContext(Qt::WindowShortcut);
     connect(FExitAction, &QAction::triggered, this, [this] {
         zrAllowClose();
-        QCoreApplication::quit();
+        // Whatever forms are open: quit() would be cancelled by one that refuses to close.
+        QCoreApplication::exit(0);
     });
     addAction(FExitAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);

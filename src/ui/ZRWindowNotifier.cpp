@@ -72,46 +72,76 @@ void ZRWindowNotifier::zrShowMessage(const QString &aTitle, const QString &aText
         this, [this, aTitle, aText] { zrShowMessageHere(aTitle, aText); }, Qt::QueuedConnection);
 }
 
-void ZRWindowNotifier::zrShowMessageHere(const QString &aTitle, const QString &aText)
+QMessageBox *ZRWindowNotifier::zrNewBox(const QString &aTitle, const QString &aText)
 {
-    FBoxes.removeAll(QPointer<QMessageBox>());
-    // A message that is up already (the port watchdog repeats its every tick) is not stacked.
-    if (zrShowingMessages().contains(aText))
-        return;
-    zrLog(QStringLiteral("Message"), aTitle, aText);
     auto *vBox = new QMessageBox(QMessageBox::Information, aTitle.isEmpty() ? QApplication::applicationName() : aTitle,
                                  ZRFormats::zrShownText(aText), QMessageBox::Ok);
     vBox->setObjectName(QStringLiteral("ZRMessageBox"));
     vBox->setProperty("zrText", aText);
     vBox->setTextFormat(Qt::PlainText);
     vBox->setAttribute(Qt::WA_DeleteOnClose);
+    return vBox;
+}
+
+void ZRWindowNotifier::zrShowMessageHere(const QString &aTitle, const QString &aText)
+{
+    FBoxes.removeAll(QPointer<QMessageBox>());
+    // A message that is up already (the port watchdog repeats its every tick) is not stacked.
+    const QStringList vShowing = zrShowingMessages();
+    if (vShowing.contains(aText))
+        return;
+    zrLog(QStringLiteral("Message"), aTitle, aText);
+    if (vShowing.size() >= cMaxBoxes) {
+        // A flood of errors must not bury the call blocks under boxes.
+        zrAddToWindow({{aTitle, ZRClock::zrNow(), aText}});
+        return;
+    }
+    QMessageBox *vBox = zrNewBox(aTitle, aText);
+    vBox->setWindowModality(Qt::NonModal);
+    FBoxes.append(vBox);
+    vBox->show();
+    vBox->raise();
+}
+
+void ZRWindowNotifier::zrShowFinalMessage(const QString &aTitle, const QString &aText)
+{
+    if (!zrOnGuiThread()) {
+        QMetaObject::invokeMethod(
+            this, [&] { zrShowFinalMessage(aTitle, aText); }, Qt::BlockingQueuedConnection);
+        return;
+    }
+    zrLog(QStringLiteral("Message"), aTitle, aText);
+    QMessageBox *vBox = zrNewBox(aTitle, aText);
     vBox->setWindowModality(Qt::ApplicationModal);
     FBoxes.append(vBox);
-    if (FBlocking) {
-        // A window that waits with a busy cursor still gets an answerable box.
-        const bool vBusy = QApplication::overrideCursor() != nullptr;
-        if (vBusy)
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
-        vBox->exec();
-        if (vBusy)
-            QApplication::restoreOverrideCursor();
-    } else
-        vBox->show();
+    // A window that waits with a busy cursor still gets an answerable box.
+    const bool vBusy = QApplication::overrideCursor() != nullptr;
+    if (vBusy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    vBox->exec();
+    if (vBusy)
+        QApplication::restoreOverrideCursor();
 }
 
 ZRConfirmAnswer ZRWindowNotifier::zrConfirm(const QString &aTitle, const QString &aText,
                                             const std::optional<QString> &aMemo)
 {
+    std::optional<ZRConfirmAnswer> vQueued;
     {
         QMutexLocker vLock(&FLock);
         if (!FAnswers.isEmpty())
-            return FAnswers.takeFirst();
+            vQueued = FAnswers.takeFirst();
     }
-    if (zrOnGuiThread())
-        return zrConfirmHere(aTitle, aText, aMemo);
     ZRConfirmAnswer vAnswer;
-    QMetaObject::invokeMethod(
-        this, [&] { vAnswer = zrConfirmHere(aTitle, aText, aMemo); }, Qt::BlockingQueuedConnection);
+    if (vQueued)
+        vAnswer = *vQueued;
+    else if (zrOnGuiThread())
+        vAnswer = zrConfirmHere(aTitle, aText, aMemo);
+    else
+        QMetaObject::invokeMethod(
+            this, [&] { vAnswer = zrConfirmHere(aTitle, aText, aMemo); }, Qt::BlockingQueuedConnection);
+    zrLog(QStringLiteral("Confirm"), aTitle,
+          aText + (vAnswer.Yes ? QStringLiteral(" -> yes") : QStringLiteral(" -> no")));
     return vAnswer;
 }
 
@@ -150,8 +180,13 @@ void ZRWindowNotifier::zrFlush()
         vEntries.swap(FPending);
         FFlushQueued = false;
     }
-    if (!vEntries.isEmpty())
-        zrNotificationWindow().zrAdd(vEntries);
+    zrAddToWindow(vEntries);
+}
+
+void ZRWindowNotifier::zrAddToWindow(const QList<ZRNotification> &aEntries)
+{
+    if (!aEntries.isEmpty())
+        zrNotificationWindow().zrAdd(aEntries);
 }
 
 void ZRWindowNotifier::zrWithdrawMessage(const QString &aText)

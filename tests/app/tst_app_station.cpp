@@ -282,6 +282,7 @@ private slots:
     void remoteDataBaseOpensNoPort();
     void lostDataBaseEndsStation();
     void bellPressesBecomeCalls();
+    void pressWaitingBeforeTheStartOpensItsCall();
     void secondStationSeesTheHostsCalls();
 };
 
@@ -484,6 +485,30 @@ void tst_app_station::bellPressesBecomeCalls()
     QCOMPARE(zrColumn(vConnection, QStringLiteral("SELECT CDP_POSTED FROM T_CLOUDPOST")),
              QStringList(3, QStringLiteral("X")));
     vConnection.zrDisconnect();
+}
+
+void tst_app_station::pressWaitingBeforeTheStartOpensItsCall()
+{
+    ZRTestPlace vPlace;
+    vPlace.zrConfigure(QString());
+    ZRConnectionParams vParams;
+    vParams.Server.clear();
+    vParams.Database = vPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));
+    ZRSchema::zrCreateDatabase(vParams);
+    zrRegisterRoom101(vParams);
+    ZRTestReceiver vReceiver(vPlace);
+    QVERIFY(vReceiver.zrReady());
+    // Pressed while no station had the port open: the line holds it.
+    vReceiver.zrWrite(QStringLiteral("press 1A2B3C 14"));
+    QVERIFY(vReceiver.zrWaitForOutput(QStringLiteral("pressed 1A2B3C key 14")));
+
+    ZRTestStationProcess vStation(vPlace);
+    QVERIFY2(vStation.zrWaitForOutput(QStringLiteral("NewCall Room 101")), qPrintable(vStation.zrOutput()));
+    QVERIFY(zrReadFile(vPlace.zrFile(QStringLiteral("data/LOG_COMPORT.txt")))
+                .contains(QStringLiteral("ComPortReadAtOpen: ")));
+    vStation.zrSignal(SIGTERM);
+    QVERIFY(vStation.zrWaitForFinished());
+    QCOMPARE(vStation.zrExitCode(), 0);
 }
 
 void tst_app_station::secondStationSeesTheHostsCalls()

@@ -308,6 +308,27 @@ private slots:
         QCOMPARE(zrComLog().contains(vSilent.zrPath()), number == 9);
     }
 
+    void namedDeviceThatIsGoneIsWaitedFor()
+    {
+        // Whatever else answers on the machine is never polled while a device is named.
+        ZRSimThread vOther;
+        FName = FStation->zrFile(QStringLiteral("ttyUSB-gone"));
+        auto vLink = zrLink({vOther.zrPath()});
+        vLink->OpenReceiverPort();
+        QVERIFY(!vLink->zrIsConnected());
+        vLink->routine_CheckComPortConnected();
+        QCOMPARE(vLink->zrStatusText(), ZRReceiverLink::zrLostStatus);
+        vLink->routine_CheckComPortConnected();
+        QVERIFY(!zrComLog().contains(vOther.zrPath()));
+
+        // The named device comes back under its path.
+        ZRSimThread vBack(FName);
+        for (int i = 0; i < 3 && !vLink->zrIsConnected(); ++i)
+            vLink->routine_CheckComPortConnected();
+        QVERIFY(vLink->zrIsConnected());
+        QCOMPARE(vLink->zrPortName(), FName);
+    }
+
     void fixedSilentPortStaysUntilTheWatchdogJudgesIt()
     {
         ZRSilentPty vSilent;

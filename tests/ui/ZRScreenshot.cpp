@@ -42,7 +42,6 @@ int zrMain(int aArgc, char **aArgv, const QMap<QString, ZRSceneBuilder> &aScenes
     ZRTestStation vStation;
     ZRTestUserConfig vUserConfig;
     ZRWindowNotifier vNotifier;
-    vNotifier.zrSetBlocking(false);
     vNotifier.zrInstall();
     ZRScene vScene;
     aScenes.value(vArguments.at(1))(vScene);

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-// The message boxes a person sees now (ZRWindowNotifier with zrSetBlocking(false)).
+// The message boxes a person sees now (ZRWindowNotifier shows them without waiting).
 inline QStringList zrVisibleMessageTexts()
 {
     QStringList vTexts;

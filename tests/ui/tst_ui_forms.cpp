@@ -59,7 +59,6 @@ void tst_ui_forms::init()
 {
     FStation = std::make_unique<ZRTestStation>();
     FNotifier = std::make_unique<ZRWindowNotifier>();
-    FNotifier->zrSetBlocking(false);
     FNotifier->zrInstall();
 }
 

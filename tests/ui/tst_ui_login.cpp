@@ -40,7 +40,6 @@ struct ZRLoginStation
                            QStringLiteral("0123456789abcdef0123456789ABCDEF"));
         ZRINI::zrSetString(vSection, QStringLiteral("AesVector"), vFile, QStringLiteral("fedcba9876543210"));
         FInstallation.zrLoad();
-        FNotifier.zrSetBlocking(false);
         FNotifier.zrInstall();
     }
 

@@ -31,6 +31,7 @@ private slots:
     void confirmationByKeyboard();
     void confirmationFromAWorkerWaitsForTheAnswer();
     void aMessageShowsOnceAndIsWithdrawn();
+    void aMessageWaitsForNobody();
 
 private:
     // Runs aWork on a thread of its own and waits for it.
@@ -213,7 +214,6 @@ void tst_ui_notifier::confirmationFromAWorkerWaitsForTheAnswer()
 
 void tst_ui_notifier::aMessageShowsOnceAndIsWithdrawn()
 {
-    FNotifier->zrSetBlocking(false);
     const QString vText = QStringLiteral("Connect ComPort Failed");
     ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("ComPort"), vText);
     ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("ComPort"), vText);
@@ -231,6 +231,31 @@ void tst_ui_notifier::aMessageShowsOnceAndIsWithdrawn()
     // Shown again after the withdrawal, as the watchdog does when the receiver goes silent again.
     ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("ComPort"), vText);
     QTRY_COMPARE(zrVisibleMessageTexts().size(), 2);
+}
+
+void tst_ui_notifier::aMessageWaitsForNobody()
+{
+    // The caller goes on at once, the box holds no one, and the event loop keeps running.
+    int vTicks = 0;
+    QTimer vTick;
+    connect(&vTick, &QTimer::timeout, [&vTicks] { ++vTicks; });
+    vTick.start(10);
+    ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("Error"), QStringLiteral("Cannot open file call.gif"));
+    QCOMPARE(zrVisibleMessageTexts(), QStringList{QStringLiteral("Cannot open file call.gif")});
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(vTicks >= 5);
+
+    // A flood of distinct errors leaves a few boxes; the rest go to the notification window.
+    for (int i = 0; i < 3 * ZRWindowNotifier::cMaxBoxes; ++i)
+        ZRNotifier::zrInstance().zrShowMessage(QStringLiteral("Error"), QStringLiteral("error %1").arg(i));
+    QCOMPARE(zrVisibleMessageTexts().size(), ZRWindowNotifier::cMaxBoxes);
+    QTRY_VERIFY(FNotifier->zrNotificationWindow().isVisible());
+    QCOMPARE(FNotifier->zrNotificationWindow()
+                 .findChild<QTableView *>(QStringLiteral("dgrd_Notification"))
+                 ->model()
+                 ->rowCount(),
+             3 * ZRWindowNotifier::cMaxBoxes - (ZRWindowNotifier::cMaxBoxes - 1));
+    zrCloseMessages();
 }
 
 QTEST_MAIN(tst_ui_notifier)

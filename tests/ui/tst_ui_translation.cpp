@@ -329,7 +329,6 @@ void tst_ui_translation::brokenFilesShowTheOriginal()
 void tst_ui_translation::theEditorNeedsTheLanguage()
 {
     ZRWindowNotifier vNotifier;
-    vNotifier.zrSetBlocking(false);
     vNotifier.zrInstall();
     zrWriteLanguageFile("[English]\nSave=Save\n");
     zrShowTranslationEditor(QStringLiteral("Deutsch"));
