@@ -159,7 +159,7 @@ void ZRQueryCallView::zrRefreshCalls(const QList<qint64> &aCAL_ZRIDs)
     const ZRCallSettings vSettings = FSettings();
     try {
         const ZRCallList vChanged = ZRCallScreen::zrReadCalls(FConnection, vSettings, aCAL_ZRIDs);
-        FCalls = FCalls.zrWith(vChanged, aCAL_ZRIDs, ZRCallScreen::zrCallOrder(vSettings));
+        FCalls.zrReplace(vChanged, aCAL_ZRIDs, ZRCallScreen::zrCallOrder(vSettings));
     } catch (...) {
         FCalls = ZRCallList();
         throw;

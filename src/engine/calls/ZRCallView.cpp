@@ -1,7 +1,8 @@
 #include "engine/calls/ZRCallView.h"
 
+#include <QSet>
+
 #include <algorithm>
-#include <vector>
 
 namespace {
 QString zrBellKey(const QString &aBellChip, const QString &aBellKey16)
@@ -26,31 +27,26 @@ void ZRCallList::zrIndex()
         FByBellKey.insert(zrBellKey(FCalls.at(i).CAL_BELL_CHIP, FCalls.at(i).CAL_BELL_KEY16), i);
 }
 
-ZRCallList ZRCallList::zrWith(const ZRCallList &aChanged, const QList<qint64> &aCAL_ZRIDs,
-                              const std::function<bool(const ZRCallRow &, const ZRCallRow &)> &aBefore) const
+void ZRCallList::zrReplace(const ZRCallList &aChanged, const QList<qint64> &aCAL_ZRIDs,
+                           const std::function<bool(const ZRCallRow &, const ZRCallRow &)> &aBefore)
 {
-    // Positions into the two lists: the kept rows of this one, then every row of aChanged.
-    std::vector<std::pair<const ZRCallList *, int>> vOrder;
-    vOrder.reserve(size_t(FCalls.size() + aChanged.FCalls.size()));
-    for (int i = 0; i < FCalls.size(); ++i) {
-        if (!aCAL_ZRIDs.contains(FCalls.at(i).CAL_ZRID))
-            vOrder.emplace_back(this, i);
+    if (FRows.Fields.isEmpty())
+        FRows.Fields = aChanged.FRows.Fields;
+    const QSet<qint64> vGone(aCAL_ZRIDs.cbegin(), aCAL_ZRIDs.cend());
+    for (qsizetype i = FCalls.size() - 1; i >= 0; --i) {
+        if (vGone.contains(FCalls.at(i).CAL_ZRID)) {
+            FCalls.removeAt(i);
+            FRows.Rows.removeAt(i);
+        }
     }
-    for (int i = 0; i < aChanged.FCalls.size(); ++i)
-        vOrder.emplace_back(&aChanged, i);
-    std::stable_sort(vOrder.begin(), vOrder.end(), [&aBefore](const auto &aLeft, const auto &aRight) {
-        return aBefore(aLeft.first->FCalls.at(aLeft.second), aRight.first->FCalls.at(aRight.second));
-    });
-    ZRCallList vList;
-    vList.FRows.Fields = FRows.Fields.isEmpty() ? aChanged.FRows.Fields : FRows.Fields;
-    vList.FRows.Rows.reserve(qsizetype(vOrder.size()));
-    vList.FCalls.reserve(qsizetype(vOrder.size()));
-    for (const auto &[vFrom, vRow] : vOrder) {
-        vList.FRows.Rows << vFrom->FRows.Rows.at(vRow);
-        vList.FCalls << vFrom->FCalls.at(vRow);
+    for (qsizetype i = 0; i < aChanged.FCalls.size(); ++i) {
+        const ZRCallRow &vCall = aChanged.FCalls.at(i);
+        const auto vAt = std::upper_bound(FCalls.cbegin(), FCalls.cend(), vCall, aBefore);
+        const qsizetype vRow = vAt - FCalls.cbegin();
+        FCalls.insert(vRow, vCall);
+        FRows.Rows.insert(vRow, aChanged.FRows.Rows.at(i));
     }
-    vList.zrIndex();
-    return vList;
+    zrIndex();
 }
 
 int ZRCallList::zrIndexOf(const QString &aBellChip, const QString &aBellKey16) const

@@ -30,10 +30,12 @@ public:
     // The first row of a bell key in the view's order, whatever its status; -1 when none.
     int zrIndexOf(const QString &aBellChip, const QString &aBellKey16) const;
 
-    // This list with the calls aCAL_ZRIDs replaced by those of aChanged (a call missing there has
-    // left the screen), in the order aBefore gives.
-    ZRCallList zrWith(const ZRCallList &aChanged, const QList<qint64> &aCAL_ZRIDs,
-                      const std::function<bool(const ZRCallRow &, const ZRCallRow &)> &aBefore) const;
+    // Replaces the calls aCAL_ZRIDs by those of aChanged (a call missing there has left the
+    // screen), each put at its place in the order aBefore gives, this list being in that order;
+    // on a tie a changed call goes after the kept ones. In place: the work grows with the
+    // changed calls, not with the list (but for moving the rows behind them).
+    void zrReplace(const ZRCallList &aChanged, const QList<qint64> &aCAL_ZRIDs,
+                   const std::function<bool(const ZRCallRow &, const ZRCallRow &)> &aBefore);
 
     // A column by its name, for the few the typed row does not carry.
     QVariant zrValue(int aRow, const QString &aField) const;
