@@ -161,6 +161,13 @@ service_steps() {
         kill -0 "$vPid" 2>/dev/null || break
         sleep 0.1
     done
+    # The running service answers its health check on the machine itself.
+    local vPort vHealth
+    vPort="$(sed -n 's/.*HTTP server listening on port \([0-9]*\).*/\1/p' "$work/service.out" | head -1)"
+    vHealth="$(exec 3<>"/dev/tcp/127.0.0.1/$vPort" && printf 'GET /health HTTP/1.0\r\n\r\n' >&3 && cat <&3)"
+    echo "health on port $vPort: $vHealth"
+    grep -q '^HTTP/1.[01] 200' <<<"$vHealth" && grep -q '"database":{"ok":true}' <<<"$vHealth" ||
+        { kill -TERM "$vPid"; wait "$vPid"; return 1; }
     # Pings come at half the watchdog time while the station runs.
     for _ in $(seq 1 50); do grep -q "WATCHDOG=1" "$work/notify.out" 2>/dev/null && break; sleep 0.1; done
     kill -TERM "$vPid"
