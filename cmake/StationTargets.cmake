@@ -36,11 +36,28 @@ endfunction()
 
 # station_ship_files(<sub-folder> <file>...)
 # Files the station ships (pictures, sounds, the manual): laid into the build's station folder,
-# the executable's folder, and installed under share/station for an installed station to copy.
+# the executable's folder, and installed under share/station for every station folder to copy.
+# Each is listed with its SHA-256 in the manifest station_ship_manifest() writes.
 function(station_ship_files sub)
     foreach(file ${ARGN})
         get_filename_component(name ${file} NAME)
         configure_file(${file} ${STATION_BUILD_FOLDER}/${sub}/${name} COPYONLY)
+        file(SHA256 ${CMAKE_CURRENT_SOURCE_DIR}/${file} hash)
+        set_property(GLOBAL APPEND PROPERTY STATION_SHIPPED "${hash}  ${sub}/${name}")
     endforeach()
     install(FILES ${ARGN} DESTINATION ${STATION_SHARE_DIR}/${sub})
+endfunction()
+
+# station_ship_manifest(<earlier>)
+# shipped.sha256 (sha256sum's format) beside the shipped files: which files a station folder
+# receives, and what each is, so that an upgrade can tell a user's change from an old version.
+# <earlier> lists the versions shipped before (shipped-earlier.sha256), for station folders
+# that have no record of what they received.
+function(station_ship_manifest earlier)
+    get_property(lines GLOBAL PROPERTY STATION_SHIPPED)
+    list(JOIN lines "\n" text)
+    file(CONFIGURE OUTPUT ${STATION_BUILD_FOLDER}/shipped.sha256 CONTENT "${text}\n" @ONLY)
+    configure_file(${earlier} ${STATION_BUILD_FOLDER}/shipped-earlier.sha256 COPYONLY)
+    install(FILES ${STATION_BUILD_FOLDER}/shipped.sha256 ${STATION_BUILD_FOLDER}/shipped-earlier.sha256
+        DESTINATION ${STATION_SHARE_DIR})
 endfunction()

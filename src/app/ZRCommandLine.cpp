@@ -1,9 +1,11 @@
 #include "app/ZRCommandLine.h"
 
 #include "app/StationVersion.h"
+#include "common/ZRStationFolder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 
 #include <firebird/Interface.h>
 
@@ -31,33 +33,70 @@ QString zrVersionText()
         .arg(vInfo.Version, vInfo.BuildType, vInfo.Qt, vInfo.FirebirdClient);
 }
 
+namespace {
+// The station's options; the parser is built the same way for the early check and the parse.
+struct ZRStationOptions
+{
+    QCommandLineOption Help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Print these options.")};
+    QCommandLineOption Version{QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Print the version and the library versions.")};
+    QCommandLineOption Headless{QStringLiteral("headless"), QStringLiteral("Run without windows: receiver, calls, "
+                                                                           "HTTP server, post queues and backups.")};
+    QCommandLineOption Home{QStringLiteral("home"), QString(), QStringLiteral("DIR")};
+    QCommandLineOption CreateDatabase{QStringLiteral("create-database"),
+                                      QStringLiteral("Create the station's database data/QUOR_ZAV.FDB with every "
+                                                     "table, key and default row, and list them.")};
+
+    void zrAddTo(QCommandLineParser &aParser, const QString &aDefaultHome)
+    {
+        Home.setDescription(
+            QStringLiteral("Station folder holding data, sound, file and image (default: %1).").arg(aDefaultHome));
+        aParser.setApplicationDescription(QStringLiteral("Monitoring station of a wireless call-bell installation."));
+        aParser.addOptions({Help, Version, Headless, Home, CreateDatabase});
+    }
+};
+} // namespace
+
+QString zrCommandLineError(const QStringList &aArguments)
+{
+    QCommandLineParser vParser;
+    ZRStationOptions vOptions;
+    vOptions.zrAddTo(vParser, QString());
+    if (!vParser.parse(aArguments))
+        return vParser.errorText();
+    if (!vParser.positionalArguments().isEmpty())
+        return QStringLiteral("Unexpected argument '%1'.").arg(vParser.positionalArguments().first());
+    if (vParser.isSet(vOptions.Home) && vParser.value(vOptions.Home).isEmpty())
+        return QStringLiteral("Empty value for option 'home'.");
+    return {};
+}
+
+QString zrUsageText(const QString &aError)
+{
+    return QStringLiteral("station: %1\nTry 'station --help' for the options.\n").arg(aError);
+}
+
 ZRCommandLine zrParseCommandLine(const QStringList &aArguments)
 {
     QCommandLineParser vParser;
-    vParser.setApplicationDescription(QStringLiteral("Monitoring station of a wireless call-bell installation."));
-    const QCommandLineOption vHelp = vParser.addHelpOption();
-    const QCommandLineOption vVersion(QStringList{QStringLiteral("v"), QStringLiteral("version")},
-                                      QStringLiteral("Print the version and the library versions."));
-    const QCommandLineOption vHeadless(QStringLiteral("headless"),
-                                       QStringLiteral("Run without windows: receiver, calls, HTTP server, "
-                                                      "post queues and backups."));
-    const QCommandLineOption vHome(QStringLiteral("home"),
-                                   QStringLiteral("Station folder holding data, sound, file and image "
-                                                  "(default: the program's folder)."),
-                                   QStringLiteral("DIR"));
-    const QCommandLineOption vCreateDatabase(QStringLiteral("create-database"),
-                                             QStringLiteral("Create the station's database data/QUOR_ZAV.FDB with "
-                                                            "every table, key and default row, and list them."));
-    vParser.addOptions({vVersion, vHeadless, vHome, vCreateDatabase});
-    vParser.process(aArguments);
-
-    if (vParser.isSet(vVersion)) {
+    ZRStationOptions vOptions;
+    vOptions.zrAddTo(vParser, QDir::toNativeSeparators(ZRStationFolder::zrDefaultPath()));
+    if (!vParser.parse(aArguments) || !zrCommandLineError(aArguments).isEmpty()) {
+        std::fputs(zrUsageText(zrCommandLineError(aArguments)).toUtf8().constData(), stderr);
+        std::exit(cUsageError);
+    }
+    if (vParser.isSet(vOptions.Help)) {
+        std::fputs(vParser.helpText().toUtf8().constData(), stdout);
+        std::exit(0);
+    }
+    if (vParser.isSet(vOptions.Version)) {
         std::fputs(zrVersionText().toUtf8().constData(), stdout);
         std::exit(0);
     }
     ZRCommandLine vLine;
-    vLine.Headless = vParser.isSet(vHeadless);
-    vLine.Home = vParser.value(vHome);
-    vLine.CreateDatabase = vParser.isSet(vCreateDatabase);
+    vLine.Headless = vParser.isSet(vOptions.Headless);
+    vLine.Home = vParser.value(vOptions.Home);
+    vLine.CreateDatabase = vParser.isSet(vOptions.CreateDatabase);
     return vLine;
 }

@@ -6,6 +6,7 @@
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "engine/calls/ZRCallEngine.h"
+#include "platform/ZRServiceNotify.h"
 #include "store/ZRDataModule.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,8 @@ namespace {
 const QString cTitle = QStringLiteral("station");
 // The exit code of a station that lost its database.
 constexpr int cDataBaseLost = 1;
+// A station stopped as asked whose last backup reached no target.
+constexpr int cNoBackup = 3;
 
 // The view in use takes the place of the monitoring window: the engine asks it, call events and
 // the station's own commits refresh it.
@@ -55,6 +58,7 @@ int zrRunHeadlessStation()
     });
 
     int vExitCode = 0;
+    ZRServiceNotify vService;
     std::unique_ptr<ZRHeadlessView> vView;
     try {
         if (!vCore.zrStart())
@@ -62,6 +66,7 @@ int zrRunHeadlessStation()
         vView = zrOpenView(vCore);
         zrStationLog(QStringLiteral("Station running (%1 database); stop with Ctrl+C or SIGTERM")
                          .arg(vCore.zrIsLocal() ? QStringLiteral("local") : QStringLiteral("remote")));
+        vService.zrReady();
         vExitCode = QCoreApplication::exec();
         if (vExitCode == 0)
             zrStationLog(QStringLiteral("Stop requested"));
@@ -69,8 +74,12 @@ int zrRunHeadlessStation()
         ZRNotifier::zrInstance().zrShowMessage(cTitle, vError.message());
         vExitCode = 1;
     }
+    vService.zrStopping();
     zrCloseView(vCore);
     vView.reset();
     vCore.zrShutdown();
+    // A stop without its last backup is a failure the service manager should show.
+    if (vExitCode == 0 && vCore.zrShutdownBackupMissing())
+        vExitCode = cNoBackup;
     return vExitCode;
 }

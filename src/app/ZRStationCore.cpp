@@ -12,6 +12,7 @@
 #include "integration/ZRCloudPostThread.h"
 #include "integration/ZRHttpServer.h"
 #include "integration/ZRRestPostThread.h"
+#include "monitor/ZRStationHealth.h"
 #include "monitor/ZRWebMonitor.h"
 #include "store/ZRBackup.h"
 #include "store/ZRConfigLogoStore.h"
@@ -191,6 +192,7 @@ void ZRStationCore::zrStartHttpServer()
     vConfig.KeyList = FKeyList;
     vConfig.BellSink = &FCallEngine->zrLifeCycle();
     vConfig.ViewShown = [this] { return FView && FView->zrIsShown(); };
+    zrMountHealth(vConfig);
     if (!FInstallation.MonitorKey().isEmpty()) {
         FWebMonitor = std::make_unique<ZRWebMonitor>(FInstallation.MonitorKey(), fdc_Common().zrParams(), FSettings);
         vConfig.Routes << FWebMonitor->zrRoutes();
@@ -211,6 +213,16 @@ void ZRStationCore::zrStartHttpServer()
         FWebMonitor->zrStart();
         zrStationLog(QStringLiteral("Web monitor on /monitor (MonitorKey of data/INSTALLATION.ini)"));
     }
+}
+
+void ZRStationCore::zrMountHealth(ZRHttpServerConfig &aConfig)
+{
+    FHealth = std::make_unique<ZRStationHealth>(FInstallation.MonitorKey(), fdc_Common().zrParams());
+    aConfig.Routes << FHealth->zrRoutes();
+    if (FReceiverLink)
+        connect(FReceiverLink.get(), &ZRReceiverLink::zrReceiverAnswered, FReceiverLink.get(),
+                [this] { FHealth->zrReceiverAnswered(FReceiverLink->zrPortName()); });
+    connect(this, &ZRStationCore::zrDataBaseLost, this, [this] { FHealth->zrSetDatabaseLost(); });
 }
 
 void ZRStationCore::zrStartPostThreads()
@@ -264,8 +276,9 @@ void ZRStationCore::zrShutdown()
     FWebMonitor.reset();
     if (FDataBackupTimer && zrIsLocal()) {
         const QString vBackup = FDataBackupTimer->zrShutdownBackup();
-        if (!vBackup.isEmpty())
-            zrStationLog(QStringLiteral("Backup written: ") + vBackup);
+        FShutdownBackupMissing = vBackup.isEmpty();
+        zrStationLog(FShutdownBackupMissing ? QStringLiteral("No backup written: see the data backup lines above")
+                                            : QStringLiteral("Backup written: ") + vBackup);
     }
     FCallEngine.reset();
     FDataBackupTimer.reset();

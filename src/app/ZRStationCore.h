@@ -25,6 +25,8 @@ class ZRDataBackupTimer;
 class ZRDataModule;
 class ZRHttpServer;
 class ZRWebMonitor;
+class ZRStationHealth;
+struct ZRHttpServerConfig;
 class ZRLoginPrompt;
 class ZRReceiverLink;
 class ZRRestPostThread;
@@ -53,6 +55,8 @@ public:
     // Post threads, receiver port, HTTP server, then the last backup on the hosting station.
     // Safe to call more than once and after a failed start.
     void zrShutdown();
+    // The hosting station's last backup at zrShutdown reached no target.
+    bool zrShutdownBackupMissing() const { return FShutdownBackupMissing; }
 
     // The connection message for the server and database of aParams, as the station shows it
     // before it ends.
@@ -93,6 +97,7 @@ private:
     void zrConnectDataBase();
     void zrOpenReceiver();
     void zrStartHttpServer();
+    void zrMountHealth(ZRHttpServerConfig &aConfig);
     void zrStartPostThreads();
     void zrCheckDataBase();
 
@@ -113,9 +118,12 @@ private:
     std::unique_ptr<ZRHttpServer> FHttpServer;
     // The read-only web monitor on the HTTP server; null while MonitorKey is empty.
     std::unique_ptr<ZRWebMonitor> FWebMonitor;
+    // /health and /metrics on the HTTP server.
+    std::unique_ptr<ZRStationHealth> FHealth;
     std::unique_ptr<ZRCloudPostThread> FThread_CloudPost;
     std::unique_ptr<ZRRestPostThread> FThread_RestPost;
     QTimer *FTimer_DataBase = nullptr;
     QString FSettingsError;
     bool FStarted = false;
+    bool FShutdownBackupMissing = false;
 };

@@ -94,11 +94,18 @@ void zrShowStartError(bool aDesktop, const QString &aText)
 
 int main(int argc, char *argv[])
 {
+    QStringList vArguments;
+    for (int i = 0; i < argc; ++i)
+        vArguments << QString::fromLocal8Bit(argv[i]);
+    if (const QString vError = zrCommandLineError(vArguments); !vError.isEmpty()) {
+        std::fputs(zrUsageText(vError).toLocal8Bit().constData(), stderr);
+        return cUsageError;
+    }
     const bool vDesktop = zrDesktopWanted(argc, argv);
 #ifdef STATION_DESKTOP
     if (vDesktop && !zrHasDisplay()) {
         std::fputs("No display to open the station's windows on: start it with --headless, or set DISPLAY.\n", stderr);
-        return 2;
+        return cUsageError;
     }
     const std::unique_ptr<QCoreApplication> vApp =
         vDesktop ? zrNewDesktopApplication(argc, argv)

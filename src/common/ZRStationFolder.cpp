@@ -1,10 +1,11 @@
 #include "common/ZRStationFolder.h"
 
 #include "common/ZRException.h"
+#include "common/ZRShippedFiles.h"
+#include "common/ZRTextLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -39,22 +40,24 @@ void checkWritable(const QString &aPath)
                           .arg(QDir::toNativeSeparators(aPath), vProbe.errorString()));
 }
 
-void copyShippedFiles(const QString &aFrom, const QString &aTo)
+// share/station beside the bin/ folder of an installed station.
+QString installedSharePath()
 {
-    const QDir vFrom(aFrom);
-    QDirIterator vFiles(aFrom, QDir::Files, QDirIterator::Subdirectories);
-    while (vFiles.hasNext()) {
-        const QString vSource = vFiles.next();
-        const QString vTarget = QDir(aTo).filePath(vFrom.relativeFilePath(vSource));
-        // What the station folder holds already is the ward's own: never overwritten.
-        if (QFileInfo::exists(vTarget))
-            continue;
-        makeFolder(QFileInfo(vTarget).absolutePath());
-        if (!QFile::copy(vSource, vTarget))
-            throw ZRError(QStringLiteral("Cannot copy %1 into the station folder %2.")
-                              .arg(QDir::toNativeSeparators(vSource), QDir::toNativeSeparators(aTo)));
-        QFile::setPermissions(vTarget, QFile::permissions(vTarget) | QFile::WriteOwner);
-    }
+    const QDir vBin(executableFolder());
+    if (vBin.dirName() != QLatin1String("bin"))
+        return {};
+    const QString vShared = QDir::cleanPath(vBin.filePath(QStringLiteral("../share/station")));
+    return QFileInfo(vShared).isDir() ? vShared : QString();
+}
+
+void logShipped(const ZRShippedFiles::ZRResult &aResult, const QString &aShipped)
+{
+    if (!aResult.Refreshed.isEmpty())
+        AppendTextLog(QStringLiteral("LOG"),
+                      QStringLiteral("Shipped files refreshed: %1").arg(aResult.Refreshed.join(QLatin1String(", "))));
+    for (const QString &vKept : aResult.Kept)
+        AppendTextLog(QStringLiteral("LOG"), QStringLiteral("Kept the station's own %1; the new version is %2")
+                                                 .arg(vKept, QDir::toNativeSeparators(QDir(aShipped).filePath(vKept))));
 }
 
 void defaultEnvironment(const char *aName, const QString &aPath)
@@ -92,16 +95,17 @@ QString zrDataPath()
 
 QString zrShippedPath()
 {
-    const QDir vBin(executableFolder());
-    if (vBin.dirName() != QLatin1String("bin"))
-        return {};
-    const QString vShared = QDir::cleanPath(vBin.filePath(QStringLiteral("../share/station")));
-    return QFileInfo(vShared).isDir() ? vShared : QString();
+    const QString vInstalled = installedSharePath();
+    if (!vInstalled.isEmpty())
+        return vInstalled;
+    // The build lays the shipped files and their manifest into the executable's folder.
+    const QString vBuild = executableFolder();
+    return QFileInfo::exists(QDir(vBuild).filePath(ZRShippedFiles::cManifest)) ? vBuild : QString();
 }
 
 QString zrDefaultPath()
 {
-    if (zrShippedPath().isEmpty())
+    if (installedSharePath().isEmpty())
         return executableFolder();
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath(QStringLiteral("station"));
@@ -115,8 +119,7 @@ void zrPrepare()
     for (const char *vSub : {"data", "sound", "file", "image"})
         makeFolder(zrSubPath(QLatin1String(vSub)));
     const QString vShipped = zrShippedPath();
-    if (!vShipped.isEmpty())
-        copyShippedFiles(vShipped, vPath);
+    logShipped(ZRShippedFiles(vShipped, vPath).zrInstall(), vShipped);
     defaultEnvironment("FIREBIRD_LOCK", zrSubPath(QStringLiteral("lock")));
     defaultEnvironment("FIREBIRD_TMP", zrSubPath(QStringLiteral("tmp")));
 }

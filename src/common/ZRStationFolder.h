@@ -4,7 +4,8 @@
 
 // The station folder holds data/, sound/, file/, image/ and lib/: the executable's folder
 // unless --home names another. An installed station (the executable in a bin/ beside
-// share/station/) uses the user's data folder instead and takes its shipped files from there.
+// share/station/) uses the user's data folder instead. Every station folder, however chosen,
+// receives the shipped files.
 namespace ZRStationFolder {
 
 QString zrPath();
@@ -14,13 +15,15 @@ void zrSetPath(const QString &aPath);
 QString zrSubPath(const QString &aSub);
 QString zrDataPath();
 
-// The files an installed station ships (pictures, the manual, sounds); empty when the program
-// runs from its build folder, where the build lays them into the executable's folder.
+// The folder of the shipped files (pictures, the manual, sounds) and their manifest: share/station
+// of an installed station, else the executable's folder where the build lays them; empty when
+// neither has them.
 QString zrShippedPath();
 // The station folder when no --home is given.
 QString zrDefaultPath();
 
-// Makes the station folder and its sub-folders, copies the shipped files it lacks, and points
+// Makes the station folder and its sub-folders, brings the shipped files up to date
+// (ZRShippedFiles: a file the user changed is kept), and points
 // the embedded engine's lock and temporary files into it unless the environment already does.
 // Raises ZRError naming the folder when it cannot be written.
 void zrPrepare();

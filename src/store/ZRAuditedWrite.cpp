@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int zrKeysPerSelect = 200;
+// The change list is the audit log's line: binary blobs go into it as size and hash only.
+constexpr ZRRowImage::ZRBlobs cAudit = ZRRowImage::ZRBlobs::zrSummary;
 
 // Several rows by their keys, in slices the server accepts as one statement.
 ZRResultSet zrRowsByKeys(ZRConnection &aConnection, const QString &aTable, const QString &aKey,
@@ -156,7 +158,7 @@ void ZRAuditedWrite::zrInsert()
     vAfter.Rows << vRow;
     const QVariant vKeyValue = vRow.at(vAfter.zrFieldIndex(vKey));
     vConnection.zrAddChange(QStringLiteral("usInserted$") + vTable + QLatin1Char('$') + vKeyValue.toString(),
-                            ZRRowImage::zrImage(vAfter.Fields, vRow));
+                            ZRRowImage::zrImage(vAfter.Fields, vRow, cAudit));
     FQuery.zrSetResult(vAfter);
 }
 
@@ -218,8 +220,8 @@ void ZRAuditedWrite::zrUpdate()
             continue;
         vConnection.zrAddChange(
             QStringLiteral("usModified$") + vTable + QLatin1Char('$') + vOld.at(vKeyIndex).toString(),
-            QJsonObject{{QStringLiteral("Before"), ZRRowImage::zrImage(vBefore.Fields, vOld, vKept)},
-                        {QStringLiteral("After"), ZRRowImage::zrImage(vAfter.Fields, *vNew, vKept)}});
+            QJsonObject{{QStringLiteral("Before"), ZRRowImage::zrImage(vBefore.Fields, vOld, vKept, cAudit)},
+                        {QStringLiteral("After"), ZRRowImage::zrImage(vAfter.Fields, *vNew, vKept, cAudit)}});
     }
     FQuery.zrSetResult(vAfter);
 }
@@ -239,6 +241,6 @@ void ZRAuditedWrite::zrDelete()
     for (const ZRRecord &vRow : vBefore.Rows)
         vConnection.zrAddChange(QStringLiteral("usDeleted$") + vTable + QLatin1Char('$') +
                                     vRow.at(vKeyIndex).toString(),
-                                ZRRowImage::zrImage(vBefore.Fields, vRow));
+                                ZRRowImage::zrImage(vBefore.Fields, vRow, cAudit));
     FQuery.zrSetResult(vConnection.zrRun(FSQL, FQuery.params()));
 }

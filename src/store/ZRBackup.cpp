@@ -14,11 +14,16 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <atomic>
 #include <limits>
+
+#include <sys/stat.h>
 
 using namespace Firebird;
 
 namespace {
+
+std::atomic<qint64> gLastBackup{0};
 
 // The service is detached whatever happened; a failed detach leaves only our side to let go.
 class ZRService
@@ -73,6 +78,32 @@ void zrReplaceCopy(const QString &aFrom, const QString &aTo)
         throw ZRError(QStringLiteral("Cannot copy %1 to %2: %3").arg(aFrom, aTo, vFrom.errorString()));
 }
 
+// The folders a backup target adds are group-writable: the database server that writes the
+// backup runs as its own user, in the station's group.
+void zrMakeBackupFolder(const QString &aFolder)
+{
+    QStringList vMissing;
+    for (QString vLevel = QDir::cleanPath(QDir(aFolder).absolutePath()); !QFileInfo::exists(vLevel);) {
+        vMissing.prepend(vLevel);
+        const QString vParent = QFileInfo(vLevel).absolutePath();
+        if (vParent == vLevel)
+            break;
+        vLevel = vParent;
+    }
+    if (!QDir().mkpath(aFolder))
+        throw ZRError(QStringLiteral("Cannot create the folder ") + aFolder);
+    for (const QString &vLevel : vMissing)
+        ::chmod(QFile::encodeName(vLevel).constData(), S_IRWXU | S_IRWXG);
+}
+
+// Backups hold what the database holds: no wider access than the database file has.
+void zrLikeDatabase(const QString &aFile, const QString &aDatabase)
+{
+    const QFileInfo vDatabase(aDatabase);
+    if (vDatabase.exists())
+        QFile::setPermissions(aFile, vDatabase.permissions());
+}
+
 QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const QStringList &aExtraNames,
                     const QStringList &aFixedTargets)
 {
@@ -86,24 +117,43 @@ QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const
     vTargets << (aBackupPath.trimmed().isEmpty() ? ZRStationFolder::zrDataPath() : aBackupPath.trimmed());
 
     QString vWritten;
+    QStringList vFailures;
     for (const QString &vTarget : vTargets) {
         const QString vFolder = zrWithSlash(vTarget);
         const QString vFile = vFolder + vBackupName;
         AppendTextLog(QStringLiteral("LOG"), QStringLiteral("data backup start: ") + vFile);
-        if (!QDir().mkpath(vFolder))
-            throw ZRError(QStringLiteral("Cannot create the folder ") + vFolder);
-        if (QFileInfo::exists(vFile) && !QFile::remove(vFile))
-            throw ZRError(QStringLiteral("Cannot replace ") + vFile);
-        zrRunBackupService(vParams, vFile);
-        for (const QString &vName : vExtraNames) {
-            const QString vFrom = vLogFolder.filePath(vName);
-            if (QFileInfo::exists(vFrom))
-                zrReplaceCopy(vFrom, vFolder + vName + QLatin1Char('.') + vStamp);
+        // A target that fails is said and passed over: the next one may well take the backup.
+        try {
+            zrMakeBackupFolder(vFolder);
+            if (QFileInfo::exists(vFile) && !QFile::remove(vFile))
+                throw ZRError(QStringLiteral("Cannot replace ") + vFile);
+            zrRunBackupService(vParams, vFile);
+            zrLikeDatabase(vFile, vParams.Database);
+            for (const QString &vName : vExtraNames) {
+                const QString vFrom = vLogFolder.filePath(vName);
+                if (!QFileInfo::exists(vFrom))
+                    continue;
+                const QString vCopy = vFolder + vName + QLatin1Char('.') + vStamp;
+                zrReplaceCopy(vFrom, vCopy);
+                zrLikeDatabase(vCopy, vParams.Database);
+            }
+        } catch (const ZRError &vError) {
+            const QString vText = QString(vError.message()).replace(QLatin1Char('\r'), QLatin1Char(' '));
+            AppendTextLog(QStringLiteral("LOG"), QStringLiteral("data backup failed: %1: %2").arg(vFile, vText));
+            vFailures << vFolder + QStringLiteral(": ") + vError.message();
+            continue;
         }
         AppendTextLog(QStringLiteral("LOG"),
                       QStringLiteral("data backup end: %1 (%2 bytes)").arg(vFile).arg(QFileInfo(vFile).size()));
         vWritten = vFile;
+        gLastBackup.store(ZRClock::zrNow().toMSecsSinceEpoch());
     }
+    if (vWritten.isEmpty())
+        AppendTextLog(QStringLiteral("LOG"), QStringLiteral("data backup failed: no backup written"));
+    if (!vFailures.isEmpty())
+        ZRNotifier::zrInstance().zrShowMessage(QString(),
+                                               QStringLiteral("data backup failed.please confirm backup path") +
+                                                   QStringLiteral("\r\r") + vFailures.join(QLatin1Char('\r')));
     return vWritten;
 }
 
@@ -135,19 +185,18 @@ void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBacku
     });
 }
 
+QDateTime zrLastBackupTime()
+{
+    const qint64 vMSecs = gLastBackup.load();
+    return vMSecs == 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(vMSecs);
+}
+
 QString BackupDatabase(ZRConnection &aConnection, const QString &aBackupPath, const QStringList &aExtraNames,
                        const QStringList &aFixedTargets)
 {
     if (!aConnection.IsLocalServer())
         return QString();
-    try {
-        return zrBackupRun(aConnection, aBackupPath, aExtraNames, aFixedTargets);
-    } catch (const ZRError &vError) {
-        ZRNotifier::zrInstance().zrShowMessage(QString(),
-                                               QStringLiteral("data backup failed.please confirm backup path") +
-                                                   QStringLiteral("\r\r") + vError.message());
-        return QString();
-    }
+    return zrBackupRun(aConnection, aBackupPath, aExtraNames, aFixedTargets);
 }
 
 ZRDataBackupTimer::ZRDataBackupTimer(ZRConnection &aConnection, ZRSettings &aSettings, ZRFixedTargets aFixedTargets,

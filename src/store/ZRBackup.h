@@ -3,6 +3,7 @@
 #include "platform/ZRBackupRoots.h"
 #include "store/ZRConnectionParams.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -21,16 +22,21 @@ void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBacku
 
 // The station's backup: nothing on a station whose database server is elsewhere. Else, for each
 // target in order (aFixedTargets, then aBackupPath; empty: the station's data folder) the folder
-// is made, the server backs the database up into it as "<database file name>.<yymmddhh>", and the
+// is made (the folders it adds group-writable, for a database server in the station's group),
+// the server backs the database up into it as "<database file name>.<yymmddhh>", and the
 // logs LOG.txt, LOG_DATA.txt and aExtraNames beside the database file are copied there with the
-// same stamp (a log not written yet is passed over). A file of that name is replaced, so a second
-// backup within the hour overwrites the first. The log "LOG" gets a line at the start and the end
-// of each target. The first error stops the run and tells the person
-// "data backup failed.please confirm backup path" with the error.
-// Answers the backup file written to aBackupPath, or '' when that was not reached.
+// same stamp (a log not written yet is passed over); the copies get the database file's mode.
+// A file of that name is replaced, so a second backup within the hour overwrites the first. The
+// log "LOG" gets a line at the start and the end (or the failure) of each target. Every target
+// is tried; when any failed, the person is told "data backup failed.please confirm backup path"
+// with each failed target and its error.
+// Answers the last backup file written, or '' when no target took one.
 QString BackupDatabase(ZRConnection &aConnection, const QString &aBackupPath,
                        const QStringList &aExtraNames = QStringList(),
                        const QStringList &aFixedTargets = ZRBackupRoots::zrFixedTargets());
+
+// When this process last wrote a backup to any target; invalid when it has not.
+QDateTime zrLastBackupTime();
 
 // Timer_DataBackup of the hosting station, following the DataBackupIntervalMinutes setting: it
 // exists only while the connection is local, ticks every interval (five days when the setting is

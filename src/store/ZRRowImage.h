@@ -11,9 +11,14 @@
 // other value as its text.
 namespace ZRRowImage {
 
-QJsonValue zrValue(const ZRField &aField, const QVariant &aValue);
-QJsonObject zrImage(const QList<ZRField> &aFields, const ZRRecord &aRecord);
+// What a binary blob becomes: its bytes, or for the audit log only its size and SHA-256
+// ("[blob 1234 bytes sha256:...]"), so that a saved map picture does not fill the log.
+enum class ZRBlobs { zrContents, zrSummary };
+
+QJsonValue zrValue(const ZRField &aField, const QVariant &aValue, ZRBlobs aBlobs = ZRBlobs::zrContents);
+QJsonObject zrImage(const QList<ZRField> &aFields, const ZRRecord &aRecord, ZRBlobs aBlobs = ZRBlobs::zrContents);
 // Only the named fields (others are left out).
-QJsonObject zrImage(const QList<ZRField> &aFields, const ZRRecord &aRecord, const QStringList &aOnly);
+QJsonObject zrImage(const QList<ZRField> &aFields, const ZRRecord &aRecord, const QStringList &aOnly,
+                    ZRBlobs aBlobs = ZRBlobs::zrContents);
 
 } // namespace ZRRowImage

@@ -3,6 +3,7 @@
 #include "fixtures/ZRTestStation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
 #include <thread>
@@ -48,6 +49,34 @@ private slots:
             QStringLiteral("^\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d T\\d L\\d+ x{200}$"));
         for (const QString &vLine : vLines)
             QVERIFY2(vShape.match(vLine).hasMatch(), qPrintable(vLine.left(60)));
+    }
+
+    void rotatesBySizeKeepingTheName()
+    {
+        ZRTestStation vStation;
+        zrSetTextLogRotation(1000, 3);
+        for (int i = 0; i < 100; ++i)
+            AppendTextLog(
+                QStringLiteral("LOG_DATA"),
+                QStringLiteral("line %1 %2").arg(i, 3, 10, QLatin1Char('0')).arg(QString(60, QLatin1Char('x'))));
+        zrSetTextLogRotation(10 * 1024 * 1024, 5);
+
+        const QDir vData(vStation.zrFile(QStringLiteral("data")));
+        QCOMPARE(vData.entryList({QStringLiteral("LOG_DATA*")}, QDir::Files, QDir::Name),
+                 QStringList({QStringLiteral("LOG_DATA.1.txt"), QStringLiteral("LOG_DATA.2.txt"),
+                              QStringLiteral("LOG_DATA.3.txt"), QStringLiteral("LOG_DATA.txt")}));
+        QStringList vLines;
+        for (const QString &vName : {QStringLiteral("LOG_DATA.3.txt"), QStringLiteral("LOG_DATA.2.txt"),
+                                     QStringLiteral("LOG_DATA.1.txt"), QStringLiteral("LOG_DATA.txt")}) {
+            QVERIFY(QFileInfo(vData.filePath(vName)).size() <= 1000);
+            vLines += vStation.zrReadText(QStringLiteral("data/") + vName).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        // The newest lines, whole and in order, the last one in the file of the usual name.
+        QVERIFY(vLines.size() > 30);
+        for (int i = 0; i < vLines.size(); ++i)
+            QVERIFY2(
+                vLines.at(i).contains(QStringLiteral("line %1 ").arg(100 - vLines.size() + i, 3, 10, QLatin1Char('0'))),
+                qPrintable(vLines.at(i)));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,8 +155,12 @@ void tst_store_dataset::saveWritesEveryKindOfEdit()
                                  QStringLiteral("usDeleted$T_MAP$%1").arg(vSecond),
                                  QStringLiteral("usInserted$T_MAP$%1").arg(vThird)}));
     const QJsonObject vInserted = vLines.at(0).at(2).toObject().begin().value().toObject();
+    // The picture by its size and hash: its bytes stay in the database.
     QCOMPARE(vInserted.value(QStringLiteral("MAP_IMAGE")).toString(),
-             QString::fromLatin1(QByteArray("\x89PNG\r\n\x1a\n\0\x01", 10).toBase64()));
+             QStringLiteral("[blob 10 bytes sha256:%1]")
+                 .arg(QString::fromLatin1(
+                     QCryptographicHash::hash(QByteArray("\x89PNG\r\n\x1a\n\0\x01", 10), QCryptographicHash::Sha256)
+                         .toHex())));
     QTRY_COMPARE_WITH_TIMEOUT(vAlerts.size(), 1, 20000);
 }
 

@@ -10,6 +10,7 @@
 #include "store/ZRConnection.h"
 #include "store/ZRSchema.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
 
@@ -84,8 +85,14 @@ void tst_store_logo::storeRoundTripsTheBytes()
     vBig.replace(0, cPng.size(), cPng);
     vStore.zrWriteLogo(vBig);
     QCOMPARE(vStore.zrReadLogo(), vBig);
-    QVERIFY(
-        FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).contains(QLatin1String("usModified$ZR_CONFIG$0")));
+    const QString vAudit = FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt"));
+    QVERIFY(vAudit.contains(QLatin1String("usModified$ZR_CONFIG$0")));
+    // The audit names the picture by size and hash; its bytes stay in the database.
+    const QString vHash = QString::fromLatin1(QCryptographicHash::hash(vBig, QCryptographicHash::Sha256).toHex());
+    QVERIFY2(vAudit.contains(QStringLiteral("[blob 70000 bytes sha256:") + vHash + QLatin1Char(']')),
+             qPrintable(vAudit.left(400)));
+    QVERIFY(!vAudit.contains(QString::fromLatin1(cPng.toBase64().left(12))));
+    QVERIFY(vAudit.size() < 4000);
 }
 
 void tst_store_logo::newDatabaseHasNoLogo()

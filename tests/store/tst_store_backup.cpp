@@ -18,11 +18,13 @@
 #include "store/ZRSchema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <qplatformdefs.h>
 
 using ZRBackupRoots::ZRVolume;
 
@@ -54,7 +56,8 @@ private slots:
     void secondBackupInTheHourOverwrites();
     void emptyPathBacksUpIntoTheDataFolder();
     void embeddedEngineBacksUpToo();
-    void unwritableTargetStopsTheRun();
+    void unwritableTargetIsPassedOver();
+    void backupsKeepToTheDatabasesMode();
     void remoteStationNeverBacksUp();
     void timerFollowsTheInterval_data();
     void timerFollowsTheInterval();
@@ -201,7 +204,7 @@ void tst_store_backup::embeddedEngineBacksUpToo()
     QVERIFY(QFileInfo(vFile).size() > 0);
 }
 
-void tst_store_backup::unwritableTargetStopsTheRun()
+void tst_store_backup::unwritableTargetIsPassedOver()
 {
     // A folder below a plain file can never be made, whoever runs the test.
     QFile vBlocker(QDir(FFolders->path()).filePath(QStringLiteral("blocker")));
@@ -210,12 +213,24 @@ void tst_store_backup::unwritableTargetStopsTheRun()
     const QString vFirst = zrTarget(QStringLiteral("first"));
     const QString vBlocked = vBlocker.fileName() + QStringLiteral("/DataBackup/DB/");
     const QString vConfigured = zrTarget(QStringLiteral("configured"));
-    QCOMPARE(BackupDatabase(*FConnection, vConfigured, {}, {vFirst, vBlocked}), QString());
+    QCOMPARE(BackupDatabase(*FConnection, vConfigured, {}, {vFirst, vBlocked}),
+             vConfigured + QStringLiteral("QUOR_ZAV.FDB.26030415"));
     QVERIFY(QFileInfo::exists(vFirst + QStringLiteral("QUOR_ZAV.FDB.26030415")));
-    QVERIFY(!QFileInfo::exists(vConfigured));
+    QVERIFY(QFileInfo::exists(vConfigured + QStringLiteral("QUOR_ZAV.FDB.26030415")));
     QCOMPARE(zrMessages().size(), 1);
     QVERIFY2(zrMessages().first().startsWith(cFailed), qPrintable(zrMessages().first()));
     QVERIFY(zrMessages().first().contains(vBlocked));
+    QVERIFY(!zrMessages().first().contains(vFirst));
+    QVERIFY(
+        FStation->zrReadText(QStringLiteral("data/LOG.txt"))
+            .contains(QStringLiteral("data backup failed: ") + vBlocked + QStringLiteral("QUOR_ZAV.FDB.26030415: ")));
+    FNotifier.zrWithdrawMessage(zrMessages().first());
+
+    // No target at all: said in the log as well as to the person.
+    QCOMPARE(BackupDatabase(*FConnection, vBlocked, {}, {}), QString());
+    QVERIFY(FStation->zrReadText(QStringLiteral("data/LOG.txt"))
+                .contains(QStringLiteral("data backup failed: no backup written")));
+    QCOMPARE(zrMessages().size(), 1);
     FNotifier.zrWithdrawMessage(zrMessages().first());
 
     // The server's own refusal reaches the person the same way: its file is gone.
@@ -229,6 +244,26 @@ void tst_store_backup::unwritableTargetStopsTheRun()
              qPrintable(zrMessages().first()));
     QVERIFY(!zrMessages().first().contains(ZRTestDatabase::zrPassword()));
     FNotifier.zrWithdrawMessage(zrMessages().first());
+}
+
+void tst_store_backup::backupsKeepToTheDatabasesMode()
+{
+    const QString vDatabase = QDir(FDatabase->zrFolder()).filePath(QStringLiteral("QUOR_ZAV.FDB"));
+    const QFileDevice::Permissions vMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                           QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    QVERIFY(QFile::setPermissions(vDatabase, vMode));
+    const QString vTarget = zrTarget(QStringLiteral("new/DataBackup/DB"));
+    const QString vFile = BackupDatabase(*FConnection, vTarget, {}, {});
+    QCOMPARE(vFile, vTarget + QStringLiteral("QUOR_ZAV.FDB.26030415"));
+    QCOMPARE(QFileInfo(vFile).permissions(), vMode);
+    QCOMPARE(QFileInfo(vTarget + QStringLiteral("LOG_DATA.txt.26030415")).permissions(), vMode);
+    // The folders the backup added let the station's group (the database server) write, and
+    // no one else in.
+    for (const QString &vFolder : {zrTarget(QStringLiteral("new")), vTarget}) {
+        QT_STATBUF vStat;
+        QVERIFY(QT_STAT(QFile::encodeName(vFolder).constData(), &vStat) == 0);
+        QCOMPARE(vStat.st_mode & 07777, mode_t(S_IRWXU | S_IRWXG));
+    }
 }
 
 void tst_store_backup::remoteStationNeverBacksUp()
