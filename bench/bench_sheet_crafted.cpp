@@ -1,6 +1,7 @@
 // What the crafted spreadsheets of the tests cost until they are refused: the time of each read
-// and the peak memory of the process that reads it (a forked child per read, so that each peak
-// is its own; an .xls adds the reader's own child, counted apart as xls_child_MB).
+// and the memory it takes, read in a forked child per file so that each peak is its own:
+// start_MB before the read, peak_MB after it. An .xls adds the reader's own child, xls_child_MB
+// (its peak includes what it held before its exec, a copy of the reading process).
 #include "ZRSheetFixtures.h"
 
 #include "common/ZRException.h"
@@ -25,46 +26,60 @@ using namespace ZRSheetFixtures;
 struct ZRReadCost
 {
     double MSecs = 0;
+    double StartMB = 0;
     double PeakMB = 0;
     double ChildPeakMB = 0;
 };
 
+double zrPeakMB(int aWho)
+{
+    rusage vUsage{};
+    getrusage(aWho, &vUsage);
+    return double(vUsage.ru_maxrss) / 1024.0;
+}
+
 ZRReadCost zrCost(const QString &aFileName)
 {
+    int vPipe[2];
+    if (pipe(vPipe) != 0)
+        return {};
     QElapsedTimer vClock;
     vClock.start();
     const pid_t vPid = fork();
     if (vPid == 0) {
+        close(vPipe[0]);
+        ZRReadCost vCost;
+        vCost.StartMB = zrPeakMB(RUSAGE_SELF);
         try {
             zrReadSheet(aFileName);
         } catch (const ZRError &) {
         }
-        rusage vChildren{};
-        getrusage(RUSAGE_CHILDREN, &vChildren);
-        // The .xls reader's child, in steps of 8 MB through the exit status.
-        _exit(int(std::min<long>(vChildren.ru_maxrss / 8192, 255)));
+        vCost.PeakMB = zrPeakMB(RUSAGE_SELF);
+        vCost.ChildPeakMB = zrPeakMB(RUSAGE_CHILDREN);
+        (void)!write(vPipe[1], &vCost, sizeof vCost);
+        _exit(0);
     }
-    int vStatus = 0;
-    rusage vUsage{};
-    wait4(vPid, &vStatus, 0, &vUsage);
-    return {double(vClock.nsecsElapsed()) / 1e6, double(vUsage.ru_maxrss) / 1024.0,
-            WIFEXITED(vStatus) ? WEXITSTATUS(vStatus) * 8.0 : -1.0};
+    close(vPipe[1]);
+    ZRReadCost vCost;
+    if (read(vPipe[0], &vCost, sizeof vCost) != sizeof vCost)
+        vCost = {};
+    close(vPipe[0]);
+    waitpid(vPid, nullptr, 0);
+    vCost.MSecs = double(vClock.nsecsElapsed()) / 1e6;
+    return vCost;
 }
 
-void BM_CraftedSheet(benchmark::State &aState, int aIndex)
+void BM_CraftedSheet(benchmark::State &aState, const QString &aFileName)
 {
-    const QTemporaryDir vDir;
-    const ZRCraftedFile vCrafted = zrCraftedFiles(ZRGsf::zrWriteOle2).at(aIndex);
-    const QString vFile = vDir.filePath(vCrafted.Name);
-    vCrafted.Write(vFile);
     ZRReadCost vCost;
     for (auto _ : aState) {
-        vCost = zrCost(vFile);
+        vCost = zrCost(aFileName);
         aState.SetIterationTime(vCost.MSecs / 1e3);
     }
-    aState.counters["file_KB"] = double(QFile(vFile).size()) / 1024.0;
+    aState.counters["file_KB"] = double(QFile(aFileName).size()) / 1024.0;
+    aState.counters["start_MB"] = vCost.StartMB;
     aState.counters["peak_MB"] = vCost.PeakMB;
-    if (vCrafted.Name.endsWith(QLatin1String(".xls")))
+    if (aFileName.endsWith(QLatin1String(".xls")))
         aState.counters["xls_child_MB"] = vCost.ChildPeakMB;
 }
 
@@ -73,10 +88,18 @@ void BM_CraftedSheet(benchmark::State &aState, int aIndex)
 int main(int argc, char **argv)
 {
     QCoreApplication vApp(argc, argv);
-    const QList<ZRCraftedFile> vFiles = zrCraftedFiles(ZRGsf::zrWriteOle2);
-    for (int i = 0; i < vFiles.size(); ++i)
-        benchmark::RegisterBenchmark(("BM_CraftedSheet/" + vFiles.at(i).Name.toStdString()).c_str(),
-                                     [i](benchmark::State &aState) { BM_CraftedSheet(aState, i); })
+    const QTemporaryDir vDir;
+    QStringList vFiles;
+    {
+        // Written once and let go of: the fixtures hold their texts until then.
+        for (const ZRCraftedFile &vCrafted : zrCraftedFiles(ZRGsf::zrWriteOle2)) {
+            vFiles << vDir.filePath(vCrafted.Name);
+            vCrafted.Write(vFiles.last());
+        }
+    }
+    for (const QString &vFile : vFiles)
+        benchmark::RegisterBenchmark(("BM_CraftedSheet/" + vFile.section(QLatin1Char('/'), -1).toStdString()).c_str(),
+                                     [vFile](benchmark::State &aState) { BM_CraftedSheet(aState, vFile); })
             ->UseManualTime()
             ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
