@@ -47,7 +47,8 @@ void BM_MapPictureRefused(benchmark::State &aState)
 }
 BENCHMARK(BM_MapPictureRefused)->Unit(benchmark::kMicrosecond);
 
-// How long the GUI thread is held when a page is given a 50-megapixel plan: the hand-over only.
+// How long the GUI thread is held when a page is given a 50-megapixel plan: the hand-over only
+// (the decode itself, above, runs meanwhile on the worker; a few runs, as each waits for it).
 void BM_MapPageHandOver(benchmark::State &aState)
 {
     const QByteArray vPng = zrPlanOf(8000, 6250);
@@ -60,7 +61,7 @@ void BM_MapPageHandOver(benchmark::State &aState)
         aState.ResumeTiming();
     }
 }
-BENCHMARK(BM_MapPageHandOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapPageHandOver)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A page painted again at the same size (every tick) and at a new size (a resize).
 void BM_MapPagePaint(benchmark::State &aState)
