@@ -9,6 +9,7 @@
 
 #include "views/ZRMapCallArea.h"
 #include "views/ZRMapPage.h"
+#include "views/ZRPictureDecoder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,23 +26,50 @@ QByteArray zrPlanOf(int aWidth, int aHeight)
     return ZRTestFloorPlan::zrPng(ZRTestFloorPlan::zrPlan(QStringLiteral("Ward"), aWidth, aHeight));
 }
 
+// The decode a page hands to its worker; the GUI thread only waits for the answer.
 void BM_MapPictureDecode(benchmark::State &aState)
 {
     const QByteArray vPng = zrPlanOf(int(aState.range(0)), int(aState.range(1)));
-    for (auto _ : aState) {
-        ZRMapPage vPage(7);
-        benchmark::DoNotOptimize(vPage.zrSetPictureBytes(vPng));
-    }
+    for (auto _ : aState)
+        benchmark::DoNotOptimize(ZRPictureDecoder::zrDecode(vPng));
     aState.counters["megapixels"] = double(aState.range(0) * aState.range(1)) / 1e6;
     aState.counters["png_MB"] = double(vPng.size()) / 1e6;
 }
 BENCHMARK(BM_MapPictureDecode)->Args({1600, 1000})->Args({8000, 6250})->Unit(benchmark::kMillisecond);
+
+// A 30000 x 30000 picture: refused from its header, on the GUI thread as well as on a worker.
+void BM_MapPictureRefused(benchmark::State &aState)
+{
+    const QByteArray vPng = ZRTestFloorPlan::zrHugePng(30000, 30000);
+    for (auto _ : aState)
+        benchmark::DoNotOptimize(ZRPictureDecoder::zrDecode(vPng));
+    aState.counters["png_KB"] = double(vPng.size()) / 1e3;
+}
+BENCHMARK(BM_MapPictureRefused)->Unit(benchmark::kMicrosecond);
+
+// How long the GUI thread is held when a page is given a 50-megapixel plan: the hand-over only
+// (the decode itself, above, runs meanwhile on the worker; a few runs, as each waits for it).
+void BM_MapPageHandOver(benchmark::State &aState)
+{
+    const QByteArray vPng = zrPlanOf(8000, 6250);
+    for (auto _ : aState) {
+        ZRMapPage vPage(7);
+        vPage.zrSetPictureBytes(vPng);
+        aState.PauseTiming();
+        while (vPage.zrIsDecoding())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        aState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MapPageHandOver)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A page painted again at the same size (every tick) and at a new size (a resize).
 void BM_MapPagePaint(benchmark::State &aState)
 {
     ZRMapPage vPage(7);
     vPage.zrSetPictureBytes(zrPlanOf(8000, 6250));
+    while (vPage.zrIsDecoding())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     vPage.resize(1500, 900);
     QPixmap vTarget(1600, 1000);
     int vWidth = 1500;

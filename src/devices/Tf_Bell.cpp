@@ -11,6 +11,7 @@
 #include "devices/ZRBellRows.h"
 #include "devices/ZRDeviceControls.h"
 #include "devices/ZRMapTab.h"
+#include "devices/ZRSheetLoad.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRReceiverLink.h"
 #include "engine/sound/ZRSoundPlayer.h"
@@ -569,20 +570,26 @@ void Tf_Bell::routine_ImportBell()
     FBellFilter->setSourceModel(nullptr);
     try {
         ZRExcel vExcel(1, 2);
-        vExcel.xlsLoadFromFile(vFile, [&vProgress](int aPercent) { vProgress.setValue(aPercent / 2); });
+        // Read on a worker: the call engine goes on during a long read. Cancelled: no row.
+        const bool vRead = zrLoadSheetOffThread(vExcel, vFile, vProgress, 50);
         vProgress.setLabelText(QStringLiteral("Importing %1").arg(vFile));
         const bool vMapColumns = !dgrd_Bell->isColumnHidden(ZRBellColumns::zrIndexOf(QStringLiteral("MAP_ZRID")));
         FIdBlock = 100;
         ZRBellImport vImport(
             *FBells, zrBuildKeyList(), [this] { return zrReserveId(); }, vMapColumns);
-        vImport.zrRun(vExcel, [&vProgress](int aDone, int aTotal) {
-            if (aDone % 200 == 0 || aDone == aTotal)
-                vProgress.setValue(50 + (aTotal > 0 ? aDone * 50 / aTotal : 50));
-            return !vProgress.wasCanceled();
-        });
+        if (vRead)
+            vImport.zrRun(vExcel, [&vProgress](int aDone, int aTotal) {
+                if (aDone % 200 == 0 || aDone == aTotal)
+                    vProgress.setValue(50 + (aTotal > 0 ? aDone * 50 / aTotal : 50));
+                return !vProgress.wasCanceled();
+            });
     } catch (const ZRError &vError) {
         vProgress.reset();
         zrShowError(vError.message());
+    } catch (const std::exception &vError) {
+        // Anything else must not skip the clean-up below either.
+        vProgress.reset();
+        zrShowError(QStringLiteral("The import stopped: %1").arg(QString::fromLocal8Bit(vError.what())));
     }
     FBellFilter->setSourceModel(FBells);
     FIdBlock = 1;

@@ -1,8 +1,8 @@
 #include "devices/ZRMapPicture.h"
 
 #include "common/ZRException.h"
+#include "views/ZRPictureDecoder.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QStringList>
@@ -11,21 +11,8 @@ namespace ZRMapPicture {
 
 namespace {
 
-QImage zrRead(const QByteArray &aBytes, QString *aError)
-{
-    QBuffer vBuffer;
-    vBuffer.setData(aBytes);
-    vBuffer.open(QIODevice::ReadOnly);
-    QImageReader vReader(&vBuffer);
-    vReader.setAutoTransform(true);
-    const QSize vSize = vReader.size();
-    if (vSize.isValid() && std::max(vSize.width(), vSize.height()) > cMaxShownSide)
-        vReader.setScaledSize(vSize.scaled(cMaxShownSide, cMaxShownSide, Qt::KeepAspectRatio));
-    const QImage vImage = vReader.read();
-    if (vImage.isNull() && aError)
-        *aError = vReader.errorString();
-    return vImage;
-}
+// Far above any plan within the pixel limit in any format Qt reads.
+constexpr qint64 cMaxFileBytes = 256ll * 1024 * 1024;
 
 } // namespace
 
@@ -34,16 +21,14 @@ QByteArray zrReadFile(const QString &aFileName)
     QFile vFile(aFileName);
     if (!vFile.open(QIODevice::ReadOnly))
         throw ZRError(QStringLiteral("Cannot open the picture file \"%1\": %2").arg(aFileName, vFile.errorString()));
+    if (vFile.size() > cMaxFileBytes)
+        throw ZRError(QStringLiteral("The file \"%1\" is not a picture: it is larger than %2 MiB")
+                          .arg(aFileName)
+                          .arg(cMaxFileBytes / (1024 * 1024)));
     const QByteArray vBytes = vFile.readAll();
-    QString vError;
-    if (zrRead(vBytes, &vError).isNull())
+    if (const QString vError = ZRPictureDecoder::zrCheckHeader(vBytes); !vError.isEmpty())
         throw ZRError(QStringLiteral("The file \"%1\" is not a picture: %2").arg(aFileName, vError));
     return vBytes;
-}
-
-QImage zrDecode(const QByteArray &aBytes)
-{
-    return aBytes.isEmpty() ? QImage() : zrRead(aBytes, nullptr);
 }
 
 QString zrFileFilter()

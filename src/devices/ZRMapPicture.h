@@ -1,22 +1,16 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 
 // The floor plan of a map: stored as the picture file's own bytes (any format Qt reads), shown
-// from a copy no larger than the screen needs, so a plan of tens of megapixels is kept as given
-// without holding it decoded at full size.
+// from a copy no larger than the screen needs (ZRPictureDecoder), so a plan of tens of
+// megapixels is kept as given without holding it decoded at full size.
 namespace ZRMapPicture {
 
-// The longer side of the shown copy, in pixels.
-inline constexpr int cMaxShownSide = 4096;
-
-// The bytes of aFileName when they are a picture; otherwise raises a message naming the file.
+// The bytes of aFileName when their header shows a picture within the decoder's limits;
+// otherwise raises a message naming the file. Nothing is decoded here.
 QByteArray zrReadFile(const QString &aFileName);
-// The stored bytes as the picture to show; a null image when there are none or they are no
-// picture.
-QImage zrDecode(const QByteArray &aBytes);
 // The file dialog's filter of every format Qt reads.
 QString zrFileFilter();
 

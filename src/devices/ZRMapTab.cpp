@@ -15,6 +15,7 @@
 #include "ui/ZRGrid.h"
 #include "views/TBellBase.h"
 #include "views/ZRBellGeometry.h"
+#include "views/ZRPictureDecoder.h"
 #include "views/ZRViewReport.h"
 
 #include <QFileDialog>
@@ -308,12 +309,30 @@ void ZRMapTab::zrShowMap()
     const QByteArray vBytes = vRow >= 0 ? FMaps->zrValue(vRow, cMapImage).toByteArray() : QByteArray();
     // The stored bytes are shared, not copied, while they stay the same picture.
     if (vId != FShownMap || vBytes.size() != FShownBytes.size() || vBytes.constData() != FShownBytes.constData()) {
-        img_Map->zrSetPicture(ZRMapPicture::zrDecode(vBytes));
+        img_Map->zrSetPicture(QImage());
         FShownMap = vId;
         FShownBytes = vBytes;
+        zrDecodeShownMap();
     }
     zrShowIcon();
     zrUpdateActions();
+}
+
+void ZRMapTab::zrDecodeShownMap()
+{
+    FDecoding = !FShownBytes.isEmpty();
+    if (!FDecoding)
+        return;
+    // On a worker: a large plan must not hold the GUI thread; the icon follows the picture.
+    const QByteArray vBytes = FShownBytes;
+    ZRPictureDecoder::zrDecodeLater(vBytes, img_Map, [this, vBytes](const ZRPictureDecoder::ZRDecoded &aDecoded) {
+        if (vBytes.constData() != FShownBytes.constData() || vBytes.size() != FShownBytes.size())
+            return; // another map was chosen meanwhile
+        FDecoding = false;
+        img_Map->zrSetPicture(aDecoded.Image);
+        zrShowIcon();
+        zrUpdateActions();
+    });
 }
 
 void ZRMapTab::zrShowBell()

@@ -26,6 +26,8 @@ class ZRMapTab : public QWidget, public ZRBellPlacement
     Q_OBJECT
 
 public:
+    // The shown map's picture is still being decoded (its icon follows it).
+    bool zrIsDecoding() const { return FDecoding; }
     ZRMapTab(Tf_Bell &aScreen, ZRConnection &aConnection, QWidget *aParent);
     ~ZRMapTab() override;
 
@@ -60,6 +62,7 @@ private:
     void zrMapRowChosen(int aRow);
     void zrSyncGrid(QTableView *aView, int aRow);
     void zrShowMap();
+    void zrDecodeShownMap();
     void zrShowBell();
     void zrShowIcon();
     void zrClearIcons();
@@ -81,6 +84,7 @@ private:
     // The picture now shown, so moving between bells does not decode it again.
     qint64 FShownMap = -1;
     QByteArray FShownBytes;
+    bool FDecoding = false;
 
     QPushButton *btn_RefreshMap = nullptr;
     QPushButton *btn_AddMap = nullptr;

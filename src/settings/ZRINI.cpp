@@ -23,9 +23,14 @@ ZRIniDocument zrLoad(const QString &aPath)
         return ZRIniDocument();
     if (!vFile.open(QIODevice::ReadOnly))
         throw ZRFileError(ZRFileError::ZRAccess::zrRead, aPath, vFile.errorString());
-    const QByteArray vText = vFile.readAll();
+    const QByteArray vText = vFile.read(ZRINI::cMaxFileBytes + 1);
     if (vFile.error() != QFileDevice::NoError)
         throw ZRFileError(ZRFileError::ZRAccess::zrRead, aPath, vFile.errorString());
+    // Every setting loads its file anew: a huge file would hold the start for minutes.
+    if (vText.size() > ZRINI::cMaxFileBytes)
+        throw ZRFileError(ZRFileError::ZRAccess::zrRead, aPath,
+                          QStringLiteral("The file is larger than %1 KiB; a settings file is never that large.")
+                              .arg(ZRINI::cMaxFileBytes / 1024));
     return ZRIniDocument::zrParse(vText);
 }
 

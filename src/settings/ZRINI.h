@@ -13,6 +13,9 @@
 class ZRINI
 {
 public:
+    // A larger file is refused with ZRFileError, for reading and writing alike.
+    static constexpr qint64 cMaxFileBytes = 1024 * 1024;
+
     // Loads data/<aIniFileName>.ini (the name without folder and extension).
     explicit ZRINI(const QString &aIniFileName);
     // Saves pending changes; a failure here is only logged, call zrUpdateFile() to see it.

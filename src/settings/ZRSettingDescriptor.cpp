@@ -56,18 +56,9 @@ ZRSettingRule ZRSettingRule::zrRange(double aMin, double aMax)
     return vRule;
 }
 
-ZRSettingRule ZRSettingRule::zrAtLeast(double aMin)
+ZRSettingRule ZRSettingRule::zrOffOrRange(double aMin, double aMax)
 {
-    ZRSettingRule vRule;
-    vRule.Min = aMin;
-    vRule.Max = std::numeric_limits<double>::infinity();
-    return vRule;
-}
-
-ZRSettingRule ZRSettingRule::zrOffOrAtLeast(double aMin)
-{
-    ZRSettingRule vRule = zrAtLeast(aMin);
-    vRule.Max = std::numeric_limits<qint32>::max();
+    ZRSettingRule vRule = zrRange(aMin, aMax);
     vRule.OffAllowed = true;
     return vRule;
 }

@@ -114,8 +114,7 @@ struct ZRSettingRule
 
     static ZRSettingRule zrAny() { return {}; }
     static ZRSettingRule zrRange(double aMin, double aMax);
-    static ZRSettingRule zrAtLeast(double aMin);
-    static ZRSettingRule zrOffOrAtLeast(double aMin);
+    static ZRSettingRule zrOffOrRange(double aMin, double aMax);
     static ZRSettingRule zrChoices(const char *aName, const char *aFirst, const char *aSecond);
     static ZRSettingRule zrCutTo(int aLength);
     static ZRSettingRule zrEmptyIsDefault();

@@ -9,14 +9,15 @@
 //   kind     ZRSettingKind: how an editor shows it (a colour, a "1"/"0" switch, ...)
 //   place    ZRSettingPlace: CONFIG.ini section and ident, a per-user value, a column, memory
 //   default  what the loader passes when nothing is stored
-//   rule     ZRSettingRule: clamp, accepted choices, cut, empty value, equality test
+//   rule     ZRSettingRule: clamp (every number has one), accepted choices, cut, empty value,
+//            equality test
 //   effect   ZRSettingEffect: what follows a change, besides writing it
 //   load     ZRSettingLoad: when the value is read
 // clang-format off
 #define ZR_SETTINGS_TABLE(X) \
     X(GS, CalvetraSectionVisible, zrSwitch, zrEtc("SectionVisible"), "0", zrAny(), zrNone, zrAtStart) \
     /* The n-th serial port of the system; 0: search the ports. */ \
-    X(GI, ComPortNumber, zrInteger, zrEtc("ComPortNumber"), 0, zrAny(), zrNone, zrAtStart) \
+    X(GI, ComPortNumber, zrInteger, zrEtc("ComPortNumber"), 0, zrRange(0, 256), zrNone, zrAtStart) \
     /* A serial device path; when set it wins over GI_ComPortNumber. */ \
     X(GS, ComPortName, zrText, zrEtc("ComPortName"), "", zrAny(), zrNone, zrAtStart) \
     X(GS, CallingType, zrText, zrEtc("CallingType"), "Cancel", zrChoices("CallingType", "normal", "cancel"), \
@@ -115,16 +116,17 @@
     X(GS, RestPostURL, zrText, zrEtc("RestPostURL"), "", zrAny(), zrNone, zrAtStart) \
     X(GS, DataBackupPath, zrText, zrEtc("DataBackupPath"), ZRStationFolder::zrDataPath(), zrEmptyIsDefault(), \
       zrNone, zrAtStart) \
-    /* Always applied: the backup timer is set up again even when the value stays. */ \
+    /* Always applied: the backup timer is set up again even when the value stays. At most a week. */ \
     X(GI, DataBackupIntervalMinutes, zrInteger, zrEtc("DataBackupIntervalMinutes"), 180, \
-      zrOffOrAtLeast(60).zrAlways(), zrDataBackupInterval, zrAtStart) \
+      zrOffOrRange(60, 10080).zrAlways(), zrDataBackupInterval, zrAtStart) \
     X(GB, StartWithWindow, zrBoolean, zrEtc("StartWithWindow"), false, zrAny(), zrAutoStart, zrAtStart) \
     /* Percent of the map's width and height; the loader's defaults become 1. */ \
-    X(GD, BellImageWidth, zrFloat, zrAppearance("PercentageBellImageWidth"), 0.06875, zrAtLeast(1), \
+    X(GD, BellImageWidth, zrFloat, zrAppearance("PercentageBellImageWidth"), 0.06875, zrRange(1, 100), \
       zrBellImageSize, zrAtStart) \
-    X(GD, BellImageHeight, zrFloat, zrAppearance("PercentageBellImageHeight"), 0.11228813559322035, zrAtLeast(1), \
+    X(GD, BellImageHeight, zrFloat, zrAppearance("PercentageBellImageHeight"), 0.11228813559322035, zrRange(1, 100), \
       zrBellImageSize, zrAtStart) \
-    X(GI, CallSoundRepeat, zrInteger, zrEtc("CallSoundRepeat"), 1, zrAtLeast(1), zrNone, zrAtStart) \
+    /* Each repeat is one entry of the sound queue. */ \
+    X(GI, CallSoundRepeat, zrInteger, zrEtc("CallSoundRepeat"), 1, zrRange(1, 99), zrNone, zrAtStart) \
     /* Always written; it takes effect at the next start. */ \
     X(GS, DataBaseServerIP, zrText, zrEtc("DataBaseServerIP"), "127.0.0.1", zrAny().zrAlways(), zrNone, \
       zrBeforeConnection) \

@@ -58,7 +58,12 @@ ZRExcel::ZRExcel(int aHeaderRowIndex, int aDataStartRowIndex)
 
 void ZRExcel::xlsLoadFromFile(const QString &aFileName, const ZRSheetProgress &aProgress)
 {
-    FSheet = zrReadSheet(aFileName, aProgress);
+    xlsLoadSheet(zrReadSheet(aFileName, aProgress));
+}
+
+void ZRExcel::xlsLoadSheet(ZRSheet aSheet)
+{
+    FSheet = std::move(aSheet);
     FLoadSuccess = true;
     FXLSRowCount = FSheet.zrRowCount();
     FXLSColCount = FSheet.zrColumnCount();

@@ -45,6 +45,8 @@ public:
 
     // Reads the file's first sheet (.xls, .xlsx, .ods or .csv, told apart by content).
     void xlsLoadFromFile(const QString &aFileName, const ZRSheetProgress &aProgress = {});
+    // Takes a sheet read elsewhere (another thread) as if it came from a file.
+    void xlsLoadSheet(ZRSheet aSheet);
     // Starts again with an empty sheet.
     void xlsNewSheet();
     // Writes the sheet as .xls; the rows up to the header row are bold.

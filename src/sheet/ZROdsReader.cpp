@@ -3,6 +3,7 @@
 #include "sheet/ZRZipArchive.h"
 
 #include <QXmlStreamReader>
+#include <utility>
 
 namespace {
 
@@ -16,26 +17,26 @@ int zrRepeat(const QXmlStreamReader &aXml, const QString &aAttribute)
     return vCount > 0 ? vCount : 1;
 }
 
-// The text of a paragraph, with the spacing elements spelled out; ends on the element's end.
-QString zrParagraphText(QXmlStreamReader &aXml)
+// The text of a paragraph, with the spacing elements spelled out, added to aText; ends on the
+// element's end.
+void zrParagraphText(QXmlStreamReader &aXml, ZRCellText &aText)
 {
-    QString vText;
     int vDepth = 1;
     while (vDepth > 0 && !aXml.atEnd()) {
         aXml.readNext();
         if (aXml.isCharacters()) {
-            vText += aXml.text();
+            aText.zrAppend(aXml.text());
         } else if (aXml.isStartElement()) {
             ++vDepth;
             if (aXml.namespaceUri() != vTextNs)
                 continue;
             if (aXml.name() == QLatin1StringView("s")) {
                 const int vCount = aXml.attributes().value(vTextNs, QStringLiteral("c")).toInt();
-                vText += QString(qBound(1, vCount, 1000), QLatin1Char(' '));
+                aText.zrAppend(QLatin1Char(' '), qBound(1, vCount, 1000));
             } else if (aXml.name() == QLatin1StringView("tab")) {
-                vText += QLatin1Char('\t');
+                aText.zrAppend(QLatin1Char('\t'));
             } else if (aXml.name() == QLatin1StringView("line-break")) {
-                vText += QLatin1Char('\n');
+                aText.zrAppend(QLatin1Char('\n'));
             } else if (aXml.name() == QLatin1StringView("note")) {
                 aXml.skipCurrentElement(); // a comment is not the cell's text
                 --vDepth;
@@ -44,7 +45,6 @@ QString zrParagraphText(QXmlStreamReader &aXml)
             --vDepth;
         }
     }
-    return vText;
 }
 
 // The value of the current table-cell; ends on the cell's end.
@@ -52,12 +52,17 @@ QVariant zrCellValue(QXmlStreamReader &aXml)
 {
     const QXmlStreamAttributes vAttributes = aXml.attributes();
     const QStringView vType = vAttributes.value(vOfficeNs, QStringLiteral("value-type"));
-    QStringList vParagraphs;
+    // The paragraphs one below the other.
+    ZRCellText vText;
+    bool vFirst = true;
     while (aXml.readNextStartElement()) {
-        if (aXml.namespaceUri() == vTextNs && aXml.name() == QLatin1StringView("p"))
-            vParagraphs << zrParagraphText(aXml);
-        else
+        if (aXml.namespaceUri() == vTextNs && aXml.name() == QLatin1StringView("p")) {
+            if (!std::exchange(vFirst, false))
+                vText.zrAppend(QLatin1Char('\n'));
+            zrParagraphText(aXml, vText);
+        } else {
             aXml.skipCurrentElement();
+        }
     }
     if (vType.isEmpty())
         return QVariant();
@@ -76,7 +81,7 @@ QVariant zrCellValue(QXmlStreamReader &aXml)
     } else if (vAttributes.hasAttribute(vOfficeNs, QStringLiteral("string-value"))) {
         return vAttributes.value(vOfficeNs, QStringLiteral("string-value")).toString();
     }
-    return vParagraphs.join(QLatin1Char('\n'));
+    return vText.zrText();
 }
 
 struct ZRRowCells

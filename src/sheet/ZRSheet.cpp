@@ -12,6 +12,11 @@ bool zrIsEmpty(const QVariant &aValue)
            (aValue.typeId() == QMetaType::QString && aValue.toString().isEmpty());
 }
 
+qint64 zrTextSize(const QVariant &aValue)
+{
+    return aValue.typeId() == QMetaType::QString ? aValue.toString().size() : 0;
+}
+
 } // namespace
 
 QVariant ZRSheet::zrCell(int aRow, int aColumn) const
@@ -58,22 +63,31 @@ void ZRSheet::zrSetCell(int aRow, int aColumn, const QVariant &aValue)
     auto vIt = std::lower_bound(vRow.begin(), vRow.end(), aColumn,
                                 [](const ZRCell &aCell, int aCol) { return aCell.Column < aCol; });
     const bool vFound = vIt != vRow.end() && vIt->Column == aColumn;
+    const qint64 vOldText = vFound ? zrTextSize(vIt->Value) : 0;
     if (vEmpty) {
         if (vFound) {
             vRow.erase(vIt);
             --FCellCount;
+            FTextChars -= vOldText;
             zrRecount();
         }
         return;
     }
+    const qint64 vNewText = zrTextSize(aValue);
+    ZRCellText::zrCheckSize(vNewText);
+    if (FTextChars - vOldText + vNewText > ZRSheetLimits::zrMaxTextChars)
+        throw ZRError(
+            QStringLiteral("the sheet holds more than %1 characters of text").arg(ZRSheetLimits::zrMaxTextChars));
     if (vFound) {
         vIt->Value = aValue;
+        FTextChars += vNewText - vOldText;
         return;
     }
     if (FCellCount >= ZRSheetLimits::zrMaxCells)
         throw ZRError(QStringLiteral("the sheet holds more than %1 cells").arg(ZRSheetLimits::zrMaxCells));
     vRow.insert(vIt, ZRCell{aColumn, aValue});
     ++FCellCount;
+    FTextChars += vNewText;
     FRowCount = std::max(FRowCount, aRow + 1);
     FColumnCount = std::max(FColumnCount, aColumn + 1);
 }
@@ -88,4 +102,22 @@ void ZRSheet::zrRecount()
         if (!vRow.isEmpty())
             FColumnCount = std::max(FColumnCount, vRow.constLast().Column + 1);
     }
+}
+
+void ZRCellText::zrCheckSize(qint64 aSize)
+{
+    if (aSize > ZRSheetLimits::zrMaxCellChars)
+        throw ZRError(QStringLiteral("a cell holds more than %1 characters").arg(ZRSheetLimits::zrMaxCellChars));
+}
+
+void ZRCellText::zrAppend(QStringView aText)
+{
+    zrCheckSize(FText.size() + aText.size());
+    FText += aText;
+}
+
+void ZRCellText::zrAppend(QChar aChar, qint64 aCount)
+{
+    zrCheckSize(FText.size() + aCount);
+    FText += QString(aCount, aChar);
 }

@@ -8,6 +8,10 @@ namespace ZRSheetLimits {
 inline constexpr int zrMaxRows = 1048576; // the largest sheet a spreadsheet program makes
 inline constexpr int zrMaxColumns = 16384;
 inline constexpr qint64 zrMaxCells = 5000000;
+// Text as it is expanded from the file (repeats, spacing elements, shared strings): per cell as
+// much as a spreadsheet program holds, and for the whole sheet, each cell counted once per place.
+inline constexpr qint64 zrMaxCellChars = 32767;
+inline constexpr qint64 zrMaxTextChars = 32ll * 1024 * 1024;
 // What one part of a zipped workbook, or a whole text file, may hold once unpacked.
 inline constexpr qint64 zrMaxPartBytes = 256ll * 1024 * 1024;
 } // namespace ZRSheetLimits
@@ -21,6 +25,7 @@ public:
     int zrRowCount() const { return FRowCount; }
     int zrColumnCount() const { return FColumnCount; }
     qint64 zrCellCount() const { return FCellCount; }
+    qint64 zrTextChars() const { return FTextChars; }
 
     QVariant zrCell(int aRow, int aColumn) const;
     // The cell as text: numbers without trailing zeros, truth values as "True"/"False".
@@ -44,4 +49,21 @@ private:
     int FRowCount = 0;
     int FColumnCount = 0;
     qint64 FCellCount = 0;
+    qint64 FTextChars = 0;
+};
+
+// Text a reader puts together from pieces of a file, held to the per-cell limit as it grows.
+class ZRCellText
+{
+public:
+    void zrAppend(QStringView aText);
+    void zrAppend(QChar aChar, qint64 aCount = 1);
+    const QString &zrText() const { return FText; }
+    qint64 zrSize() const { return FText.size(); }
+
+    // Raises the sheet's limit error when a cell would hold aSize characters.
+    static void zrCheckSize(qint64 aSize);
+
+private:
+    QString FText;
 };

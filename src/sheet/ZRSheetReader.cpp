@@ -3,11 +3,14 @@
 #include "common/ZRException.h"
 #include "sheet/ZRGsf.h"
 #include "sheet/ZRSheetFormats.h"
+#include "sheet/ZRXlsProcess.h"
 #include "sheet/ZRZipArchive.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <new>
 
 namespace {
 
@@ -31,7 +34,7 @@ ZRSheet zrReadOle2(const QString &aFileName, const ZRSheetProgress &aProgress)
         throw ZRError(QStringLiteral("the workbook is password-protected"));
     if (!vStreams.contains(QStringLiteral("Workbook")) && !vStreams.contains(QStringLiteral("Book")))
         throw ZRError(QStringLiteral("an OLE2 document that holds no workbook"));
-    return ZRSheetFormats::zrReadXls(aFileName, aProgress);
+    return ZRXlsProcess::zrRead(aFileName, aProgress);
 }
 
 ZRSheet zrReadText(const QString &aFileName, const ZRSheetProgress &aProgress)
@@ -77,6 +80,9 @@ ZRSheet zrReadSheet(const QString &aFileName, const ZRSheetProgress &aProgress)
         return zrReadText(aFileName, aProgress);
     } catch (const ZRError &vError) {
         throw ZRError(zrSheetFileError(QStringLiteral("read"), aFileName, vError.message()));
+    } catch (const std::bad_alloc &) {
+        // The limits leave room for a large sheet; on a machine short of memory even that fails.
+        throw ZRError(zrSheetFileError(QStringLiteral("read"), aFileName, QStringLiteral("not enough memory")));
     }
 }
 

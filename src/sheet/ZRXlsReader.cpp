@@ -157,6 +157,9 @@ ZRSheet ZRSheetFormats::zrReadXls(const QString &aFileName, const ZRSheetProgres
     unsigned int vRows = 0;
     unsigned short vColumns = 0;
     zrCheck(freexl_worksheet_dimensions(vXls.Handle, &vRows, &vColumns));
+    // Every place is asked for below, empty or not: a sheet that claims far more is refused.
+    if (vRows > unsigned(ZRSheetLimits::zrMaxRows) || qint64(vRows) * vColumns > 16 * ZRSheetLimits::zrMaxCells)
+        throw ZRError(QStringLiteral("the sheet claims %1 rows by %2 columns").arg(vRows).arg(vColumns));
     ZRSheet vSheet;
     ZRProgressGate vGate(aProgress);
     for (unsigned int vRow = 0; vRow < vRows; ++vRow) {

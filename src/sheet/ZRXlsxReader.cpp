@@ -22,11 +22,33 @@ QString zrAttribute(const QXmlStreamReader &aXml, QLatin1StringView aName)
     return QString();
 }
 
+// The text of the current element, held to the cell limit as it is read; ends on its end.
+void zrElementText(QXmlStreamReader &aXml, ZRCellText &aText)
+{
+    int vDepth = 1;
+    while (vDepth > 0 && !aXml.atEnd()) {
+        aXml.readNext();
+        if (aXml.isCharacters())
+            aText.zrAppend(aXml.text());
+        else if (aXml.isStartElement())
+            ++vDepth;
+        else if (aXml.isEndElement())
+            --vDepth;
+    }
+}
+
+QString zrElementText(QXmlStreamReader &aXml)
+{
+    ZRCellText vText;
+    zrElementText(aXml, vText);
+    return vText.zrText();
+}
+
 // The text of the <t> elements below the current element (rich runs joined, phonetic runs
 // left out); ends on the element's end.
 QString zrRunText(QXmlStreamReader &aXml)
 {
-    QString vText;
+    ZRCellText vText;
     int vDepth = 1;
     int vPhonetic = 0;
     while (vDepth > 0 && !aXml.atEnd()) {
@@ -36,7 +58,7 @@ QString zrRunText(QXmlStreamReader &aXml)
             if (aXml.name() == QLatin1StringView("rPh"))
                 ++vPhonetic;
             else if (aXml.name() == QLatin1StringView("t") && vPhonetic == 0) {
-                vText += aXml.readElementText();
+                zrElementText(aXml, vText);
                 --vDepth;
             }
         } else if (aXml.isEndElement()) {
@@ -45,7 +67,7 @@ QString zrRunText(QXmlStreamReader &aXml)
                 --vPhonetic;
         }
     }
-    return vText;
+    return vText.zrText();
 }
 
 // "xl/" targets of the workbook's relationships, resolved to part names.
@@ -100,9 +122,20 @@ QStringList zrSharedStrings(const ZRZipArchive &aArchive, QString aPart)
         return vStrings;
     auto vDevice = aArchive.zrOpen(aPart);
     QXmlStreamReader vXml(vDevice.get());
+    // No sheet refers to more strings than it has cells, and the table's text counts against the
+    // sheet's, so a table of millions of empty or long strings is refused early.
+    qint64 vChars = 0;
     while (!vXml.atEnd()) {
-        if (vXml.readNext() == QXmlStreamReader::StartElement && vXml.name() == QLatin1StringView("si"))
-            vStrings << zrRunText(vXml);
+        if (vXml.readNext() != QXmlStreamReader::StartElement || vXml.name() != QLatin1StringView("si"))
+            continue;
+        if (vStrings.size() >= ZRSheetLimits::zrMaxCells)
+            throw ZRError(
+                QStringLiteral("the workbook holds more than %1 shared strings").arg(ZRSheetLimits::zrMaxCells));
+        vStrings << zrRunText(vXml);
+        vChars += vStrings.constLast().size();
+        if (vChars > ZRSheetLimits::zrMaxTextChars)
+            throw ZRError(QStringLiteral("the shared strings hold more than %1 characters of text")
+                              .arg(ZRSheetLimits::zrMaxTextChars));
     }
     vDevice->zrCheck();
     zrCheckXml(vXml, aPart);
@@ -188,7 +221,7 @@ ZRSheet ZRSheetFormats::zrReadXlsx(const ZRZipArchive &aArchive, const ZRSheetPr
             if (!vXml.isStartElement())
                 continue;
             if (vXml.name() == QLatin1StringView("v"))
-                vValue = zrCellValue(vType, vXml.readElementText(), vShared);
+                vValue = zrCellValue(vType, zrElementText(vXml), vShared);
             else if (vXml.name() == QLatin1StringView("is"))
                 vValue = zrRunText(vXml);
             else

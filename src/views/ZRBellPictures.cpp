@@ -3,12 +3,13 @@
 #include "common/ZRStationFolder.h"
 #include "engine/calls/ZRCallStatus.h"
 #include "settings/ZRFileError.h"
+#include "views/ZRPictureDecoder.h"
 #include "views/ZRViewReport.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -27,6 +28,20 @@ QHash<QString, ZRLoadedPicture> &zrCache()
 {
     static QHash<QString, ZRLoadedPicture> vCache;
     return vCache;
+}
+
+// Icons are decoded where they are needed, on the GUI thread: only small ones are taken.
+constexpr qint64 cMaxIconPixels = 1024 * 1024;
+constexpr qint64 cMaxIconFileBytes = 16 * 1024 * 1024;
+
+ZRPictureDecoder::ZRDecoded zrDecodeIcon(const QString &aPath, qint64 aSize)
+{
+    if (aSize > cMaxIconFileBytes)
+        return {QImage(), QStringLiteral("The picture is larger than %1 MiB.").arg(cMaxIconFileBytes / (1024 * 1024))};
+    QFile vFile(aPath);
+    if (!vFile.open(QIODevice::ReadOnly))
+        return {QImage(), vFile.errorString()};
+    return ZRPictureDecoder::zrDecode(vFile.readAll(), cMaxIconPixels);
 }
 
 ZRBellPicture zrKindOf(const QString &aFileName)
@@ -89,12 +104,13 @@ QImage zrLoad(const QString &aFileName)
     const QDateTime vModified = vInfo.exists() ? vInfo.lastModified() : QDateTime();
     ZRLoadedPicture &vEntry = zrCache()[vPath];
     if (!vEntry.Read || vEntry.Size != vSize || vEntry.Modified != vModified) {
-        QImageReader vReader(vPath);
-        const QImage vImage = vSize >= 0 ? vReader.read() : QImage();
+        const ZRPictureDecoder::ZRDecoded vDecoded =
+            vSize >= 0 ? zrDecodeIcon(vPath, vSize) : ZRPictureDecoder::ZRDecoded{QImage(), QString()};
+        const QImage vImage = vDecoded.Image;
         const bool vReported = vEntry.Read && vEntry.Image.isNull();
         vEntry = ZRLoadedPicture{true, vModified, vSize, vImage};
         if (vImage.isNull() && !vReported) {
-            const QString vReason = vSize >= 0 ? vReader.errorString() : QStringLiteral("File not found.");
+            const QString vReason = vSize >= 0 ? vDecoded.Error : QStringLiteral("File not found.");
             ZRViewReport::zrReport(QStringLiteral("TBell"), QString(),
                                    ZRFileError(ZRFileError::ZRAccess::zrRead, vPath, vReason).message());
         }

@@ -1,6 +1,7 @@
 #include "views/ZRCallBlockSettings.h"
 
 #include "settings/ZRSettings.h"
+#include "views/ZRPictureDecoder.h"
 #include "views/ZRViewColor.h"
 
 namespace {
@@ -48,6 +49,6 @@ ZRCallBlockSettings ZRCallBlockSettings::zrFrom(const ZRSettings &aSettings)
     v.SecondsCountDownDealingTime = aSettings.GI_SecondsCountDown_DealingTime();
     const ZRLogo &vLogo = aSettings.GO_LOGO();
     if (vLogo.zrIsPicture())
-        v.Logo = QImage::fromData(vLogo.Bytes);
+        v.Logo = ZRPictureDecoder::zrDecode(vLogo.Bytes).Image; // held to the picture limits
     return v;
 }

@@ -2,8 +2,8 @@
 
 #include "views/TBell.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include "views/ZRPictureDecoder.h"
+
 #include <QPainter>
 
 ZRMapPage::ZRMapPage(qint64 aTag, QWidget *aParent)
@@ -13,25 +13,25 @@ ZRMapPage::ZRMapPage(qint64 aTag, QWidget *aParent)
     setObjectName(aTag == 0 ? QStringLiteral("ts_Default") : QStringLiteral("ts_Map") + QString::number(aTag));
 }
 
-bool ZRMapPage::zrSetPictureBytes(const QByteArray &aBytes)
+void ZRMapPage::zrSetPictureBytes(const QByteArray &aBytes)
 {
     FPicture = QImage();
     FScaled = QPixmap();
     update();
-    if (aBytes.isEmpty())
-        return false;
-    QBuffer vBuffer;
-    vBuffer.setData(aBytes);
-    QImageReader vReader(&vBuffer);
-    const QSize vSize = vReader.size();
-    if (vSize.isValid() && (vSize.width() > cMaxSide || vSize.height() > cMaxSide))
-        vReader.setScaledSize(vSize.scaled(cMaxSide, cMaxSide, Qt::KeepAspectRatio));
-    FPicture = vReader.read();
-    if (FPicture.isNull())
-        return false;
-    if (FPicture.width() > cMaxSide || FPicture.height() > cMaxSide)
-        FPicture = FPicture.scaled(cMaxSide, cMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return true;
+    const quint64 vRequest = ++FRequest;
+    FDecoding = !aBytes.isEmpty();
+    if (!FDecoding) {
+        emit zrPictureReady(false);
+        return;
+    }
+    ZRPictureDecoder::zrDecodeLater(aBytes, this, [this, vRequest](const ZRPictureDecoder::ZRDecoded &aDecoded) {
+        if (vRequest != FRequest)
+            return;
+        FDecoding = false;
+        FPicture = aDecoded.Image;
+        update();
+        emit zrPictureReady(!FPicture.isNull());
+    });
 }
 
 void ZRMapPage::mousePressEvent(QMouseEvent *aEvent)
@@ -49,7 +49,8 @@ void ZRMapPage::paintEvent(QPaintEvent *)
         if (FTag != 0) {
             QPainter vPainter(this);
             vPainter.setPen(QColor(110, 110, 110));
-            vPainter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No Map Picture"));
+            vPainter.drawText(rect(), Qt::AlignCenter,
+                              FDecoding ? QStringLiteral("Loading Map Picture") : QStringLiteral("No Map Picture"));
         }
         return;
     }

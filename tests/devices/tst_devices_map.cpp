@@ -91,7 +91,14 @@ struct ZRMapFixture
         vPages->setCurrentIndex(vPages->indexOf(FScreen->zrMapTab()));
         ZRMapTab &vTab = zrTab();
         vTab.zrSetPictureFileChooser([this](QWidget *) { return FChosenFile; });
+        zrSettle();
         return vTab;
+    }
+    // The shown map's picture decodes on a worker: what a person sees once it is there.
+    void zrSettle() const
+    {
+        if (!QTest::qWaitFor([this] { return !zrTab().zrIsDecoding(); }, 20000))
+            qWarning("the map picture was not decoded in time");
     }
     ZRMapTab &zrTab() const { return *FScreen->findChild<ZRMapTab *>(); }
     QTableView *zrGrid(const char *aName) const { return FScreen->findChild<QTableView *>(QLatin1String(aName)); }
@@ -110,6 +117,7 @@ struct ZRMapFixture
         QPushButton *vButton = zrButton(aName);
         QVERIFY2(vButton && vButton->isEnabled(), aName);
         QTest::mouseClick(vButton, Qt::LeftButton);
+        zrSettle();
     }
     // A click on the row of aGrid whose aField is aValue.
     void zrClickRow(const char *aGrid, const QString &aField, const QVariant &aValue, bool aDouble = false) const
@@ -126,6 +134,7 @@ struct ZRMapFixture
         QTest::mouseClick(vGrid->viewport(), Qt::LeftButton, {}, vAt);
         if (aDouble)
             QTest::mouseDClick(vGrid->viewport(), Qt::LeftButton, {}, vAt);
+        zrSettle();
     }
     // An icon of aBell dropped on the picture at aPos.
     void zrDrop(qint64 aBell, const QPoint &aPos) const
@@ -189,6 +198,7 @@ private slots:
     void conflictOfAnotherStationKeepsEdits();
     void notAPictureLeavesMap();
     void largePlanIsStoredAsGiven();
+    void hugePlanIsRefusedFromItsHeader();
     void mapListHoldsWhileBellsCached();
     void buttons_data();
     void buttons();
@@ -332,6 +342,7 @@ void tst_devices_map::saveRaisesEventForMapView()
     const QByteArray vPlan = ZRTestFloorPlan::zrPng(ZRTestFloorPlan::zrPlan(QStringLiteral("East"), 640, 400));
     F->FChosenFile = F->zrPlanFile(QStringLiteral("east.png"), vPlan);
     QTest::mouseClick(F->zrPicture(), Qt::LeftButton, {}, F->zrPicture()->rect().center());
+    F->zrSettle();
     QVERIFY(F->zrPicture()->zrHasPicture());
     F->zrClickRow("dgrd_MapBell", QStringLiteral("BEL_ZRID"), vBell, true);
     F->zrDrop(vBell, QPoint(F->zrPicture()->width() / 2, F->zrPicture()->height() / 4));
@@ -407,10 +418,26 @@ void tst_devices_map::notAPictureLeavesMap()
     F->zrClick("btn_EditMap");
     F->FChosenFile = F->zrPlanFile(QStringLiteral("plan.png"), "this is a floor plan, honestly");
     QTest::mouseClick(F->zrPicture(), Qt::LeftButton, {}, F->zrPicture()->rect().center());
+    F->zrSettle();
     const QString vMessages = F->FNotifier.zrShowingMessages().join('|');
     QVERIFY2(vMessages.contains(F->FChosenFile), qPrintable(vMessages));
     QVERIFY(!F->zrTab().zrMaps().zrHasChanges());
     QCOMPARE(F->zrPicture()->zrPicture(), vShown);
+}
+
+void tst_devices_map::hugePlanIsRefusedFromItsHeader()
+{
+    F->zrAddMap(QStringLiteral("North"), false);
+    F->zrOpen();
+    F->zrClick("btn_EditMap");
+    F->FChosenFile = F->zrPlanFile(QStringLiteral("huge.png"), ZRTestFloorPlan::zrHugePng(30000, 30000));
+    QTest::mouseClick(F->zrPicture(), Qt::LeftButton, {}, F->zrPicture()->rect().center());
+    const QStringList vShown = F->FNotifier.zrShowingMessages();
+    QCOMPARE(vShown.size(), 1);
+    QVERIFY2(vShown.first().contains(QStringLiteral("the picture is 30000 x 30000 pixels, more than 64 megapixels")),
+             qPrintable(vShown.first()));
+    QVERIFY(!F->zrTab().zrIsDecoding());
+    QVERIFY(!F->zrPicture()->zrHasPicture());
 }
 
 void tst_devices_map::largePlanIsStoredAsGiven()
@@ -425,6 +452,7 @@ void tst_devices_map::largePlanIsStoredAsGiven()
     vPlan = QImage();
     F->FChosenFile = F->zrPlanFile(QStringLiteral("campus.png"), vBytes);
     QTest::mouseClick(F->zrPicture(), Qt::LeftButton, {}, F->zrPicture()->rect().center());
+    F->zrSettle();
     QVERIFY2(F->FNotifier.zrShowingMessages().isEmpty(), qPrintable(F->FNotifier.zrShowingMessages().join('|')));
     QVERIFY(F->zrPicture()->zrHasPicture());
     QVERIFY(F->zrPicture()->zrPicture().width() <= 4096);

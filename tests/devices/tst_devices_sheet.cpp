@@ -2,6 +2,7 @@
 #include "ZRSheetFixtures.h"
 
 #include "devices/Tf_Bell.h"
+#include "sheet/ZRGsf.h"
 #include "sheet/ZRSheetReader.h"
 #include "store/ZRDataSet.h"
 
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ZRSheetFixtures;
 
@@ -25,6 +28,8 @@ private slots:
     void importRows_data();
     void importRows();
     void formatsImportAlike();
+    void craftedFileLeavesTheScreenAsItWas_data();
+    void craftedFileLeavesTheScreenAsItWas();
 
 private:
     void zrClick(const char *aName)
@@ -226,6 +231,36 @@ void tst_devices_sheet::formatsImportAlike()
     }
     QCOMPARE(vFirst.size(), 3);
     QCOMPARE(vFirst.at(2), QStringLiteral("123456|D8|25|0|Repeater||X|0"));
+}
+
+void tst_devices_sheet::craftedFileLeavesTheScreenAsItWas_data()
+{
+    QTest::addColumn<QString>("aName");
+    QTest::newRow("ods spaces") << QStringLiteral("ods-spaces.ods");
+    QTest::newRow("xlsx empty strings") << QStringLiteral("xlsx-empty-strings.xlsx");
+    QTest::newRow("xls lying string") << QStringLiteral("xls-short-string.xls");
+}
+
+// Refused with its message; the grid shows the bells again and learning goes on.
+void tst_devices_sheet::craftedFileLeavesTheScreenAsItWas()
+{
+    QFETCH(QString, aName);
+    const QList<ZRCraftedFile> vFiles = zrCraftedFiles(ZRGsf::zrWriteOle2);
+    const auto vCrafted =
+        std::find_if(vFiles.begin(), vFiles.end(), [&](const ZRCraftedFile &aFile) { return aFile.Name == aName; });
+    QVERIFY(vCrafted != vFiles.end());
+    F->zrAddBell({});
+    Tf_Bell &vScreen = F->zrOpenScreen();
+    zrClick("btn_EditBell");
+    const QString vFile = F->FStation.zrFile(aName);
+    vCrafted->Write(vFile);
+    zrImport(vFile);
+    const QStringList vShown = F->FNotifier.zrShowingMessages();
+    QVERIFY(!vShown.isEmpty());
+    QVERIFY2(vShown.last().contains(vCrafted->Cause), qPrintable(vShown.last()));
+    QCOMPARE(zrRows(), QStringList{"1A2B3C|14|1|1|Call|1|X|0"});
+    QCOMPARE(vScreen.findChild<QTableView *>(QStringLiteral("dgrd_Bell"))->model()->rowCount(), 1);
+    QVERIFY(vScreen.zrIsLearning());
 }
 
 QTEST_MAIN(tst_devices_sheet)

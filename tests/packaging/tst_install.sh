@@ -42,7 +42,8 @@ has_files() {
     done
     return $vMissing
 }
-check "layout" has_files usr/bin/station usr/bin/bellsim usr/share/applications/station.desktop \
+check "layout" has_files usr/bin/station usr/bin/bellsim usr/libexec/station/station-xlsread \
+    usr/share/applications/station.desktop \
     usr/share/icons/hicolor/scalable/apps/station.svg usr/share/man/man1/station.1.gz \
     usr/share/man/man1/bellsim.1.gz usr/lib/systemd/system/station-headless.service \
     usr/share/doc/station/copyright usr/share/doc/station/changelog.Debian.gz
@@ -216,7 +217,8 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
         vDeb="$(ls "$work"/pkg/station_*.deb)" || return 1
         dpkg-deb --contents "$vDeb" >"$work/contents" || return 1
         local vMissing=0
-        for f in ./usr/bin/station ./usr/bin/bellsim ./usr/share/applications/station.desktop \
+        for f in ./usr/bin/station ./usr/bin/bellsim ./usr/libexec/station/station-xlsread \
+            ./usr/share/applications/station.desktop \
             ./usr/share/icons/hicolor/scalable/apps/station.svg ./usr/share/man/man1/station.1.gz \
             ./usr/share/man/man1/bellsim.1.gz ./usr/lib/systemd/system/station-headless.service; do
             grep -q " $f\$" "$work/contents" || { echo "not in the package: $f"; vMissing=1; }

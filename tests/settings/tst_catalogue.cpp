@@ -180,6 +180,10 @@ private slots:
         QTest::newRow("repeat 0") << QStringLiteral("CallSoundRepeat") << 0 << 1;
         QTest::newRow("repeat -3") << QStringLiteral("CallSoundRepeat") << -3 << 1;
         QTest::newRow("repeat 4") << QStringLiteral("CallSoundRepeat") << 4 << 4;
+        QTest::newRow("repeat 2e9") << QStringLiteral("CallSoundRepeat") << 2000000000 << 99;
+        QTest::newRow("backup 2e9") << QStringLiteral("DataBackupIntervalMinutes") << 2000000000 << 10080;
+        QTest::newRow("port 2e9") << QStringLiteral("ComPortNumber") << 2000000000 << 256;
+        QTest::newRow("port -1") << QStringLiteral("ComPortNumber") << -1 << 0;
     }
     void clamps()
     {
@@ -213,17 +217,44 @@ private slots:
               [&] { return vSettings.GI_DataBackupIntervalMinutes(); }}},
             {QStringLiteral("CallSoundRepeat"),
              {[&](int v) { vSettings.SetGI_CallSoundRepeat(v); }, [&] { return vSettings.GI_CallSoundRepeat(); }}},
+            {QStringLiteral("ComPortNumber"),
+             {[&](int v) { vSettings.SetGI_ComPortNumber(v); }, [&] { return vSettings.GI_ComPortNumber(); }}},
         };
         const auto &[vSet, vGet] = vSetters.at(ident);
         // Another value first, so that the field never already holds the one under test.
         vSet(value + 1);
         vSet(value);
         QCOMPARE(vGet(), stored);
-        const QString vSection =
-            ident == QLatin1String("DataBackupIntervalMinutes") || ident == QLatin1String("CallSoundRepeat")
-                ? QStringLiteral("Etc")
-                : QStringLiteral("Appearance");
+        const QString vSection = ident == QLatin1String("DataBackupIntervalMinutes") ||
+                                         ident == QLatin1String("CallSoundRepeat") ||
+                                         ident == QLatin1String("ComPortNumber")
+                                     ? QStringLiteral("Etc")
+                                     : QStringLiteral("Appearance");
         QCOMPARE(vStation.zrValue(vSection, ident), QString::number(stored));
+    }
+
+    void everyNumberHasABoundedClamp()
+    {
+        for (const ZRSettingDescriptor &vSetting : zrSettingsCatalogue()) {
+            if (vSetting.Kind != ZRSettingKind::zrInteger && vSetting.Kind != ZRSettingKind::zrFloat)
+                continue;
+            // Far inside the 32-bit range: no number a hand can type makes a queue or a timer huge.
+            QVERIFY2(vSetting.Rule.Min > -1e6 && vSetting.Rule.Max < 1e6, vSetting.Name.data());
+            QVERIFY2(vSetting.Rule.Min <= vSetting.Rule.Max, vSetting.Name.data());
+        }
+    }
+
+    void loaderClampsHandEditedHugeNumbers()
+    {
+        ZRCatalogueStation vStation;
+        vStation.FStation.zrWriteText(QStringLiteral("data/CONFIG.ini"),
+                                      QStringLiteral("[Etc]\nCallSoundRepeat=2000000000\nComPortNumber=99999\n"
+                                                     "[Appearance]\nPercentageBellImageWidth=1e300\n"));
+        vStation.FSettings.LoadSettings();
+        QCOMPARE(vStation.FSettings.GI_CallSoundRepeat(), 99);
+        QCOMPARE(vStation.FSettings.GI_ComPortNumber(), 256);
+        QCOMPARE(vStation.FSettings.GD_BellImageWidth(), 100.0);
+        QCOMPARE(vStation.zrValue(QStringLiteral("Etc"), QStringLiteral("CallSoundRepeat")), QStringLiteral("99"));
     }
 
     void bellImageSizes_data()
@@ -231,6 +262,7 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("stored");
         QTest::newRow("0.5") << 0.5 << 1.0;
+        QTest::newRow("1000") << 1000.0 << 100.0;
         QTest::newRow("0") << 0.0 << 1.0;
         QTest::newRow("2.25") << 2.25 << 2.25;
     }
@@ -527,10 +559,10 @@ private slots:
                              << double(INT_MAX) << int(ZRSettingEffect::zrVisibleLog);
         QTest::newRow("image") << QStringLiteral("GD_BellImageWidth") << int(ZRSettingKind::zrFloat)
                                << QStringLiteral("Appearance/PercentageBellImageWidth") << QVariant(0.06875) << 1.0
-                               << qInf() << int(ZRSettingEffect::zrBellImageSize);
+                               << 100.0 << int(ZRSettingEffect::zrBellImageSize);
         QTest::newRow("backup") << QStringLiteral("GI_DataBackupIntervalMinutes") << int(ZRSettingKind::zrInteger)
-                                << QStringLiteral("Etc/DataBackupIntervalMinutes") << QVariant(180) << 60.0
-                                << double(INT_MAX) << int(ZRSettingEffect::zrDataBackupInterval);
+                                << QStringLiteral("Etc/DataBackupIntervalMinutes") << QVariant(180) << 60.0 << 10080.0
+                                << int(ZRSettingEffect::zrDataBackupInterval);
         QTest::newRow("map view") << QStringLiteral("GS_UseMapView") << int(ZRSettingKind::zrSwitch)
                                   << QStringLiteral("/umv") << QVariant(QStringLiteral("0")) << double(INT_MIN)
                                   << double(INT_MAX) << int(ZRSettingEffect::zrUseMapView);

@@ -185,6 +185,27 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ZRFileError, ZRINI::zrSetString(cEtc, QStringLiteral("Title"), cConfig, QString()));
     }
 
+    void oversizedFileIsRefusedWithItsPath()
+    {
+        ZRTestStation vStation;
+        const QString vPath = vStation.zrFile(QStringLiteral("data/CONFIG.ini"));
+        QFile vFile(vPath);
+        QVERIFY(vFile.open(QIODevice::WriteOnly));
+        vFile.write("[Etc]\nTitle=kept\n");
+        vFile.write(QByteArray(ZRINI::cMaxFileBytes, ';'));
+        vFile.close();
+        try {
+            ZRINI::zrGetString(cEtc, QStringLiteral("Title"), cConfig, QString());
+            QFAIL("no error");
+        } catch (const ZRFileError &vError) {
+            QCOMPARE(vError.path(), vPath);
+            QVERIFY2(vError.message().contains(QStringLiteral("larger than 1024 KiB")), qPrintable(vError.message()));
+        }
+        // A write must not replace the refused file with one that lost its content.
+        QVERIFY_THROWS_EXCEPTION(ZRFileError, ZRINI::zrSetString(cEtc, QStringLiteral("Title"), cConfig, QString()));
+        QCOMPARE(QFileInfo(vPath).size(), qint64(17) + ZRINI::cMaxFileBytes);
+    }
+
     void crashBeforeTheRenameKeepsTheOldFile()
     {
         ZRTestStation vStation;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QtEndian>
 #include <cstring>
 #include <zip.h>
 
@@ -183,5 +184,163 @@ QList<ZRSheetFixtures::ZRZipEntry> ZRSheetFixtures::zrOdsParts(const QString &aT
                         "</office:spreadsheet></office:body></office:document-content>")
              .arg(aTableRows)
              .toUtf8()},
+    };
+}
+
+namespace {
+
+QByteArray zrLittle16(quint16 aValue)
+{
+    QByteArray vBytes(2, '\0');
+    qToLittleEndian(aValue, vBytes.data());
+    return vBytes;
+}
+
+QByteArray zrLittle32(quint32 aValue)
+{
+    QByteArray vBytes(4, '\0');
+    qToLittleEndian(aValue, vBytes.data());
+    return vBytes;
+}
+
+QByteArray zrBof(quint16 aKind)
+{
+    return ZRSheetFixtures::zrBiffRecord(0x0809, zrLittle16(0x0600) + zrLittle16(aKind) + zrLittle16(0x0DBB) +
+                                                     zrLittle16(0x07CC) + zrLittle32(0) + zrLittle32(6));
+}
+
+// DIMENSIONS: rows aFirstRow up to aRowEnd (exclusive), columns 0 up to aColumnEnd.
+QByteArray zrDimensions(quint32 aRowEnd, quint16 aColumnEnd)
+{
+    return ZRSheetFixtures::zrBiffRecord(0x0200, zrLittle32(0) + zrLittle32(aRowEnd) + zrLittle16(0) +
+                                                     zrLittle16(aColumnEnd) + zrLittle16(0));
+}
+
+QByteArray zrLabelSst(quint16 aRow, quint16 aColumn, quint32 aIndex)
+{
+    return ZRSheetFixtures::zrBiffRecord(0x00FD,
+                                         zrLittle16(aRow) + zrLittle16(aColumn) + zrLittle16(15) + zrLittle32(aIndex));
+}
+
+// A shared string table of aUnique strings whose first claims aChars characters.
+QByteArray zrSst(quint32 aUnique, quint16 aChars, const QByteArray &aText)
+{
+    return ZRSheetFixtures::zrBiffRecord(0x00FC, zrLittle32(aUnique) + zrLittle32(aUnique) + zrLittle16(aChars) +
+                                                     QByteArray(1, '\0') + aText);
+}
+
+QString zrRepeated(const QString &aText, int aCount)
+{
+    return aText.repeated(aCount);
+}
+
+QString zrOdsCell(const QString &aParagraphs, int aColumns = 1)
+{
+    return QStringLiteral("<table:table-cell office:value-type=\"string\" table:number-columns-repeated=\"%1\">%2"
+                          "</table:table-cell>")
+        .arg(aColumns)
+        .arg(aParagraphs);
+}
+
+} // namespace
+
+QByteArray ZRSheetFixtures::zrBiffRecord(quint16 aType, const QByteArray &aPayload)
+{
+    return zrLittle16(aType) + zrLittle16(quint16(aPayload.size())) + aPayload;
+}
+
+QByteArray ZRSheetFixtures::zrBiffWorkbook(const QByteArray &aGlobals, const QByteArray &aSheet, qint64 aSheetAt)
+{
+    const QByteArray vName("S");
+    // CODEPAGE: UTF-16, as BIFF8 writes it.
+    const QByteArray vHead = zrBof(0x0005) + zrBiffRecord(0x0042, zrLittle16(1200)) + aGlobals;
+    const QByteArray vEof = zrBiffRecord(0x000A, {});
+    // BOUNDSHEET: the sheet's offset, visible, a worksheet, its name.
+    const qint64 vSheetAt = vHead.size() + 4 + 4 + 2 + 2 + vName.size() + vEof.size();
+    const QByteArray vEntry =
+        zrBiffRecord(0x0085, zrLittle32(quint32(aSheetAt >= 0 ? aSheetAt : vSheetAt)) + QByteArray(2, '\0') +
+                                 QByteArray(1, char(vName.size())) + QByteArray(1, '\0') + vName);
+    QByteArray vStream = vHead + vEntry + vEof + zrBof(0x0010) + aSheet + vEof;
+    // Out of the container's small-stream area, where office programs never put a workbook.
+    if (vStream.size() < 8192)
+        vStream.append(8192 - vStream.size(), '\0');
+    return vStream;
+}
+
+QList<ZRSheetFixtures::ZRCraftedFile> ZRSheetFixtures::zrCraftedFiles(const ZRWriteOle2 &aWriteOle2)
+{
+    const auto vOds = [](const QString &aRows) {
+        return [aRows](const QString &aFileName) { zrWriteZip(aFileName, zrOdsParts(aRows)); };
+    };
+    const auto vXlsx = [](const QString &aSheetData, const QString &aShared) {
+        return [aSheetData, aShared](const QString &aFileName) {
+            zrWriteZip(aFileName, zrXlsxParts(aSheetData, aShared));
+        };
+    };
+    const auto vXls = [aWriteOle2](const QByteArray &aGlobals, const QByteArray &aSheet, qint64 aSheetAt = -1) {
+        return [=](const QString &aFileName) {
+            aWriteOle2(aFileName, QStringLiteral("Workbook"), zrBiffWorkbook(aGlobals, aSheet, aSheetAt));
+        };
+    };
+    const QString vSpaces = zrRepeated(QStringLiteral("<text:s text:c=\"1000\"/>"), 40);
+    const QString vCellLimit = QStringLiteral("a cell holds more than 32767 characters");
+    const QString vSheetText = QStringLiteral("the sheet holds more than 33554432 characters of text");
+    const QString vDamaged = QStringLiteral("the file is damaged");
+    return {
+        // 40 spacing elements of 1000 blanks each in one paragraph.
+        {QStringLiteral("ods-spaces.ods"), vCellLimit,
+         vOds(QStringLiteral("<table:table-row>%1</table:table-row>")
+                  .arg(zrOdsCell(QStringLiteral("<text:p>%1</text:p>").arg(vSpaces))))},
+        // 30 000 blanks in a cell repeated over the sheet's width and down 100 rows.
+        {QStringLiteral("ods-space-flood.ods"), vSheetText,
+         vOds(QStringLiteral("<table:table-row table:number-rows-repeated=\"100\">%1</table:table-row>")
+                  .arg(zrOdsCell(QStringLiteral("<text:p>%1</text:p>")
+                                     .arg(zrRepeated(QStringLiteral("<text:s text:c=\"1000\"/>"), 30)),
+                                 16384)))},
+        // A cell of 40 000 empty paragraphs, each a line of its own.
+        {QStringLiteral("ods-paragraphs.ods"), vCellLimit,
+         vOds(QStringLiteral("<table:table-row>%1</table:table-row>")
+                  .arg(zrOdsCell(zrRepeated(QStringLiteral("<text:p/>"), 40000))))},
+        // Five million and one empty shared strings.
+        {QStringLiteral("xlsx-empty-strings.xlsx"),
+         QStringLiteral("the workbook holds more than 5000000 shared strings"),
+         vXlsx(QStringLiteral("<row><c r=\"A1\" t=\"s\"><v>0</v></c></row>"),
+               zrRepeated(QStringLiteral("<si/>"), 5000001))},
+        // 1100 shared strings of 32 000 characters.
+        {QStringLiteral("xlsx-long-strings.xlsx"),
+         QStringLiteral("the shared strings hold more than 33554432 characters of text"),
+         vXlsx(QStringLiteral("<row><c r=\"A1\" t=\"s\"><v>0</v></c></row>"),
+               zrRepeated(QStringLiteral("<si><t>%1</t></si>").arg(QString(32000, QLatin1Char('x'))), 1100))},
+        // Every cell of a long row refers to one long shared string.
+        {QStringLiteral("xlsx-shared-flood.xlsx"), vSheetText,
+         vXlsx(zrRepeated(
+                   QStringLiteral("<row>%1</row>").arg(zrRepeated(QStringLiteral("<c t=\"s\"><v>0</v></c>"), 1000)), 2),
+               QStringLiteral("<si><t>%1</t></si>").arg(QString(32000, QLatin1Char('x'))))},
+        // An inline string longer than a cell holds.
+        {QStringLiteral("xlsx-long-cell.xlsx"), vCellLimit,
+         vXlsx(QStringLiteral("<row><c r=\"A1\" t=\"inlineStr\"><is><t>%1</t></is></c></row>")
+                   .arg(QString(40000, QLatin1Char('y'))),
+               QString())},
+        // A shared string that claims 65 535 characters and holds three.
+        {QStringLiteral("xls-short-string.xls"), vDamaged,
+         vXls(zrSst(1, 65535, "abc"), zrDimensions(1, 1) + zrLabelSst(0, 0, 0))},
+        // A table that claims two billion strings.
+        {QStringLiteral("xls-string-count.xls"), vDamaged,
+         vXls(zrSst(0x7FFFFFFF, 3, "abc"), zrDimensions(1, 1) + zrLabelSst(0, 0, 1000))},
+        // A sheet that claims 16 million rows of 256 columns.
+        {QStringLiteral("xls-dimensions.xls"), vDamaged, vXls(QByteArray(), zrDimensions(0x00FFFFFF, 256))},
+        // The sheet's entry points past the end of the stream.
+        {QStringLiteral("xls-sheet-offset.xls"), vDamaged, vXls(QByteArray(), zrDimensions(1, 1), 0x7FFFFF00)},
+        // Found by fuzzing from the string-count file above: FreeXL reads 65 535 bytes below a
+        // stack buffer while it opens it (kept as it was found, in crafted/).
+        {QStringLiteral("xls-iconv-underread.xls"), vDamaged,
+         [](const QString &aFileName) {
+             QFile::remove(aFileName);
+             QVERIFY(QFile::copy(QStringLiteral(STATION_SHEET_CRAFTED_DIR "/xls-iconv-underread.xls"), aFileName));
+             QVERIFY(QFile(aFileName).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+         }},
+        // A record that claims more bytes than the stream holds.
+        {QStringLiteral("xls-record-length.xls"), QString(),
+         vXls(QByteArray(), zrDimensions(1, 1) + zrLittle16(0x00FD) + zrLittle16(0xFFFF) + QByteArray(6, '\0'))},
     };
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 // Spreadsheet files for the tests: tables written as Gnumeric XML and turned into every format by
 // ssconvert, zip archives made by hand, and the CSV that ssconvert makes of a file.
 namespace ZRSheetFixtures {
@@ -36,5 +38,24 @@ void zrWriteZipBomb(const QString &aFileName, const QString &aName, qint64 aByte
 QList<ZRZipEntry> zrXlsxParts(const QString &aSheetData, const QString &aSharedStrings = {});
 // The parts of a minimal .ods around a table's rows.
 QList<ZRZipEntry> zrOdsParts(const QString &aTableRows);
+
+// One BIFF record, and a BIFF8 workbook stream of a globals part (aGlobals records between its
+// start and the sheet's entry) and one worksheet of aSheet records; aSheetAt moves the entry's
+// offset (a lie about where the sheet is).
+QByteArray zrBiffRecord(quint16 aType, const QByteArray &aPayload);
+QByteArray zrBiffWorkbook(const QByteArray &aGlobals, const QByteArray &aSheet, qint64 aSheetAt = -1);
+
+// Hostile files, each small on disk: text that grows when it is expanded, tables that lie
+// about their size, BIFF records that lie about their lengths. Write makes the file (an .xls
+// through aWriteOle2, so that these fixtures need no reader); Cause is what the refusal says,
+// empty where the file may also read as a sheet.
+struct ZRCraftedFile
+{
+    QString Name;
+    QString Cause;
+    std::function<void(const QString &aFileName)> Write;
+};
+using ZRWriteOle2 = std::function<void(const QString &aFileName, const QString &aStream, const QByteArray &aBytes)>;
+QList<ZRCraftedFile> zrCraftedFiles(const ZRWriteOle2 &aWriteOle2);
 
 } // namespace ZRSheetFixtures

@@ -4,8 +4,11 @@
 #include "sheet/ZRSheetReader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 using namespace ZRSheetFixtures;
 
@@ -24,6 +27,8 @@ private slots:
     void csvText_data();
     void csvText();
     void progress();
+    void craftedFiles_data();
+    void craftedFiles();
 
 private:
     QString zrPath(const QString &aName) const { return FDir.filePath(aName); }
@@ -78,6 +83,9 @@ void tst_sheet_read::initTestCase()
     }
     QVERIFY(QFile::copy(zrPath(QStringLiteral("table.xlsx")), zrPath(QStringLiteral("xlsx-named.csv"))));
     QVERIFY(QFile::copy(zrPath(QStringLiteral("table.xls")), zrPath(QStringLiteral("xls-named.xlsx"))));
+    // From here on the readers must do with bounded memory (the .xls reader's child with less).
+    const rlimit vMemory{rlim_t(2) << 30, rlim_t(2) << 30};
+    QCOMPARE(setrlimit(RLIMIT_AS, &vMemory), 0);
 }
 
 void tst_sheet_read::formats_data()
@@ -285,6 +293,37 @@ void tst_sheet_read::progress()
     QVERIFY(vSeen.size() > 10);
     QVERIFY(std::is_sorted(vSeen.begin(), vSeen.end()));
     QCOMPARE(vSeen.last(), 100);
+}
+
+void tst_sheet_read::craftedFiles_data()
+{
+    QTest::addColumn<int>("aIndex");
+    QTest::addColumn<QString>("aCause");
+    const QList<ZRCraftedFile> vFiles = zrCraftedFiles(ZRGsf::zrWriteOle2);
+    for (int i = 0; i < vFiles.size(); ++i)
+        QTest::newRow(qPrintable(vFiles.at(i).Name)) << i << vFiles.at(i).Cause;
+}
+
+// Each refused with its cause, in the memory the whole test is held to (initTestCase); an .xls
+// that FreeXL takes as a sheet may come back as one, within the sheet's limits.
+void tst_sheet_read::craftedFiles()
+{
+    QFETCH(int, aIndex);
+    QFETCH(QString, aCause);
+    const ZRCraftedFile vCrafted = zrCraftedFiles(ZRGsf::zrWriteOle2).at(aIndex);
+    const QString vFile = zrPath(vCrafted.Name);
+    vCrafted.Write(vFile);
+    QVERIFY(QFileInfo(vFile).size() < 200 * 1024);
+    try {
+        const ZRSheet vSheet = zrReadSheet(vFile);
+        QVERIFY2(aCause.isEmpty(), "read as a sheet");
+        QVERIFY(vSheet.zrTextChars() <= ZRSheetLimits::zrMaxTextChars);
+    } catch (const ZRError &vError) {
+        QVERIFY2(vError.message().startsWith(QStringLiteral("Cannot read the spreadsheet \"%1\": ").arg(vFile)),
+                 qPrintable(vError.message()));
+        QVERIFY2(vError.message().contains(aCause), qPrintable(vError.message()));
+    }
+    QFile::remove(vFile);
 }
 
 QTEST_GUILESS_MAIN(tst_sheet_read)

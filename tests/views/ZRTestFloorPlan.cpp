@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QtEndian>
 
 namespace ZRTestFloorPlan {
 
@@ -62,6 +63,42 @@ QByteArray zrPng(const QImage &aImage)
     vBuffer.open(QIODevice::WriteOnly);
     aImage.save(&vBuffer, "PNG");
     return vBytes;
+}
+
+namespace {
+
+quint32 zrCrc32(const QByteArray &aBytes)
+{
+    quint32 vCrc = 0xFFFFFFFFu;
+    for (const char vByte : aBytes) {
+        vCrc ^= quint8(vByte);
+        for (int i = 0; i < 8; ++i)
+            vCrc = (vCrc >> 1) ^ (0xEDB88320u & (0u - (vCrc & 1u)));
+    }
+    return ~vCrc;
+}
+
+QByteArray zrChunk(const char *aType, const QByteArray &aData)
+{
+    QByteArray vChunk(4, '\0');
+    qToBigEndian(quint32(aData.size()), vChunk.data());
+    const QByteArray vTyped = QByteArray(aType, 4) + aData;
+    QByteArray vCrc(4, '\0');
+    qToBigEndian(zrCrc32(vTyped), vCrc.data());
+    return vChunk + vTyped + vCrc;
+}
+
+} // namespace
+
+QByteArray zrHugePng(quint32 aWidth, quint32 aHeight)
+{
+    QByteArray vHeader(13, '\0');
+    qToBigEndian(aWidth, vHeader.data());
+    qToBigEndian(aHeight, vHeader.data() + 4);
+    vHeader[8] = 8; // bits per sample, grey, no interlace
+    // One row: filter byte and blanks, stored uncompressed in a zlib stream.
+    const QByteArray vRow = qCompress(QByteArray(1 + int(qMin<quint32>(aWidth, 65536)), '\0')).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + zrChunk("IHDR", vHeader) + zrChunk("IDAT", vRow) + zrChunk("IEND", {});
 }
 
 QPointF zrBed(int aRoom)

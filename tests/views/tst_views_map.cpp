@@ -10,6 +10,7 @@
 #include "views/ZRMapCallArea.h"
 #include "views/ZRMapDisplayStrip.h"
 #include "views/ZRMapPage.h"
+#include "views/ZRPictureDecoder.h"
 
 #include <QFile>
 #include <QLabel>
@@ -149,6 +150,7 @@ private slots:
     void warningFlagFollowsTheIcons();
     void badMapPictures_data();
     void badMapPictures();
+    void hugePictureIsRefusedFromItsHeader();
     void mapDeletedWhileShown();
     void positionOutsideTheMap();
     void iconSizeSettingsPlaceIconsAgain();
@@ -344,6 +346,8 @@ void tst_views_map::badMapPictures_data()
     QImage vHuge(8000, 6250, QImage::Format_RGB32); // 50 megapixels
     vHuge.fill(QColor(240, 240, 230));
     QTest::newRow("50 megapixels") << ZRTestFloorPlan::zrPng(vHuge) << true;
+    // Refused from its header before anything is decoded.
+    QTest::newRow("30000 x 30000 header") << ZRTestFloorPlan::zrHugePng(30000, 30000) << false;
 }
 
 void tst_views_map::badMapPictures()
@@ -357,10 +361,24 @@ void tst_views_map::badMapPictures()
     QCOMPARE(vF.FArea->olMapImage().size(), 1);
     QCOMPARE(vF.zrActiveTab(), QStringLiteral("North Wing"));
     auto *vPage = static_cast<ZRMapPage *>(vF.FArea->zrMapPages()->currentWidget());
+    QTRY_VERIFY(!vPage->zrIsDecoding());
     QCOMPARE(vPage->zrHasPicture(), shown);
-    QVERIFY(vPage->zrPictureSize().width() <= ZRMapPage::cMaxSide);
-    QVERIFY(vPage->zrPictureSize().height() <= ZRMapPage::cMaxSide);
+    QVERIFY(vPage->zrPictureSize().width() <= ZRPictureDecoder::cMaxSide);
+    QVERIFY(vPage->zrPictureSize().height() <= ZRPictureDecoder::cMaxSide);
     QVERIFY(vF.FArea->olMapImage().first()->isVisible());
+}
+
+void tst_views_map::hugePictureIsRefusedFromItsHeader()
+{
+    const QByteArray vPng = ZRTestFloorPlan::zrHugePng(30000, 30000);
+    QCOMPARE(vPng.size() < 70000, true);
+    QCOMPARE(ZRPictureDecoder::zrCheckHeader(vPng), QStringLiteral("the picture is 30000 x 30000 pixels, more than 64 "
+                                                                   "megapixels"));
+    const ZRPictureDecoder::ZRDecoded vDecoded = ZRPictureDecoder::zrDecode(vPng);
+    QVERIFY(vDecoded.Image.isNull());
+    QCOMPARE(vDecoded.Error, ZRPictureDecoder::zrCheckHeader(vPng));
+    // Within the limit the same kind of file is decoded, reduced to the longest side kept.
+    QCOMPARE(ZRPictureDecoder::zrCheckHeader(ZRTestFloorPlan::zrHugePng(8000, 6000)), QString());
 }
 
 void tst_views_map::mapDeletedWhileShown()
