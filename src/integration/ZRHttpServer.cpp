@@ -4,6 +4,7 @@
 #include "common/ZRTextLog.h"
 #include "engine/ZRBellSink.h"
 #include "integration/ZRHttpConnections.h"
+#include "integration/ZRHttpSiteGuard.h"
 #include "integration/ZRWebModuleCommon.h"
 #include "settings/ZRInstallationSettings.h"
 
@@ -19,6 +20,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,13 @@ const QString cTrace = QStringLiteral("LOG");
 thread_local ZRWebModuleCommon *tModule = nullptr;
 // The connection of the request the thread serves now.
 thread_local ZRHttpStream *tServing = nullptr;
+
+std::optional<QByteArray> requestHeader(const httplib::Request &aRequest, const char *aName)
+{
+    if (!aRequest.has_header(aName))
+        return std::nullopt;
+    return QByteArray::fromStdString(aRequest.get_header_value(aName));
+}
 
 void setAnswer(httplib::Response &aResponse, const ZRWebResponse &aAnswer)
 {
@@ -128,6 +137,7 @@ public:
     // aSetup outlives the server.
     ZRGatedServer(const ZRHttpLimits &aLimits, int aThreads, const ZRWebModuleSetup &aSetup)
         : FLimits(aLimits)
+        , FSiteGuard(aSetup.DeviceAddresses)
         , FWorkers(aThreads, aSetup)
         , FGate(
               aLimits, aSetup.Refusals.get(),
@@ -142,6 +152,19 @@ public:
         new_task_queue = [] { return new ZRAcceptToGate; };
         set_keep_alive_max_count(size_t(aLimits.RequestsPerConnection));
         set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(aLimits.IdleTimeout).count());
+        set_pre_routing_handler([this, &aSetup](const httplib::Request &aRequest, httplib::Response &aResponse) {
+            const auto vRefusal =
+                FSiteGuard.zrJudge(QByteArray::fromStdString(aRequest.method), requestHeader(aRequest, "Origin"),
+                                   requestHeader(aRequest, "Sec-Fetch-Site"), requestHeader(aRequest, "Content-Type"));
+            if (!vRefusal)
+                return HandlerResponse::Unhandled;
+            const QString vAddress = QString::fromStdString(aRequest.remote_addr);
+            aSetup.Refusals->zrAppend(cTrace, vAddress + QStringLiteral(" site %1").arg(vRefusal->Status),
+                                      QStringLiteral("HTTP server: %1 from %2")
+                                          .arg(QString(vRefusal->Text).section(QLatin1Char('\r'), -1), vAddress));
+            setAnswer(aResponse, ZRWebModuleCommon::zrFailure(vRefusal->Text, vRefusal->Status));
+            return HandlerResponse::Handled;
+        });
         set_post_routing_handler([](const httplib::Request &, httplib::Response &aResponse) {
             if (!tServing)
                 return;
@@ -188,6 +211,7 @@ private:
     }
 
     const ZRHttpLimits FLimits;
+    const ZRHttpSiteGuard FSiteGuard;
     ZRHttpWorkers FWorkers;
     ZRHttpGate FGate;
 };
