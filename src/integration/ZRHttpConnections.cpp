@@ -7,6 +7,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -404,6 +406,10 @@ bool ZRHttpGate::zrRead(ZRHttpConnection &aConnection)
                 aConnection.Deadline = ZRHttpClock::now() + FLimits.HeaderDeadline;
             }
             aConnection.Buffer.append(vChunk, size_t(vRead));
+            // A device that holds its body back until its headers are acknowledged would wait for
+            // the delayed acknowledgement otherwise, 40 ms a press.
+            const int vOn = 1;
+            ::setsockopt(aConnection.Socket, IPPROTO_TCP, TCP_QUICKACK, &vOn, sizeof vOn);
             // Enough to judge the request; the rest stays in the socket for the server.
             if (aConnection.zrBuffered() > FLimits.HeaderBytes + 4 + FLimits.BodyBytes)
                 return true;
