@@ -7,16 +7,24 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
 const QString cTrace = QStringLiteral("LOG");
+// How long a refused connection is read on before it closes.
+constexpr std::chrono::milliseconds cLinger{1000};
+// What a refused connection may have read of it in one round of the gate.
+constexpr std::size_t cLingerBytes = 64 * 1024;
 
 void zrAddressOf(int aSocket, bool aPeer, std::string &aAddress, int &aPort)
 {
@@ -40,25 +48,100 @@ int zrMillisecondsTo(ZRHttpClock::time_point aDeadline)
     return int(std::clamp<long long>(vLeft, 0, 60 * 60 * 1000));
 }
 
-// The value of a header in a header block, '' when absent; names ignore case.
-std::string zrHeader(const std::string &aHeaders, const char *aName)
+bool sameText(std::string_view aText, std::string_view aOther)
 {
-    const std::size_t vNameLength = std::strlen(aName);
-    std::size_t vLine = aHeaders.find("\r\n");
-    while (vLine != std::string::npos && vLine + 2 < aHeaders.size()) {
-        const std::size_t vStart = vLine + 2;
-        vLine = aHeaders.find("\r\n", vStart);
-        const std::string_view vText(aHeaders.data() + vStart,
-                                     (vLine == std::string::npos ? aHeaders.size() : vLine) - vStart);
-        if (vText.size() > vNameLength && vText[vNameLength] == ':' &&
-            ::strncasecmp(vText.data(), aName, vNameLength) == 0) {
-            std::string_view vValue = vText.substr(vNameLength + 1);
-            while (!vValue.empty() && (vValue.front() == ' ' || vValue.front() == '\t'))
-                vValue.remove_prefix(1);
-            return std::string(vValue);
+    return aText.size() == aOther.size() && ::strncasecmp(aText.data(), aOther.data(), aText.size()) == 0;
+}
+
+std::string_view trimmed(std::string_view aText)
+{
+    while (!aText.empty() && (aText.front() == ' ' || aText.front() == '\t'))
+        aText.remove_prefix(1);
+    while (!aText.empty() && (aText.back() == ' ' || aText.back() == '\t'))
+        aText.remove_suffix(1);
+    return aText;
+}
+
+// How a request head frames its body, as far as the gate needs to know.
+struct ZRHead
+{
+    std::string Refusal; // the status line of the refusal; '' when the request can be framed
+    std::string Why;
+    bool TooLarge = false;
+    std::size_t Length = 0; // of the body
+    bool Continue = false;  // the peer waits for "100 Continue" before it sends the body
+};
+
+ZRHead refused(const char *aStatus, const char *aWhy)
+{
+    ZRHead vHead;
+    vHead.Refusal = aStatus;
+    vHead.Why = aWhy;
+    return vHead;
+}
+
+// aHead: the request line and headers without the blank line. Whatever two parsers could read
+// differently (a bare CR or LF, a folded line, a blank before the colon, Content-Length twice or
+// beside Transfer-Encoding) is refused: the server library reads the same bytes again, and a
+// second request must never hide in the first.
+ZRHead readHead(std::string_view aHead, std::size_t aBodyBytes)
+{
+    constexpr const char *cBad = "400 Bad Request";
+    constexpr const char *cNoLength = "411 Length Required";
+    for (std::size_t i = 0; i < aHead.size(); ++i) {
+        const auto vByte = static_cast<unsigned char>(aHead[i]);
+        const bool vBare = vByte == '\r'   ? i + 1 >= aHead.size() || aHead[i + 1] != '\n'
+                           : vByte == '\n' ? i == 0 || aHead[i - 1] != '\r'
+                                           : (vByte < 0x20 && vByte != '\t') || vByte == 0x7f;
+        if (vBare)
+            return refused(cBad, "malformed request head");
+    }
+    std::size_t vLineEnd = aHead.find("\r\n");
+    const std::string_view vRequestLine = aHead.substr(0, vLineEnd);
+    const std::string_view vMethod = vRequestLine.substr(0, vRequestLine.find(' '));
+    ZRHead vHead;
+    bool vHasLength = false;
+    bool vEncoded = false;
+    while (vLineEnd != std::string_view::npos) {
+        const std::size_t vStart = vLineEnd + 2;
+        vLineEnd = aHead.find("\r\n", vStart);
+        const std::string_view vLine =
+            aHead.substr(vStart, vLineEnd == std::string_view::npos ? std::string_view::npos : vLineEnd - vStart);
+        const std::size_t vColon = vLine.find(':');
+        const std::string_view vName = vLine.substr(0, vColon);
+        if (vColon == std::string_view::npos || vName.empty() || vName.find_first_of(" \t") != std::string_view::npos)
+            return refused(cBad, "malformed request head");
+        const std::string_view vValue = trimmed(vLine.substr(vColon + 1));
+        if (sameText(vName, "Content-Length")) {
+            if (vHasLength)
+                return refused(cBad, "Content-Length twice");
+            if (vValue.empty() || vValue.size() > 18 ||
+                vValue.find_first_not_of("0123456789") != std::string_view::npos)
+                return refused(cBad, "invalid Content-Length");
+            vHasLength = true;
+            vHead.Length = std::size_t(std::stoull(std::string(vValue)));
+        } else if (sameText(vName, "Transfer-Encoding")) {
+            vEncoded = true;
+        } else if (sameText(vName, "Expect")) {
+            if (!sameText(vValue, "100-continue"))
+                return refused("417 Expectation Failed", "unknown expectation");
+            vHead.Continue = true;
         }
     }
-    return std::string();
+    // A chunked body could only be read by a request thread, as slowly as the peer likes.
+    if (vEncoded)
+        return vHasLength ? refused(cBad, "Content-Length with Transfer-Encoding")
+                          : refused(cNoLength, "body without Content-Length");
+    // The library reads these bodies to the end of the connection when no length is given, and
+    // no other method's body at all.
+    const bool vTakesBody = vMethod == "POST" || vMethod == "PUT" || vMethod == "PATCH" || vMethod == "DELETE";
+    if (!vHasLength && vTakesBody && vMethod != "DELETE")
+        return refused(cNoLength, "body without Content-Length");
+    if (vHead.Length > 0 && !vTakesBody)
+        return refused(cBad, "body on a request that takes none");
+    vHead.TooLarge = vHead.Length > aBodyBytes;
+    vHead.Continue = vHead.Continue && vHead.Length > 0;
+    return vHead;
 }
 
 } // namespace
@@ -82,8 +165,14 @@ void ZRHttpConnection::zrCompact()
 ZRHttpStream::ZRHttpStream(ZRHttpConnection &aConnection, const ZRHttpLimits &aLimits)
     : FConnection(aConnection)
     , FLimits(aLimits)
-    , FReadDeadline(ZRHttpClock::now() + aLimits.BodyDeadline)
+    , FLastAccepted(ZRHttpClock::now())
 {
+}
+
+void ZRHttpStream::zrStreaming()
+{
+    const int vBytes = FLimits.StreamSendBuffer;
+    ::setsockopt(FConnection.Socket, SOL_SOCKET, SO_SNDBUF, &vBytes, sizeof vBytes);
 }
 
 bool ZRHttpStream::zrWait(short aEvents, ZRHttpClock::time_point aDeadline) const
@@ -100,48 +189,47 @@ bool ZRHttpStream::zrWait(short aEvents, ZRHttpClock::time_point aDeadline) cons
 
 bool ZRHttpStream::is_readable() const
 {
-    return FConnection.zrBuffered() > 0 || zrWait(POLLIN, FReadDeadline);
+    return FConnection.zrBuffered() > 0;
 }
 
 bool ZRHttpStream::is_writable() const
 {
-    return zrWait(POLLOUT, ZRHttpClock::now() + FLimits.WriteDeadline);
+    return zrWait(POLLOUT, zrWriteDeadline());
 }
 
 ssize_t ZRHttpStream::read(char *aData, size_t aSize)
 {
-    if (const std::size_t vBuffered = FConnection.zrBuffered(); vBuffered > 0) {
-        const std::size_t vCount = std::min(vBuffered, aSize);
-        std::memcpy(aData, FConnection.Buffer.data() + FConnection.Offset, vCount);
-        FConnection.Offset += vCount;
-        return ssize_t(vCount);
-    }
-    for (;;) {
-        const ssize_t vRead = ::recv(FConnection.Socket, aData, aSize, 0);
-        if (vRead > 0)
-            return vRead;
-        if (vRead < 0 && errno == EINTR)
-            continue;
-        if (vRead < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && zrWait(POLLIN, FReadDeadline))
-            continue;
+    // The gate handed the request over whole: the library never needs the socket to read, and a
+    // request thread never waits for a peer that sends slowly.
+    const std::size_t vBuffered = FConnection.zrBuffered();
+    if (vBuffered == 0) {
         FBroken = true;
         return -1;
     }
+    const std::size_t vCount = std::min(vBuffered, aSize);
+    std::memcpy(aData, FConnection.Buffer.data() + FConnection.Offset, vCount);
+    FConnection.Offset += vCount;
+    return ssize_t(vCount);
 }
 
 ssize_t ZRHttpStream::write(const char *aData, size_t aSize)
 {
-    const ZRHttpClock::time_point vDeadline = ZRHttpClock::now() + FLimits.WriteDeadline;
+    // The gate asked for the body already; the library's own interim answer would be a second.
+    if (FConnection.ContinueSent && std::string_view(aData, aSize) == ZRHttpConnection::cContinue) {
+        FConnection.ContinueSent = false;
+        return ssize_t(aSize);
+    }
     size_t vDone = 0;
     while (vDone < aSize) {
         const ssize_t vSent = ::send(FConnection.Socket, aData + vDone, aSize - vDone, MSG_NOSIGNAL);
         if (vSent > 0) {
             vDone += size_t(vSent);
+            FLastAccepted = ZRHttpClock::now();
             continue;
         }
         if (vSent < 0 && errno == EINTR)
             continue;
-        if (vSent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && zrWait(POLLOUT, vDeadline))
+        if (vSent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && zrWait(POLLOUT, zrWriteDeadline()))
             continue;
         FBroken = true;
         return -1;
@@ -163,10 +251,13 @@ void ZRHttpStream::get_local_ip_and_port(std::string &aIp, int &aPort) const
 
 // Gate --------------------------------------------------------------------------------------
 
-ZRHttpGate::ZRHttpGate(const ZRHttpLimits &aLimits, ZRLogThrottle *aRefusals, ZRReady aReady)
+ZRHttpGate::ZRHttpGate(const ZRHttpLimits &aLimits, ZRLogThrottle *aRefusals, ZRReady aReady, ZRIsDevice aIsDevice,
+                       ZRHttpAnswer aTooLarge)
     : FLimits(aLimits)
     , FRefusals(aRefusals)
     , FReady(std::move(aReady))
+    , FIsDevice(std::move(aIsDevice))
+    , FTooLarge(std::move(aTooLarge))
 {
     if (::pipe2(FWake, O_NONBLOCK | O_CLOEXEC) != 0)
         FWake[0] = FWake[1] = -1;
@@ -202,10 +293,11 @@ void ZRHttpGate::zrAdmit(int aSocket)
     ::fcntl(aSocket, F_SETFL, ::fcntl(aSocket, F_GETFL) | O_NONBLOCK);
     vConnection->Waiting = true;
     vConnection->Deadline = ZRHttpClock::now() + FLimits.HeaderDeadline;
+    const bool vDevice = FIsDevice && FIsDevice(vConnection->Address);
     {
         std::lock_guard vLock(FLock);
         int &vFromAddress = FPerAddress[vConnection->Address];
-        const bool vFull = FOpen >= FLimits.Connections;
+        const bool vFull = FOpen >= FLimits.Connections - (vDevice ? 0 : FLimits.ConnectionsReserved);
         if (!FStopping && !vFull && vFromAddress < FLimits.ConnectionsPerAddress) {
             ++vFromAddress;
             ++FOpen;
@@ -226,6 +318,8 @@ void ZRHttpGate::zrKeep(std::shared_ptr<ZRHttpConnection> aConnection)
 {
     aConnection->zrCompact();
     aConnection->HeadersDone = false;
+    aConnection->RequestEnd = 0;
+    aConnection->ContinueSent = false;
     // What the peer sent behind its last request is the next one, already begun.
     aConnection->Waiting = aConnection->zrBuffered() > 0;
     aConnection->Deadline = ZRHttpClock::now() + (aConnection->Waiting ? FLimits.HeaderDeadline : FLimits.IdleTimeout);
@@ -266,32 +360,58 @@ void ZRHttpGate::zrStop()
         FThread.join();
 }
 
-void ZRHttpGate::zrRefuse(ZRHttpConnection &aConnection, const char *aStatus, const std::string &aWhy)
+void ZRHttpGate::zrRefuse(ZRHttpConnection &aConnection, const std::string &aStatus, const std::string &aWhy,
+                          const std::string &aContentType, const std::string &aBody)
 {
     if (FRefusals)
-        FRefusals->zrAppend(cTrace, QString::fromStdString(aConnection.Address) + QStringLiteral(" ") + aStatus,
-                            QStringLiteral("HTTP server: %1 from %2")
-                                .arg(QString::fromStdString(aWhy), QString::fromStdString(aConnection.Address)));
-    const std::string vAnswer =
-        std::string("HTTP/1.1 ") + aStatus + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+        FRefusals->zrAppend(
+            cTrace, QString::fromStdString(aConnection.Address) + QStringLiteral(" ") + QString::fromStdString(aStatus),
+            QStringLiteral("HTTP server: %1 from %2")
+                .arg(QString::fromStdString(aWhy), QString::fromStdString(aConnection.Address)));
+    std::string vAnswer = "HTTP/1.1 " + aStatus + "\r\nConnection: close\r\n";
+    if (!aContentType.empty())
+        vAnswer += "Content-Type: " + aContentType + "\r\n";
+    vAnswer += "Content-Length: " + std::to_string(aBody.size()) + "\r\n\r\n" + aBody;
     // Best effort and never waited for: the peer may not read at all.
     [[maybe_unused]] const ssize_t vSent =
         ::send(aConnection.Socket, vAnswer.data(), vAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
+void ZRHttpGate::zrLinger(ZRHttpConnection &aConnection) const
+{
+    // A refused peer may still be sending: closing with its bytes unread would reset the
+    // connection and could take the answer with it. The gate stops sending and reads on a moment.
+    ::shutdown(aConnection.Socket, SHUT_WR);
+    aConnection.Closing = true;
+    aConnection.Buffer.clear();
+    aConnection.Offset = 0;
+    aConnection.Deadline = ZRHttpClock::now() + cLinger;
+}
+
 bool ZRHttpGate::zrRead(ZRHttpConnection &aConnection)
 {
     char vChunk[16 * 1024];
+    std::size_t vDiscarded = 0;
     for (;;) {
         const ssize_t vRead = ::recv(aConnection.Socket, vChunk, sizeof vChunk, 0);
+        if (vRead > 0 && aConnection.Closing) {
+            vDiscarded += std::size_t(vRead);
+            if (vDiscarded > cLingerBytes)
+                return true;
+            continue;
+        }
         if (vRead > 0) {
             if (!aConnection.Waiting) {
                 aConnection.Waiting = true;
                 aConnection.Deadline = ZRHttpClock::now() + FLimits.HeaderDeadline;
             }
             aConnection.Buffer.append(vChunk, size_t(vRead));
+            // A device that holds its body back until its headers are acknowledged would wait for
+            // the delayed acknowledgement otherwise, 40 ms a press.
+            const int vOn = 1;
+            ::setsockopt(aConnection.Socket, IPPROTO_TCP, TCP_QUICKACK, &vOn, sizeof vOn);
             // Enough to judge the request; the rest stays in the socket for the server.
-            if (aConnection.zrBuffered() > FLimits.HeaderBytes + FLimits.BodyBytes)
+            if (aConnection.zrBuffered() > FLimits.HeaderBytes + 4 + FLimits.BodyBytes)
                 return true;
             continue;
         }
@@ -305,39 +425,37 @@ bool ZRHttpGate::zrIsReady(ZRHttpConnection &aConnection, bool &aRefused)
 {
     aRefused = false;
     const std::string_view vWaiting(aConnection.Buffer.data() + aConnection.Offset, aConnection.zrBuffered());
-    const std::size_t vEnd = vWaiting.find("\r\n\r\n");
-    if (vEnd == std::string_view::npos) {
-        if (vWaiting.size() > FLimits.HeaderBytes) {
+    if (!aConnection.HeadersDone) {
+        const std::size_t vEnd = vWaiting.find("\r\n\r\n");
+        if (vEnd == std::string_view::npos ? vWaiting.size() > FLimits.HeaderBytes : vEnd > FLimits.HeaderBytes) {
             zrRefuse(aConnection, "431 Request Header Fields Too Large", "request headers too large");
             aRefused = true;
+            return false;
         }
-        return false;
-    }
-    if (vEnd > FLimits.HeaderBytes) {
-        zrRefuse(aConnection, "431 Request Header Fields Too Large", "request headers too large");
-        aRefused = true;
-        return false;
-    }
-    const std::string vHeaders(vWaiting.substr(0, vEnd + 2));
-    // A chunked body, or one the peer sends only after "100 Continue", is read by the request
-    // thread under the body deadline; so is a body too large to wait for.
-    if (!zrHeader(vHeaders, "Transfer-Encoding").empty() || !zrHeader(vHeaders, "Expect").empty())
-        return true;
-    const std::string vLength = zrHeader(vHeaders, "Content-Length");
-    if (vLength.empty())
-        return true;
-    char *vStop = nullptr;
-    const unsigned long long vBody = std::strtoull(vLength.c_str(), &vStop, 10);
-    if (vStop == vLength.c_str() || vBody > FLimits.BodyBytes)
-        return true;
-    if (vWaiting.size() - (vEnd + 4) >= vBody)
-        return true;
-    // Headers done: the body has a deadline of its own.
-    if (!aConnection.HeadersDone) {
+        if (vEnd == std::string_view::npos)
+            return false;
+        const ZRHead vHead = readHead(vWaiting.substr(0, vEnd), FLimits.BodyBytes);
+        if (!vHead.Refusal.empty() || vHead.TooLarge) {
+            if (vHead.TooLarge)
+                zrRefuse(aConnection, FTooLarge.Status, "request body too large", FTooLarge.ContentType,
+                         FTooLarge.Body);
+            else
+                zrRefuse(aConnection, vHead.Refusal, vHead.Why);
+            aRefused = true;
+            return false;
+        }
+        // Headers done: the body has a deadline of its own.
         aConnection.HeadersDone = true;
+        aConnection.RequestEnd = vEnd + 4 + vHead.Length;
         aConnection.Deadline = ZRHttpClock::now() + FLimits.BodyDeadline;
+        if (vHead.Continue && vWaiting.size() < aConnection.RequestEnd) {
+            // Best effort, as every answer of the gate: a fresh connection's buffer has room.
+            aConnection.ContinueSent =
+                ::send(aConnection.Socket, ZRHttpConnection::cContinue.data(), ZRHttpConnection::cContinue.size(),
+                       MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(ZRHttpConnection::cContinue.size());
+        }
     }
-    return false;
+    return vWaiting.size() >= aConnection.RequestEnd;
 }
 
 void ZRHttpGate::zrRun()
@@ -360,13 +478,18 @@ void ZRHttpGate::zrRun()
         vStill.reserve(vWaiting.size());
         for (auto &vConnection : vWaiting) {
             bool vRefused = false;
-            if (vConnection->zrBuffered() > 0 && zrIsReady(*vConnection, vRefused)) {
+            if (!vConnection->Closing && vConnection->zrBuffered() > 0 && zrIsReady(*vConnection, vRefused)) {
                 FReady(std::move(vConnection));
                 continue;
             }
-            if (!vRefused && vConnection->Deadline <= vNow && vConnection->Waiting && !vConnection->HungUp)
+            if (!vRefused && !vConnection->Closing && vConnection->Deadline <= vNow && vConnection->Waiting &&
+                !vConnection->HungUp) {
                 zrRefuse(*vConnection, "408 Request Timeout", "request not complete in time");
-            if (vRefused || vConnection->Deadline <= vNow) {
+                vRefused = true;
+            }
+            if (vRefused && !vConnection->HungUp)
+                zrLinger(*vConnection);
+            else if (vRefused || vConnection->Deadline <= vNow) {
                 zrRelease(vConnection);
                 vConnection.reset(); // closes it now, not after the next poll
                 continue;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,9 @@ using ZRHttpClock = std::chrono::steady_clock;
 // One accepted connection: its socket, its peer, and what was read of it ahead of the server.
 struct ZRHttpConnection
 {
+    // The interim answer that asks a peer waiting on "Expect: 100-continue" for its body.
+    static constexpr std::string_view cContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
     ~ZRHttpConnection();
 
     int Socket = -1;
@@ -29,11 +33,14 @@ struct ZRHttpConnection
     int Port = 0;
     std::string LocalAddress;
     int LocalPort = 0;
-    std::string Buffer;       // read, not yet given to the server from Offset on
-    std::size_t Offset = 0;   // the server reads the buffer one byte at a time: no erasing in front
-    bool Waiting = false;     // a request has begun (or the connection is new)
-    bool HeadersDone = false; // the waiting request's body is on its way
-    bool HungUp = false;      // the peer closed its side
+    std::string Buffer;         // read, not yet given to the server from Offset on
+    std::size_t Offset = 0;     // the server reads the buffer one byte at a time: no erasing in front
+    bool Waiting = false;       // a request has begun (or the connection is new)
+    bool HeadersDone = false;   // the waiting request's body is on its way
+    std::size_t RequestEnd = 0; // once HeadersDone: where the waiting request ends, from Offset
+    bool ContinueSent = false;  // the gate told the peer to send its body
+    bool HungUp = false;        // the peer closed its side
+    bool Closing = false;       // refused: the gate reads on for a moment, then closes
     ZRHttpClock::time_point Deadline;
     int Served = 0;
 
@@ -41,9 +48,9 @@ struct ZRHttpConnection
     void zrCompact();
 };
 
-// A request's view of its connection for the server library: the buffered bytes first, then the
-// socket, each read and write bounded by a deadline, so no request thread waits on a peer for
-// longer than the limits allow.
+// A request's view of its connection for the server library: reads come from what the gate
+// buffered, the whole request; writes go to the socket and give up once the peer took no byte for
+// WriteDeadline, so no request thread waits on a peer for longer than the limits allow.
 class ZRHttpStream : public httplib::Stream
 {
 public:
@@ -59,28 +66,50 @@ public:
 
     // A read or a write ran out of time or failed: the connection cannot be kept.
     bool zrBroken() const { return FBroken; }
+    // The connection ends with this answer (a refusal: what follows it is not a request).
+    void zrEndAfterAnswer() { FEnds = true; }
+    bool zrEnds() const { return FEnds || FBroken; }
+    // A streamed answer: a small send buffer, so a stalled reader shows within the write deadline.
+    void zrStreaming();
 
 private:
     bool zrWait(short aEvents, ZRHttpClock::time_point aDeadline) const;
+    ZRHttpClock::time_point zrWriteDeadline() const { return FLastAccepted + FLimits.WriteDeadline; }
 
     ZRHttpConnection &FConnection;
     const ZRHttpLimits &FLimits;
-    ZRHttpClock::time_point FReadDeadline;
+    ZRHttpClock::time_point FLastAccepted;
     bool FBroken = false;
+    bool FEnds = false;
+};
+
+// An answer the gate sends itself: the status ("413 Payload Too Large"), content type and body.
+struct ZRHttpAnswer
+{
+    std::string Status;
+    std::string ContentType;
+    std::string Body;
 };
 
 // Holds the connections that wait for a request, on one thread of its own, and hands a
-// connection to the request threads only once its request line, headers and (up to BodyBytes)
-// body have arrived: a peer that sends slowly or not at all costs a socket, never a request
-// thread. Refuses connections beyond the per-address and total caps, answers 408 to requests
-// that miss their deadline, closes idle kept connections, and logs refusals rate-limited.
+// connection to the request threads only once its request line, headers and whole body have
+// arrived: a peer that sends slowly or not at all costs a socket, never a request thread.
+// Refuses, and closes, what it cannot frame alone: a body without Content-Length (chunked ones
+// included), Content-Length twice or beside Transfer-Encoding, a malformed header block, a body
+// over BodyBytes. Refuses connections beyond the per-address and total caps (keeping
+// ConnectionsReserved of them for the device addresses), answers 408 to requests that miss their
+// deadline, closes idle kept connections, and logs refusals rate-limited.
 class ZRHttpGate
 {
 public:
     using ZRReady = std::function<void(std::shared_ptr<ZRHttpConnection>)>;
+    using ZRIsDevice = std::function<bool(const std::string &aAddress)>;
 
-    // aReady runs on the gate's thread; aRefusals is not owned.
-    ZRHttpGate(const ZRHttpLimits &aLimits, ZRLogThrottle *aRefusals, ZRReady aReady);
+    // aReady runs on the gate's thread, aIsDevice on the accepting one; aRefusals is not owned.
+    // aTooLarge answers a body over BodyBytes: the routes' own answer, so a device cannot tell who
+    // refused.
+    ZRHttpGate(const ZRHttpLimits &aLimits, ZRLogThrottle *aRefusals, ZRReady aReady, ZRIsDevice aIsDevice = {},
+               ZRHttpAnswer aTooLarge = {"413 Payload Too Large", {}, {}});
     ~ZRHttpGate();
     ZRHttpGate(const ZRHttpGate &) = delete;
     ZRHttpGate &operator=(const ZRHttpGate &) = delete;
@@ -103,12 +132,16 @@ private:
     bool zrRead(ZRHttpConnection &aConnection);
     // True when the request waiting on aConnection is whole enough for a request thread.
     bool zrIsReady(ZRHttpConnection &aConnection, bool &aRefused);
-    void zrRefuse(ZRHttpConnection &aConnection, const char *aStatus, const std::string &aWhy);
+    void zrRefuse(ZRHttpConnection &aConnection, const std::string &aStatus, const std::string &aWhy,
+                  const std::string &aContentType = std::string(), const std::string &aBody = std::string());
+    void zrLinger(ZRHttpConnection &aConnection) const;
     void zrForget(const ZRHttpConnection &aConnection);
 
     const ZRHttpLimits FLimits;
     ZRLogThrottle *FRefusals;
     ZRReady FReady;
+    ZRIsDevice FIsDevice;
+    ZRHttpAnswer FTooLarge;
     int FWake[2] = {-1, -1};
 
     mutable std::mutex FLock;

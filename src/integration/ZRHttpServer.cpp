@@ -4,6 +4,7 @@
 #include "common/ZRTextLog.h"
 #include "engine/ZRBellSink.h"
 #include "integration/ZRHttpConnections.h"
+#include "integration/ZRHttpSiteGuard.h"
 #include "integration/ZRWebModuleCommon.h"
 #include "settings/ZRInstallationSettings.h"
 
@@ -19,6 +20,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -28,6 +30,30 @@ const QString cTrace = QStringLiteral("LOG");
 
 // The web module of the request thread running now.
 thread_local ZRWebModuleCommon *tModule = nullptr;
+// The connection of the request the thread serves now.
+thread_local ZRHttpStream *tServing = nullptr;
+
+std::optional<QByteArray> requestHeader(const httplib::Request &aRequest, const char *aName)
+{
+    if (!aRequest.has_header(aName))
+        return std::nullopt;
+    return QByteArray::fromStdString(aRequest.get_header_value(aName));
+}
+
+void setAnswer(httplib::Response &aResponse, const ZRWebResponse &aAnswer)
+{
+    aResponse.status = aAnswer.Status;
+    if (!aAnswer.ContentType.isEmpty())
+        aResponse.set_content(aAnswer.Body.toStdString(), aAnswer.ContentType.toStdString());
+}
+
+// The whole answer the gate gives for a body over the limit: the web module's own.
+ZRHttpAnswer tooLargeAnswer()
+{
+    const ZRWebResponse vAnswer = ZRWebModuleCommon::zrFailure(ZRWebModuleCommon::zrBodyTooLarge());
+    // Every failure of the module is a 400.
+    return {"400 Bad Request", vAnswer.ContentType.toStdString(), vAnswer.Body.toStdString()};
+}
 
 // The server's request threads: each keeps one web module, and with it one database attachment,
 // for as long as it runs.
@@ -108,16 +134,50 @@ public:
 class ZRGatedServer : public httplib::Server
 {
 public:
+    // aSetup outlives the server.
     ZRGatedServer(const ZRHttpLimits &aLimits, int aThreads, const ZRWebModuleSetup &aSetup)
         : FLimits(aLimits)
+        , FSiteGuard(aSetup.DeviceAddresses)
         , FWorkers(aThreads, aSetup)
-        , FGate(aLimits, aSetup.Refusals.get(), [this](std::shared_ptr<ZRHttpConnection> aConnection) {
-            FWorkers.zrPost([this, aConnection] { zrServe(aConnection); });
-        })
+        , FGate(
+              aLimits, aSetup.Refusals.get(),
+              [this](std::shared_ptr<ZRHttpConnection> aConnection) {
+                  FWorkers.zrPost([this, aConnection] { zrServe(aConnection); });
+              },
+              [&aSetup](const std::string &aAddress) {
+                  return aSetup.DeviceAddresses.zrContains(QString::fromStdString(aAddress));
+              },
+              tooLargeAnswer())
     {
         new_task_queue = [] { return new ZRAcceptToGate; };
         set_keep_alive_max_count(size_t(aLimits.RequestsPerConnection));
         set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(aLimits.IdleTimeout).count());
+        set_pre_routing_handler([this, &aSetup](const httplib::Request &aRequest, httplib::Response &aResponse) {
+            const auto vRefusal =
+                FSiteGuard.zrJudge(QByteArray::fromStdString(aRequest.method), requestHeader(aRequest, "Origin"),
+                                   requestHeader(aRequest, "Sec-Fetch-Site"), requestHeader(aRequest, "Content-Type"));
+            if (!vRefusal)
+                return HandlerResponse::Unhandled;
+            const QString vAddress = QString::fromStdString(aRequest.remote_addr);
+            aSetup.Refusals->zrAppend(cTrace, vAddress + QStringLiteral(" site %1").arg(vRefusal->Status),
+                                      QStringLiteral("HTTP server: %1 from %2")
+                                          .arg(QString(vRefusal->Text).section(QLatin1Char('\r'), -1), vAddress));
+            setAnswer(aResponse, ZRWebModuleCommon::zrFailure(vRefusal->Text, vRefusal->Status));
+            return HandlerResponse::Handled;
+        });
+        set_post_routing_handler([](const httplib::Request &, httplib::Response &aResponse) {
+            if (!tServing)
+                return;
+            // What follows a refused request is never taken for a request: the connection ends.
+            if (aResponse.status >= 400) {
+                tServing->zrEndAfterAnswer();
+                aResponse.headers.erase("Keep-Alive");
+                if (aResponse.get_header_value("Connection") != "close")
+                    aResponse.set_header("Connection", "close");
+            }
+            if (aResponse.content_provider_ && aResponse.content_length_ == 0)
+                tServing->zrStreaming();
+        });
     }
     ~ZRGatedServer() override { zrStopConnections(); }
 
@@ -141,14 +201,17 @@ private:
         ZRHttpStream vStream(*aConnection, FLimits);
         const bool vLast = ++aConnection->Served >= FLimits.RequestsPerConnection || !is_running();
         bool vClosed = false;
+        tServing = &vStream;
         const bool vServed = process_request(vStream, vLast, vClosed, nullptr);
-        if (vServed && !vClosed && !vLast && !vStream.zrBroken())
+        tServing = nullptr;
+        if (vServed && !vClosed && !vLast && !vStream.zrEnds())
             FGate.zrKeep(aConnection);
         else
             FGate.zrRelease(aConnection);
     }
 
     const ZRHttpLimits FLimits;
+    const ZRHttpSiteGuard FSiteGuard;
     ZRHttpWorkers FWorkers;
     ZRHttpGate FGate;
 };
@@ -170,9 +233,7 @@ void zrServe(const httplib::Request &aRequest, httplib::Response &aResponse)
     } catch (const std::exception &e) {
         vAnswer = ZRWebModuleCommon::zrFailure(QString::fromUtf8(e.what()));
     }
-    aResponse.status = vAnswer.Status;
-    if (!vAnswer.ContentType.isEmpty())
-        aResponse.set_content(vAnswer.Body.toStdString(), vAnswer.ContentType.toStdString());
+    setAnswer(aResponse, vAnswer);
 }
 
 // The one place the server's routes are set up: the other modules' first, then the web module's
@@ -272,9 +333,7 @@ void ZRHttpServer::StartHttpServer(const ZRHttpServerConfig &aConfig)
         // The library refuses an oversized body itself; it gets the module's own answer.
         if (aResponse.status != 413)
             return httplib::Server::HandlerResponse::Unhandled;
-        const ZRWebResponse vAnswer = ZRWebModuleCommon::zrFailure(ZRWebModuleCommon::zrBodyTooLarge());
-        aResponse.status = vAnswer.Status;
-        aResponse.set_content(vAnswer.Body.toStdString(), vAnswer.ContentType.toStdString());
+        setAnswer(aResponse, ZRWebModuleCommon::zrFailure(ZRWebModuleCommon::zrBodyTooLarge()));
         return httplib::Server::HandlerResponse::Handled;
     };
     vServer->set_error_handler(vOversized);

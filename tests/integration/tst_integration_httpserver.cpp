@@ -1,3 +1,4 @@
+#include "ZRHttpFixture.h"
 #include "ZRTestDatabase.h"
 #include "fixtures/ZRTestClock.h"
 #include "fixtures/ZRTestCloudPeer.h"
@@ -57,39 +58,6 @@ struct ZRAnswer
     QByteArray Body;
 };
 
-// The presses the call engine would get, with the thread each arrived on.
-class ZRTestBellSink : public ZRBellSink
-{
-public:
-    void oroutine_DoBell(const ZRBellPress &aPress) override
-    {
-        QMutexLocker vLock(&FLock);
-        FPresses.append(aPress);
-        FOnMainThread.append(QThread::currentThread() == qApp->thread());
-        if (FRefusal.startsWith(QLatin1String("database:")))
-            throw ZRDatabaseError(FRefusal.mid(9), 335544569);
-        if (!FRefusal.isEmpty())
-            throw ZRException(FRefusal);
-    }
-    QList<ZRBellPress> zrPresses() const
-    {
-        QMutexLocker vLock(&FLock);
-        return FPresses;
-    }
-    QList<bool> zrOnMainThread() const
-    {
-        QMutexLocker vLock(&FLock);
-        return FOnMainThread;
-    }
-    void zrRefuse(const QString &aMessage) { FRefusal = aMessage; }
-
-private:
-    mutable QMutex FLock;
-    QList<ZRBellPress> FPresses;
-    QList<bool> FOnMainThread;
-    QString FRefusal;
-};
-
 QByteArray zrCallBody(qint64 aCAL_ID, const QString &aNickname = QStringLiteral("Nurse Kim"),
                       const QString &aMemo = QString())
 {
@@ -100,92 +68,6 @@ QByteArray zrCallBody(qint64 aCAL_ID, const QString &aNickname = QStringLiteral(
         vBody.insert(QStringLiteral("CAL_COMPLETE_MEMO"), aMemo);
     return QJsonDocument(vBody).toJson(QJsonDocument::Compact);
 }
-
-// A raw connection to the server from a chosen loopback address, as a device or an attacker
-// would hold it.
-class ZRRawClient
-{
-public:
-    ZRRawClient(const char *aFrom, int aPort)
-    {
-        FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in vLocal{};
-        vLocal.sin_family = AF_INET;
-        ::inet_pton(AF_INET, aFrom, &vLocal.sin_addr);
-        sockaddr_in vServer{};
-        vServer.sin_family = AF_INET;
-        vServer.sin_port = htons(quint16(aPort));
-        ::inet_pton(AF_INET, "127.0.0.1", &vServer.sin_addr);
-        if (::bind(FSocket, reinterpret_cast<sockaddr *>(&vLocal), sizeof vLocal) != 0 ||
-            ::connect(FSocket, reinterpret_cast<sockaddr *>(&vServer), sizeof vServer) != 0) {
-            ::close(FSocket);
-            FSocket = -1;
-        }
-    }
-    ~ZRRawClient()
-    {
-        if (FSocket >= 0)
-            ::close(FSocket);
-    }
-    ZRRawClient(const ZRRawClient &) = delete;
-    ZRRawClient &operator=(const ZRRawClient &) = delete;
-
-    bool zrIsConnected() const { return FSocket >= 0; }
-    bool zrSend(const QByteArray &aData) const
-    {
-        return FSocket >= 0 && ::send(FSocket, aData.constData(), size_t(aData.size()), MSG_NOSIGNAL) == aData.size();
-    }
-    // What came back within aMs: one whole answer (headers and Content-Length body), or what
-    // arrived before the peer closed or the time ran out.
-    QByteArray zrAnswer(int aMs = 10000)
-    {
-        QDeadlineTimer vDeadline(aMs);
-        for (;;) {
-            const qsizetype vEnd = FPending.indexOf("\r\n\r\n");
-            if (vEnd >= 0) {
-                const QByteArray vHeaders = FPending.left(vEnd).toLower();
-                const qsizetype vAt = vHeaders.indexOf("content-length:");
-                const qsizetype vLength =
-                    vAt < 0 ? 0 : vHeaders.mid(vAt + 15, vHeaders.indexOf('\r', vAt) - vAt - 15).trimmed().toLongLong();
-                if (FPending.size() >= vEnd + 4 + vLength) {
-                    const QByteArray vAnswer = FPending.left(vEnd + 4 + vLength);
-                    FPending.remove(0, vAnswer.size());
-                    return vAnswer;
-                }
-            }
-            if (!zrReceive(vDeadline))
-                return std::exchange(FPending, QByteArray());
-        }
-    }
-    // True when the server closed the connection within aMs.
-    bool zrClosedWithin(int aMs)
-    {
-        QDeadlineTimer vDeadline(aMs);
-        while (zrReceive(vDeadline)) {
-        }
-        return FClosed;
-    }
-
-private:
-    bool zrReceive(const QDeadlineTimer &aDeadline)
-    {
-        pollfd vPoll{FSocket, POLLIN, 0};
-        if (FSocket < 0 || FClosed || ::poll(&vPoll, 1, int(aDeadline.remainingTime())) <= 0)
-            return false;
-        char vChunk[4096];
-        const ssize_t vRead = ::recv(FSocket, vChunk, sizeof vChunk, 0);
-        if (vRead <= 0) {
-            FClosed = true;
-            return false;
-        }
-        FPending.append(vChunk, vRead);
-        return true;
-    }
-
-    int FSocket = -1;
-    QByteArray FPending;
-    bool FClosed = false;
-};
 
 } // namespace
 
