@@ -8,6 +8,7 @@
 #include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,6 +106,8 @@ private slots:
     void nestedLevelsCommitOnce();
     void threadsKeepTheirOwnNesting();
     void catalogueReads();
+    void auditLineIsStoredWithTheChange();
+    void rolledBackChangeLeavesNoAudit();
 
 private:
     std::unique_ptr<ZRTestStation> FStation;
@@ -445,6 +448,35 @@ void tst_store_access::catalogueReads()
     QCOMPARE(vQuery->zrDBPkFieldsList(), QStringLiteral("BAS_KEY"));
     QCOMPARE(vQuery->zrDBFieldsList(), (QStringList{QStringLiteral("BAS_KEY"), QStringLiteral("BAS_ALIAS")}));
     QVERIFY(FConnection->IsAlive());
+}
+
+void tst_store_access::auditLineIsStoredWithTheChange()
+{
+    const qint64 vId = zrInsertMap(*FConnection, QStringLiteral("Ward 3"));
+    const ZRResultSet vLog = FConnection->zrRun(QStringLiteral("SELECT LOG_ZRID, LOG_HISTORY FROM ZR_LOG"));
+    QCOMPARE(vLog.Rows.size(), 1);
+    QCOMPARE(vLog.Rows.first().at(0).toLongLong(), qint64(1000000001));
+    // The stored line is the text log's line: its time, a blank and the change list.
+    const QString vStored = vLog.Rows.first().at(1).toString();
+    const QStringList vText =
+        FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(vText.size(), 1);
+    QCOMPARE(vStored.mid(18), vText.first().mid(18));
+    QVERIFY(vStored.contains(QStringLiteral("usInserted$T_MAP$%1").arg(vId)));
+    QVERIFY(QDateTime::fromString(QStringLiteral("20") + vStored.left(17), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                .isValid());
+}
+
+void tst_store_access::rolledBackChangeLeavesNoAudit()
+{
+    {
+        ZRTransaction vTransaction(*FConnection);
+        zrInsertMap(*FConnection, QStringLiteral("Ward 4"));
+        // Left without its commit.
+    }
+    QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM ZR_LOG")), qint64(0));
+    QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM T_MAP WHERE MAP_NAME='Ward 4'")), qint64(0));
+    QVERIFY(FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_store_access)
