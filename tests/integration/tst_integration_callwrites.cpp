@@ -57,33 +57,14 @@ private:
 };
 
 // A second station core on the same database, as a desktop client runs it.
-struct ZRSecondStation
+struct ZRSecondStation : ZRStationCore
 {
-    explicit ZRSecondStation(const ZRConnectionParams &aParams, const ZRCallSettings &aSettings)
-        : FSettings(aSettings)
+    ZRSecondStation(const ZRConnectionParams &aParams, const ZRCallSettings &aSettings)
     {
+        FSettings = aSettings;
         FConnection.zrAttach(aParams);
-        FEngine = std::make_unique<ZRCallEngine>(
-            FConnection, [this] { return FSettings; }, FAccount, FSounds, FPlayer);
-        FEngine->zrSetView(&FView);
-        FEngine->zrSetNotification(&FNotification);
-        FView.zrRefresh();
+        zrStart();
     }
-    ~ZRSecondStation()
-    {
-        FEngine.reset();
-        FConnection.zrDisconnect();
-    }
-
-    ZRConnection FConnection;
-    ZRCallSettings FSettings;
-    ZRAccount FAccount;
-    ZRSoundList FSounds;
-    ZRRecordingSoundOutput FOutput;
-    ZRSoundPlayer FPlayer{FOutput};
-    ZRQueryCallView FView{FConnection, [this] { return FSettings; }};
-    ZRRecordingCallNotification FNotification;
-    std::unique_ptr<ZRCallEngine> FEngine;
 };
 
 QString zrText(const QVariantMap &aRow, const char *aField)
@@ -117,6 +98,8 @@ private:
     void zrStartServer(const ZRConnectionParams &aParams, const ZRPeerAnswer &aStoreAnswer = ZRPeerAnswer());
     ZRAnswer zrComplete(qint64 aCAL_ZRID, const QString &aNickname, const QString &aMemo) const;
     QStringList zrActions(ZRCallFixture &aStation, qint64 aCAL_ZRID);
+    // The call a press of the one bell opened.
+    qint64 zrOpenCall();
 
     std::unique_ptr<ZRHeadlessNotifier> FNotifier;
     std::unique_ptr<ZRCallFixture> FStation;
@@ -190,12 +173,17 @@ QStringList tst_IntegrationCallWrites::zrActions(ZRCallFixture &aStation, qint64
     return vActions;
 }
 
+qint64 tst_IntegrationCallWrites::zrOpenCall()
+{
+    FStation->zrAddBell(ZRTestBell{});
+    FStation->zrPress(cChip, QStringLiteral("14"));
+    return FStation->zrCalls().first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+}
+
 void tst_IntegrationCallWrites::pressWhilePhoneCompletesIsItsOwnEvent()
 {
     ZRCallFixture &vF = *FStation;
-    vF.zrAddBell(ZRTestBell{});
-    vF.zrPress(cChip, QStringLiteral("14"));
-    const qint64 vId = vF.zrCalls().first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    const qint64 vId = zrOpenCall();
     // The document store answers only when the test ends.
     zrStartServer(vF.FConnection.zrParams(), ZRPeerAnswer::zrHang(600000));
 
@@ -231,9 +219,7 @@ void tst_IntegrationCallWrites::pressWhilePhoneCompletesIsItsOwnEvent()
 void tst_IntegrationCallWrites::mirrorWaitsForNoRowLock()
 {
     ZRCallFixture &vF = *FStation;
-    vF.zrAddBell(ZRTestBell{});
-    vF.zrPress(cChip, QStringLiteral("14"));
-    const qint64 vId = vF.zrCalls().first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    const qint64 vId = zrOpenCall();
     zrStartServer(vF.FConnection.zrParams(), ZRPeerAnswer::zrHang(600000));
     std::future<ZRAnswer> vPhone =
         std::async(std::launch::async, [&] { return zrComplete(vId, QStringLiteral("Kim"), QStringLiteral("m")); });
@@ -254,9 +240,7 @@ void tst_IntegrationCallWrites::mirrorWaitsForNoRowLock()
 void tst_IntegrationCallWrites::lateMouseCompletionChangesNothing()
 {
     ZRCallFixture &vF = *FStation;
-    vF.zrAddBell(ZRTestBell{});
-    vF.zrPress(cChip, QStringLiteral("14"));
-    const qint64 vId = vF.zrCalls().first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    const qint64 vId = zrOpenCall();
     zrStartServer(vF.FConnection.zrParams());
     // The desktop still shows the call open while its nurse confirms "Complete Call?".
     QCOMPARE(zrComplete(vId, QStringLiteral("Kim"), QStringLiteral("Water brought")).Status, 200);
@@ -311,9 +295,7 @@ void tst_IntegrationCallWrites::noteOfACallChangedElsewhere()
     QFETCH(QString, column);
     QFETCH(QString, message);
     ZRCallFixture &vF = *FStation;
-    vF.zrAddBell(ZRTestBell{});
-    vF.zrPress(cChip, QStringLiteral("14"));
-    const qint64 vId = vF.zrCalls().first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    const qint64 vId = zrOpenCall();
     if (now.isEmpty())
         vF.zrExec(QStringLiteral("DELETE FROM T_DATE_LIST WHERE CAL_ZRID=:ID"), {{"ID", vId}});
     else
