@@ -69,6 +69,9 @@ void tst_store_audit::killBetweenCommitsKeepsChangeAndAuditTogether()
     ::kill(pid_t(vWriter.processId()), SIGKILL);
     QVERIFY(vWriter.waitForFinished(zrWait));
 
+    // One snapshot for both tables: a commit the server was finishing for the killed writer is
+    // seen in both or in neither.
+    ZRTransaction vRead(vConnection);
     QSet<qint64> vMaps;
     // The writer's rows; the schema's own map 0 is no change of it.
     for (const ZRRecord &vRow :
