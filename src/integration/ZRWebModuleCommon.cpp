@@ -4,6 +4,7 @@
 #include "common/ZRTextLog.h"
 #include "common/ZRTimeText.h"
 #include "integration/ZRRESTClient.h"
+#include "store/ZRConflictRetry.h"
 #include "store/ZRDatabaseError.h"
 #include "store/ZRQuery.h"
 
@@ -17,10 +18,9 @@ const QByteArray cOK = QByteArrayLiteral("{\"result\": \"OK\"}");
 const QByteArray cBadRequest = QByteArrayLiteral("{\"result\":\"ZR _ Bad Request\"}");
 const QString cForbidden = QStringLiteral("ZR _ Forbidden");
 
-// Primary codes of the server's refusals the answer names in its own words.
-constexpr long cDeadlock = 335544336;       // isc_deadlock: update conflict with another transaction
-constexpr long cUpdateConflict = 335544451; // isc_update_conflict
-constexpr long cArithmetic = 335544321;     // isc_arith_except: a text longer than its column
+// The primary code of a server refusal the answer names in its own words.
+constexpr long cArithmetic = 335544321; // isc_arith_except: a text longer than its column
+const QString cConflict = QStringLiteral("The call was changed on another device at the same time");
 
 const QByteArray cTestPage =
     QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Monitoring station</title></head>"
@@ -95,11 +95,6 @@ QString zrLoggable(const QString &aMessage)
     return vLines.join(QLatin1Char('\r'));
 }
 
-bool zrIsConflict(const ZRDatabaseError &aError)
-{
-    return aError.zrCode() == cDeadlock || aError.zrCode() == cUpdateConflict;
-}
-
 // What the device is told about a failed action: the database's own text (SQL codes, internal
 // names) stays in the log.
 QString zrAnswerText(const std::exception &aError)
@@ -107,8 +102,8 @@ QString zrAnswerText(const std::exception &aError)
     const auto *vDatabase = dynamic_cast<const ZRDatabaseError *>(&aError);
     if (!vDatabase)
         return QString::fromUtf8(aError.what());
-    if (zrIsConflict(*vDatabase))
-        return ZRException(QStringLiteral("The call was changed on another device at the same time")).message();
+    if (vDatabase->zrIsUpdateConflict())
+        return ZRException(cConflict).message();
     // A parameter longer than its column comes under the statement's error code.
     if (vDatabase->zrCode() == cArithmetic || vDatabase->message().contains(QLatin1String("string right truncation")))
         return ZRException(QStringLiteral("A text of the request is too long for the call")).message();
@@ -193,15 +188,11 @@ ZRWebResponse ZRWebModuleCommon::zrCallAction(const ZRCallAction &aAction, const
         if (aRequest.Method != "PATCH")
             throw ZRException(QStringLiteral("Method not allowed: ") + QString::fromLatin1(aRequest.Method));
         const ZRCallRequest vCall = zrReadCallRequest(aAction, aRequest.Body);
-        try {
-            zrChangeCall(aAction, vCall);
-        } catch (const ZRDatabaseError &e) {
-            // Two devices on one call: the later waited for the earlier and lost. Tried once more,
-            // it sees the call as the earlier left it and is answered as if it had come after.
-            if (!zrIsConflict(e))
-                throw;
-            zrChangeCall(aAction, vCall);
-        }
+        // Two parties on one call: the later one meets the earlier's write and, tried once more,
+        // sees the call as the earlier left it and is answered as if it had come after.
+        zrRetryOnConflict(zrConnection(), cConflict, [&] { zrChangeCall(aAction, vCall); });
+        // The row is committed and holds no lock while the document store answers (or not).
+        zrMirrorCall(aAction, vCall);
         return {200, cJsonType, cOK};
     } catch (const std::exception &e) {
         zrForgetLostConnection();
@@ -212,24 +203,15 @@ ZRWebResponse ZRWebModuleCommon::zrCallAction(const ZRCallAction &aAction, const
 void ZRWebModuleCommon::zrChangeCall(const ZRCallAction &aAction, const ZRCallRequest &aCall)
 {
     ZRConnection &vConnection = zrConnection();
-    // The row and its mirror change together: a mirror that fails leaves the row as it was,
-    // so the answer never reports a failure for a change that was made.
-    vConnection.zrStartTransaction();
-    try {
-        const ZRResultSet vCall =
-            vConnection.zrRun(QStringLiteral("SELECT CAL_STATUS FROM T_DATE_LIST WHERE CAL_ZRID=:CAL_ID"),
-                              {{QStringLiteral("CAL_ID"), aCall.CAL_ID}});
-        if (vCall.Rows.isEmpty())
-            throw ZRException(QStringLiteral("Not Found Call ID"));
-        if (!aAction.Applies.contains(vCall.Rows.first().value(0).toString().trimmed()))
-            throw ZRException(aAction.NotApplied);
-        zrUpdateCall(aAction, aCall);
-        zrMirrorCall(aAction, aCall);
-        vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    } catch (...) {
-        vConnection.zrRollBack();
-        throw;
-    }
+    ZRTransaction vTransaction(vConnection);
+    const ZRResultSet vCall =
+        vConnection.zrRun(QStringLiteral("SELECT CAL_STATUS FROM T_DATE_LIST WHERE CAL_ZRID=:CAL_ID"),
+                          {{QStringLiteral("CAL_ID"), aCall.CAL_ID}});
+    if (vCall.Rows.isEmpty())
+        throw ZRException(QStringLiteral("Not Found Call ID"));
+    if (!aAction.Applies.contains(vCall.Rows.first().value(0).toString().trimmed()) || !zrUpdateCall(aAction, aCall))
+        throw ZRException(aAction.NotApplied);
+    vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
 }
 
 ZRWebModuleCommon::ZRCallRequest ZRWebModuleCommon::zrReadCallRequest(const ZRCallAction &aAction,
@@ -247,7 +229,7 @@ ZRWebModuleCommon::ZRCallRequest ZRWebModuleCommon::zrReadCallRequest(const ZRCa
     return vCall;
 }
 
-void ZRWebModuleCommon::zrUpdateCall(const ZRCallAction &aAction, const ZRCallRequest &aCall)
+bool ZRWebModuleCommon::zrUpdateCall(const ZRCallAction &aAction, const ZRCallRequest &aCall)
 {
     auto vQuery = zrConnection().NewQuery();
     vQuery->setSQL(QStringLiteral("UPDATE T_DATE_LIST SET ") + aAction.Assignments.join(QStringLiteral(", ")) +
@@ -259,6 +241,7 @@ void ZRWebModuleCommon::zrUpdateCall(const ZRCallAction &aAction, const ZRCallRe
     vQuery->setParam(QStringLiteral("USR_NICKNAME"), aCall.USR_NICKNAME);
     vQuery->setParam(QStringLiteral("CAL_COMPLETE_MEMO"), aCall.CAL_COMPLETE_MEMO);
     vQuery->zrExecSQL();
+    return vQuery->recordCount() == 1;
 }
 
 void ZRWebModuleCommon::zrMirrorCall(const ZRCallAction &aAction, const ZRCallRequest &aCall)

@@ -89,10 +89,11 @@ private:
 
     ZRWebResponse zrCallAction(const ZRCallAction &aAction, const ZRWebRequest &aRequest);
     ZRCallRequest zrReadCallRequest(const ZRCallAction &aAction, const QByteArray &aBody) const;
-    // The update and its mirror in one transaction; raises when the call is unknown or not in a
-    // state the action applies to.
+    // The update in a transaction of its own, committed before the mirror goes out; raises when
+    // the call is unknown or not in a state the action applies to.
     void zrChangeCall(const ZRCallAction &aAction, const ZRCallRequest &aCall);
-    void zrUpdateCall(const ZRCallAction &aAction, const ZRCallRequest &aCall);
+    // True when the call was in a state the action applies to and is written.
+    bool zrUpdateCall(const ZRCallAction &aAction, const ZRCallRequest &aCall);
     void zrMirrorCall(const ZRCallAction &aAction, const ZRCallRequest &aCall);
     ZRWebResponse waRoot(const ZRWebRequest &aRequest);
     ZRConnection &zrConnection();

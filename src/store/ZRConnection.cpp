@@ -2,6 +2,7 @@
 
 #include "common/ZRException.h"
 #include "common/ZRTextLog.h"
+#include "common/ZRTimeText.h"
 #include "store/ZRFirebird.h"
 #include "store/ZRQuery.h"
 #include "store/ZRSqlText.h"
@@ -234,16 +235,22 @@ void ZRConnection::zrCommit(const QString &aEventName)
     }
     const QJsonArray vChanges = FChanges;
     const QString vEventName = aEventName.trimmed();
+    const QString vAudit =
+        vChanges.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(vChanges).toJson(QJsonDocument::Compact));
     try {
-        if (!vChanges.isEmpty() && !vEventName.isEmpty()) {
-            // The audit line's number and the event in one round trip.
-            zrExecute(QStringLiteral("EXECUTE BLOCK (NAME VARCHAR(20) = ?) AS DECLARE I BIGINT; BEGIN "
-                                     "I = GEN_ID(GEN_LOG, 1); EXECUTE PROCEDURE DBPROC_ZREVENTALERTER(:NAME); END"),
-                      {vEventName}, false);
-            FRaised << vEventName;
+        if (!vChanges.isEmpty()) {
+            // The audit line is stored with the change it records, in its transaction, and the event
+            // goes in the same round trip: a stop at any moment keeps both or neither.
+            zrExecute(
+                QStringLiteral("EXECUTE BLOCK (LINE BLOB SUB_TYPE TEXT CHARACTER SET UTF8 = ?, "
+                               "NAME VARCHAR(20) = ?) AS BEGIN "
+                               "INSERT INTO ZR_LOG (LOG_ZRID, LOG_HISTORY) VALUES (GEN_ID(GEN_LOG, 1), :LINE); "
+                               "IF (COALESCE(NAME, '') <> '') THEN EXECUTE PROCEDURE DBPROC_ZREVENTALERTER(:NAME); "
+                               "END"),
+                {ZRTimeText::zrNowText() + QLatin1Char(' ') + vAudit, vEventName}, false);
+            if (!vEventName.isEmpty())
+                FRaised << vEventName;
         } else {
-            if (!vChanges.isEmpty())
-                NextId(QStringLiteral("GEN_LOG"));
             RaiseEvent(vEventName);
         }
         zrFinish(FTransaction, true);
@@ -256,9 +263,9 @@ void ZRConnection::zrCommit(const QString &aEventName)
     QStringList vRaised;
     std::swap(vRaised, FRaised);
     vRaised.removeDuplicates();
+    // The readable copy of the committed audit line.
     if (!vChanges.isEmpty())
-        AppendTextLog(QStringLiteral("LOG_DATA"),
-                      QString::fromUtf8(QJsonDocument(vChanges).toJson(QJsonDocument::Compact)));
+        AppendTextLog(QStringLiteral("LOG_DATA"), vAudit);
     if (FCommitted && !vRaised.isEmpty())
         FCommitted(vRaised, vChanges);
 }

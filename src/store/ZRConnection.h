@@ -26,9 +26,11 @@ void zrShutdownDatabaseClient();
 // Statements outside zrStartTransaction run in a transaction of their own that is committed at
 // once. zrStartTransaction opens the connection's transaction or, when one is open, joins it:
 // nesting is counted per connection and only the outermost zrCommit commits. The audit entries
-// of the writes made in between are written to "LOG_DATA" by that commit, and the event named
-// there is posted in the same transaction, so every station sees it exactly when the change is
-// visible. A connection belongs to one thread at a time; each thread opens its own.
+// of the writes made in between become one line ("yy-mm-dd hh:mm:ss" and their JSON) of ZR_LOG,
+// written in that transaction so that no change is ever committed without its audit or the other
+// way round, and copied to the text log "LOG_DATA" once committed. The event named there is
+// posted in the same transaction, so every station sees it exactly when the change is visible. A connection belongs to
+// one thread at a time; each thread opens its own.
 //
 // Statements are prepared once per connection and kept by their text; the kept ones are freed
 // before any CREATE, ALTER, DROP or RECREATE runs (a prepared statement holds its tables) and

@@ -5,6 +5,7 @@
 #include "engine/BellKeys.h"
 #include "engine/calls/ZRCallContext.h"
 #include "engine/calls/ZRCallEngine.h"
+#include "engine/calls/ZRCallNotes.h"
 #include "engine/calls/ZRCallStatus.h"
 #include "engine/sound/ZRSoundPlayThread.h"
 #include "settings/ZRSettings.h"
@@ -693,11 +694,7 @@ void Tf_BaseCall::zrWriteCallColumn(const QString &aColumn, const QString &aValu
     const qint64 vCAL_ZRID = zrCurrentCAL_ZRID();
     if (vCAL_ZRID < 0)
         return;
-    auto vQuery = fdc_Common().NewQuery();
-    vQuery->setSQL(ZRViewStatements::zrSetCallColumnSQL(aColumn));
-    vQuery->setParam(QStringLiteral("VALUE"), aValue);
-    vQuery->setParam(QStringLiteral("CAL_ZRID"), vCAL_ZRID);
-    vQuery->zrExecSQL();
+    ZRCallNotes::zrWriteCallColumn(fdc_Common(), vCAL_ZRID, aColumn, aValue, zrLogValue(QStringLiteral("CAL_STATUS")));
 }
 
 void Tf_BaseCall::edt_MemoExit()

@@ -92,11 +92,6 @@ QString zrSectionValuesSQL(int aNumber)
     return QStringLiteral("SELECT DISTINCT %1 FROM T_DATE_LIST WHERE %1 <> ''").arg(vColumn);
 }
 
-QString zrSetCallColumnSQL(const QString &aColumn)
-{
-    return QStringLiteral("UPDATE T_DATE_LIST SET %1=:VALUE WHERE CAL_ZRID=:CAL_ZRID").arg(aColumn);
-}
-
 QString zrDeleteCallSQL()
 {
     return QStringLiteral("DELETE FROM T_DATE_LIST WHERE CAL_ZRID=:CAL_ZRID");

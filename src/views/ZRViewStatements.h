@@ -38,8 +38,6 @@ QString zrDeviceStatusSQL();
 QString zrSectionColumn(int aNumber);
 // The distinct non-empty values of a section column.
 QString zrSectionValuesSQL(int aNumber);
-// One column of one call (parameters VALUE and CAL_ZRID), for the audited write.
-QString zrSetCallColumnSQL(const QString &aColumn);
 // One call by CAL_ZRID.
 QString zrDeleteCallSQL();
 

@@ -16,6 +16,11 @@ ZRCallFixture::ZRCallFixture()
                                      "  INSERT INTO TST_EVENT (TST_NAME) VALUES (:I$ZREVENTNAME);\n"
                                      "END"),
                       QVariantMap(), false);
+    zrStart();
+}
+
+void ZRStationCore::zrStart()
+{
     FEngine = std::make_unique<ZRCallEngine>(
         FConnection, [this] { return FSettings; }, FAccount, FSounds, FPlayer);
     FEngine->zrSetView(&FView);
@@ -23,7 +28,12 @@ ZRCallFixture::ZRCallFixture()
     FView.zrRefresh();
 }
 
-ZRCallFixture::~ZRCallFixture()
+ZRStationCore::~ZRStationCore()
+{
+    zrStop();
+}
+
+void ZRStationCore::zrStop()
 {
     FEngine.reset();
     FConnection.zrDisconnect();

@@ -52,14 +52,39 @@ public:
     QList<ZRTestNotification> FShown;
 };
 
-// One station on a fresh database: the engine on the common connection with a view in use that
-// reads the calls like the headless view does, a test clock, recorded sounds and notifications,
-// and every raised event kept as a row of TST_EVENT by a recording event procedure.
-class ZRCallFixture
+// One station core: the engine on its own connection with a view in use that reads the calls
+// like the headless view does, recorded sounds and notifications. zrStart builds the engine once
+// the connection is attached.
+struct ZRStationCore
+{
+    ZRStationCore() = default;
+    ~ZRStationCore();
+    ZRStationCore(const ZRStationCore &) = delete;
+    ZRStationCore &operator=(const ZRStationCore &) = delete;
+
+    void zrStart();
+    // Ends the engine and detaches; the destructor does when nothing did before.
+    void zrStop();
+
+    ZRConnection FConnection;
+    ZRCallSettings FSettings;
+    ZRAccount FAccount;
+    ZRSoundList FSounds;
+    ZRRecordingSoundOutput FOutput;
+    ZRSoundPlayer FPlayer{FOutput};
+    ZRQueryCallView FView{FConnection, [this] { return FSettings; }};
+    ZRRecordingCallNotification FNotification;
+    std::unique_ptr<ZRCallEngine> FEngine;
+};
+
+// One station on a fresh database: a station core, a test clock, and every raised event kept as
+// a row of TST_EVENT by a recording event procedure.
+class ZRCallFixture : public ZRStationCore
 {
 public:
     ZRCallFixture();
-    ~ZRCallFixture();
+    // The core goes before the database and the clock it uses.
+    ~ZRCallFixture() { zrStop(); }
 
     qint64 zrAddBell(const ZRTestBell &aBell);
     // The press at the clock's now, then the view reads its calls again as the event makes it.
@@ -78,14 +103,5 @@ public:
 
     ZRTestStation FStation;
     ZRTestDatabase FDatabase;
-    ZRConnection FConnection;
     ZRTestClock FClock;
-    ZRCallSettings FSettings;
-    ZRAccount FAccount;
-    ZRSoundList FSounds;
-    ZRRecordingSoundOutput FOutput;
-    ZRSoundPlayer FPlayer{FOutput};
-    ZRQueryCallView FView{FConnection, [this] { return FSettings; }};
-    ZRRecordingCallNotification FNotification;
-    std::unique_ptr<ZRCallEngine> FEngine;
 };

@@ -98,8 +98,8 @@ private slots:
     void hostileBodiesChangeNothing();
     void hostileTextIsStoredAsText_data();
     void hostileTextIsStoredAsText();
-    void failedMirrorLeavesTheCall_data();
-    void failedMirrorLeavesTheCall();
+    void failedMirrorKeepsTheChange_data();
+    void failedMirrorKeepsTheChange();
     void withoutDocumentStoreTheMirrorIsSkipped();
     void unreachableDatabaseAnswers400();
     void bodyLimitWithoutSockets_data();
@@ -491,7 +491,8 @@ void tst_IntegrationHttpServer::unknownOrClosedCallIsRefused()
 
 void tst_IntegrationHttpServer::twoDevicesCompleteOneCall()
 {
-    // The first device's mirror is slow, so the second one's update waits on the row it holds.
+    // The first device's mirror is slow; its row is committed before the mirror, so the second
+    // device finds the call completed at once.
     ZRPeerAnswer vSlow;
     vSlow.HangMs = 1500;
     FCloud->zrSetStoreAnswer(vSlow);
@@ -675,7 +676,7 @@ void tst_IntegrationHttpServer::hostileTextIsStoredAsText()
     QVERIFY(FConnection->zrTableExists(QStringLiteral("T_BELL")));
 }
 
-void tst_IntegrationHttpServer::failedMirrorLeavesTheCall_data()
+void tst_IntegrationHttpServer::failedMirrorKeepsTheChange_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("content");
@@ -686,7 +687,7 @@ void tst_IntegrationHttpServer::failedMirrorLeavesTheCall_data()
     QTest::newRow("500") << 500 << QByteArray("{\"error\":\"down\"}") << "ZRException\r{\"error\":\"down\"}";
 }
 
-void tst_IntegrationHttpServer::failedMirrorLeavesTheCall()
+void tst_IntegrationHttpServer::failedMirrorKeepsTheChange()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, content);
@@ -696,12 +697,14 @@ void tst_IntegrationHttpServer::failedMirrorLeavesTheCall()
     vRefusal.Body = content;
     FCloud->zrSetStoreAnswer(vRefusal);
     const qint64 vId = zrInsertCall(QStringLiteral("0"));
-    const QVariantMap vBefore = zrCall(vId);
 
+    // The row was committed before the mirror went out: it stays received, and the device is
+    // told what the document store said.
     const ZRAnswer vAnswer = zrSend("PATCH", "/receive", zrCallBody(vId), FKeyHash);
     QCOMPARE(vAnswer.Status, 400);
     QCOMPARE(QJsonDocument::fromJson(vAnswer.Body).object().value("result").toString(), message);
-    QCOMPARE(zrCall(vId), vBefore);
+    QCOMPARE(zrCall(vId).value("CAL_STATUS").toString(), QStringLiteral("8"));
+    QCOMPARE(zrCall(vId).value("CAL_RECEIVE_USER").toString(), QStringLiteral("Nurse Kim"));
     QCOMPARE(FCloud->zrDocumentPatches().size(), 1);
     QVERIFY(zrTrace().contains(QStringLiteral("TWebModuleCommon.WebModuleException: \r") + message));
 }

@@ -3,11 +3,13 @@
 #include "fixtures/ZRTestStation.h"
 
 #include "common/ZRException.h"
+#include "store/ZRConflictRetry.h"
 #include "store/ZRConnection.h"
 #include "store/ZRDatabaseError.h"
 #include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,6 +107,11 @@ private slots:
     void nestedLevelsCommitOnce();
     void threadsKeepTheirOwnNesting();
     void catalogueReads();
+    void auditLineIsStoredWithTheChange();
+    void rolledBackChangeLeavesNoAudit();
+    void conflictIsRetriedInAFreshTransaction();
+    void secondConflictIsToldInPlainWords();
+    void conflictInsideAnOpenTransactionGoesUp();
 
 private:
     std::unique_ptr<ZRTestStation> FStation;
@@ -445,6 +452,121 @@ void tst_store_access::catalogueReads()
     QCOMPARE(vQuery->zrDBPkFieldsList(), QStringLiteral("BAS_KEY"));
     QCOMPARE(vQuery->zrDBFieldsList(), (QStringList{QStringLiteral("BAS_KEY"), QStringLiteral("BAS_ALIAS")}));
     QVERIFY(FConnection->IsAlive());
+}
+
+void tst_store_access::auditLineIsStoredWithTheChange()
+{
+    const qint64 vId = zrInsertMap(*FConnection, QStringLiteral("Ward 3"));
+    const ZRResultSet vLog = FConnection->zrRun(QStringLiteral("SELECT LOG_ZRID, LOG_HISTORY FROM ZR_LOG"));
+    QCOMPARE(vLog.Rows.size(), 1);
+    QCOMPARE(vLog.Rows.first().at(0).toLongLong(), qint64(1000000001));
+    // The stored line is the text log's line: its time, a blank and the change list.
+    const QString vStored = vLog.Rows.first().at(1).toString();
+    const QStringList vText =
+        FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(vText.size(), 1);
+    QCOMPARE(vStored.mid(18), vText.first().mid(18));
+    QVERIFY(vStored.contains(QStringLiteral("usInserted$T_MAP$%1").arg(vId)));
+    QVERIFY(QDateTime::fromString(QStringLiteral("20") + vStored.left(17), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                .isValid());
+}
+
+void tst_store_access::rolledBackChangeLeavesNoAudit()
+{
+    {
+        ZRTransaction vTransaction(*FConnection);
+        zrInsertMap(*FConnection, QStringLiteral("Ward 4"));
+        // Left without its commit.
+    }
+    QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM ZR_LOG")), qint64(0));
+    QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM T_MAP WHERE MAP_NAME='Ward 4'")), qint64(0));
+    QVERIFY(FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).isEmpty());
+}
+
+namespace {
+
+// Another attachment changing the map's name at once, as a second station would.
+void zrRenameElsewhere(const ZRConnectionParams &aParams, qint64 aId, const QString &aName)
+{
+    ZRConnection vOther;
+    vOther.zrAttach(aParams);
+    vOther.zrRun(QStringLiteral("UPDATE T_MAP SET MAP_NAME=:NAME WHERE MAP_ZRID=:ID"),
+                 {{QStringLiteral("NAME"), aName}, {QStringLiteral("ID"), aId}});
+}
+
+} // namespace
+
+void tst_store_access::conflictIsRetriedInAFreshTransaction()
+{
+    const qint64 vId = zrInsertMap(*FConnection, QStringLiteral("Ward 5"));
+    QStringList vSeen;
+    zrRetryOnConflict(*FConnection, QStringLiteral("changed elsewhere"), [&] {
+        ZRTransaction vTransaction(*FConnection);
+        // The snapshot is taken; the other station's change commits after it.
+        vSeen << FConnection->zrRun(QStringLiteral("SELECT MAP_NAME FROM T_MAP WHERE MAP_ZRID=:ID"), {{"ID", vId}})
+                     .Rows.first()
+                     .at(0)
+                     .toString();
+        if (vSeen.size() == 1)
+            zrRenameElsewhere(FParams, vId, QStringLiteral("Ward 5 East"));
+        zrExec(*FConnection, QStringLiteral("UPDATE T_MAP SET MAP_NAME=MAP_NAME || ' (seen)' WHERE MAP_ZRID=:ID"),
+               {{QStringLiteral("ID"), vId}});
+        vTransaction.zrCommit();
+    });
+    QCOMPARE(vSeen, (QStringList{"Ward 5", "Ward 5 East"}));
+    QCOMPARE(FConnection->zrRun(QStringLiteral("SELECT MAP_NAME FROM T_MAP WHERE MAP_ZRID=:ID"), {{"ID", vId}})
+                 .Rows.first()
+                 .at(0)
+                 .toString(),
+             QStringLiteral("Ward 5 East (seen)"));
+    QCOMPARE(FConnection->zrTransactionCount(), 0);
+}
+
+void tst_store_access::secondConflictIsToldInPlainWords()
+{
+    const qint64 vId = zrInsertMap(*FConnection, QStringLiteral("Ward 6"));
+    int vTries = 0;
+    QString vMessage;
+    long vCode = 0;
+    try {
+        zrRetryOnConflict(*FConnection, QStringLiteral("The map was changed elsewhere"), [&] {
+            ZRTransaction vTransaction(*FConnection);
+            FConnection->zrRun(QStringLiteral("SELECT MAP_NAME FROM T_MAP WHERE MAP_ZRID=:ID"), {{"ID", vId}});
+            zrRenameElsewhere(FParams, vId, QStringLiteral("Ward 6-%1").arg(++vTries));
+            zrExec(*FConnection, QStringLiteral("UPDATE T_MAP SET MAP_NAME='mine' WHERE MAP_ZRID=:ID"),
+                   {{QStringLiteral("ID"), vId}});
+            vTransaction.zrCommit();
+        });
+    } catch (const ZRDatabaseError &vError) {
+        vMessage = vError.message();
+        vCode = vError.zrCode();
+    }
+    QCOMPARE(vTries, 2);
+    QCOMPARE(vMessage, QStringLiteral("ZRException\rThe map was changed elsewhere"));
+    QVERIFY(ZRDatabaseError(QString(), vCode).zrIsUpdateConflict());
+    QCOMPARE(FConnection->zrTransactionCount(), 0);
+    QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM T_MAP WHERE MAP_NAME='Ward 6-2'")), qint64(1));
+}
+
+void tst_store_access::conflictInsideAnOpenTransactionGoesUp()
+{
+    const qint64 vId = zrInsertMap(*FConnection, QStringLiteral("Ward 7"));
+    int vTries = 0;
+    bool vConflict = false;
+    ZRTransaction vOuter(*FConnection);
+    FConnection->zrRun(QStringLiteral("SELECT MAP_NAME FROM T_MAP WHERE MAP_ZRID=:ID"), {{"ID", vId}});
+    zrRenameElsewhere(FParams, vId, QStringLiteral("Ward 7 West"));
+    try {
+        zrRetryOnConflict(*FConnection, QStringLiteral("changed elsewhere"), [&] {
+            ++vTries;
+            zrExec(*FConnection, QStringLiteral("UPDATE T_MAP SET MAP_NAME='mine' WHERE MAP_ZRID=:ID"),
+                   {{QStringLiteral("ID"), vId}});
+        });
+    } catch (const ZRDatabaseError &vError) {
+        vConflict = vError.zrIsUpdateConflict();
+    }
+    QCOMPARE(vTries, 1);
+    QVERIFY(vConflict);
 }
 
 QTEST_GUILESS_MAIN(tst_store_access)

@@ -1,9 +1,11 @@
 #include "engine/calls/ZRCallCompletion.h"
 
+#include "common/ZRNotifier.h"
 #include "engine/BellKeys.h"
 #include "engine/calls/ZRCallContext.h"
 #include "engine/calls/ZRCallRows.h"
 #include "engine/calls/ZRCallStatus.h"
+#include "store/ZRConflictRetry.h"
 #include "store/ZRConnection.h"
 
 #include <QJsonArray>
@@ -47,11 +49,14 @@ std::optional<QJsonObject> ZRCallCompletion::routine_DoCancel(qint64 aCAL_ZRID, 
         vParams.insert(QStringLiteral("MEMO"), aMemo);
     }
     vAssignments << QStringLiteral("CAL_STATUS=:STATUS");
-    const std::optional<QJsonObject> vImage = ZRCallRows::zrUpdateCall(vConnection, vAssignments, vParams, aCAL_ZRID);
-    if (!vImage)
-        FContext.routine_ShowCallNotification(QStringLiteral("Not Found Call ID"), QString::number(aCAL_ZRID), aTime);
-    else
+    // Only an open call is completed: one that another station or device completed meanwhile
+    // keeps its completion.
+    const std::optional<QJsonObject> vImage =
+        ZRCallRows::zrUpdateCall(vConnection, vAssignments, vParams, aCAL_ZRID, ZRCallStatus::zrOpenStatuses());
+    if (vImage)
         FContext.zrSounds().zrDeleteCall(aCAL_ZRID);
+    else if (!ZRCallRows::zrReadCall(vConnection, aCAL_ZRID))
+        FContext.routine_ShowCallNotification(QStringLiteral("Not Found Call ID"), QString::number(aCAL_ZRID), aTime);
     vTransaction.zrCommit();
     return vImage;
 }
@@ -59,6 +64,16 @@ std::optional<QJsonObject> ZRCallCompletion::routine_DoCancel(qint64 aCAL_ZRID, 
 void ZRCallCompletion::zrCompleteOnScreen(const ZRKind &aKind, const QString &aBellChip, const QString &aBellKey16,
                                           const QString &aDisplay2, const QString &aDisplay1, const QDateTime &aTime,
                                           const QString &aGroup, const QString &aPairCode)
+{
+    ZRConnection &vConnection = FContext.zrConnection();
+    zrRetryOnConflict(vConnection, ZRCallRows::zrConflictText(), [&] {
+        zrCompleteOnScreenOnce(aKind, aBellChip, aBellKey16, aDisplay2, aDisplay1, aTime, aGroup, aPairCode);
+    });
+}
+
+void ZRCallCompletion::zrCompleteOnScreenOnce(const ZRKind &aKind, const QString &aBellChip, const QString &aBellKey16,
+                                              const QString &aDisplay2, const QString &aDisplay1,
+                                              const QDateTime &aTime, const QString &aGroup, const QString &aPairCode)
 {
     ZRConnection &vConnection = FContext.zrConnection();
     ZRTransaction vTransaction(vConnection);
@@ -131,19 +146,31 @@ void ZRCallCompletion::routine_DoMouseCancel(const QDateTime &aFiredTime, qint64
                                              const QString &aCAL_COMPLETE_MEMO)
 {
     ZRConnection &vConnection = FContext.zrConnection();
-    ZRTransaction vTransaction(vConnection);
-    const std::optional<QJsonObject> vImage =
-        routine_DoCancel(aCAL_ZRID, QStringLiteral("0"), aCAL_COMPLETE_MEMO, ZRCallStatus::cMouseComplete.toInt(),
-                         QString(), QStringLiteral("MouseCancel"), QStringLiteral("0"), aFiredTime);
-    if (!vImage) {
-        vTransaction.zrCommit();
-        return;
-    }
-    const QJsonArray vRows{*vImage};
-    FContext.zrQueues().QueueCloudPost(QStringLiteral("D-MouseComplete"), vRows, aFiredTime);
-    FContext.zrQueues().QueueRestPost(QStringLiteral("D-MouseComplete"), vRows, aFiredTime);
-    if (FContext.zrSettings().GB_CallCancelSound)
+    // Why the call was left as it stands, for the person who asked; empty once it is completed
+    // here or when it is gone (the notification says so).
+    QString vRefusal;
+    const bool vCompleted = zrRetryOnConflict(vConnection, ZRCallRows::zrConflictText(), [&] {
+        vRefusal.clear();
+        ZRTransaction vTransaction(vConnection);
+        const std::optional<QJsonObject> vImage =
+            routine_DoCancel(aCAL_ZRID, QStringLiteral("0"), aCAL_COMPLETE_MEMO, ZRCallStatus::cMouseComplete.toInt(),
+                             QString(), QStringLiteral("MouseCancel"), QStringLiteral("0"), aFiredTime);
+        if (!vImage) {
+            if (ZRCallRows::zrReadCall(vConnection, aCAL_ZRID))
+                vRefusal = ZRCallRows::zrStateText(vConnection, aCAL_ZRID);
+            vTransaction.zrCommit();
+            return false;
+        }
+        const QJsonArray vRows{*vImage};
+        FContext.zrQueues().QueueCloudPost(QStringLiteral("D-MouseComplete"), vRows, aFiredTime);
+        FContext.zrQueues().QueueRestPost(QStringLiteral("D-MouseComplete"), vRows, aFiredTime);
+        vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+        return true;
+    });
+    if (vCompleted && FContext.zrSettings().GB_CallCancelSound)
         zrPlayAudioThread(FContext.zrSoundThreads(), FContext.zrPlayer(), QStringLiteral("canceled.wav"),
                           ZRSoundPlayer::cSndSync);
-    vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    // Asked for by a person at the station, and answered to them.
+    if (!vRefusal.isEmpty())
+        ZRNotifier::zrInstance().zrShowMessage(QString(), vRefusal);
 }

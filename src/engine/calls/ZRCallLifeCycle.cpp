@@ -8,6 +8,7 @@
 #include "engine/calls/ZRCallRows.h"
 #include "engine/calls/ZRCallStatus.h"
 #include "engine/sound/ZRCallSounds.h"
+#include "store/ZRConflictRetry.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 #include "store/ZRRowImage.h"
@@ -44,10 +45,15 @@ void ZRCallLifeCycle::oroutine_DoBell(const QString &ABellChipID, const QString 
 {
     if (!FContext.zrViewShown())
         return;
-    // One transaction for the whole press: the bell's read, its device status and its call.
-    ZRTransaction vTransaction(FContext.zrConnection());
-    zrDoBell(ABellChipID, ABellKey16, aNoPower, aLowBattery, aTime);
-    vTransaction.zrCommit();
+    // One transaction for the whole press: the bell's read, its device status and its call. A
+    // press that meets another write of its call is pressed once more on the call as it now
+    // stands: it is never lost.
+    ZRConnection &vConnection = FContext.zrConnection();
+    zrRetryOnConflict(vConnection, ZRCallRows::zrConflictText(), [&] {
+        ZRTransaction vTransaction(vConnection);
+        zrDoBell(ABellChipID, ABellKey16, aNoPower, aLowBattery, aTime);
+        vTransaction.zrCommit();
+    });
 }
 
 void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellKey16, const QString &aNoPower,
@@ -107,13 +113,16 @@ void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellK
 
 void ZRCallLifeCycle::routine_DoCall(const QString &aBellChip, const QString &aBellKey16, const QDateTime &aTime)
 {
-    const QList<ZRBellRow> vBells = zrSelectBell(FContext.zrConnection(), aBellChip, aBellKey16);
-    // A bell deleted meanwhile: nothing is written.
-    if (vBells.isEmpty())
-        return;
-    if (vBells.size() > 1)
-        throw ZRException(QStringLiteral("Record Count: ") + cBellSQL);
-    zrDoCall(vBells.first(), aTime);
+    ZRConnection &vConnection = FContext.zrConnection();
+    zrRetryOnConflict(vConnection, ZRCallRows::zrConflictText(), [&] {
+        const QList<ZRBellRow> vBells = zrSelectBell(vConnection, aBellChip, aBellKey16);
+        // A bell deleted meanwhile: nothing is written.
+        if (vBells.isEmpty())
+            return;
+        if (vBells.size() > 1)
+            throw ZRException(QStringLiteral("Record Count: ") + cBellSQL);
+        zrDoCall(vBells.first(), aTime);
+    });
 }
 
 void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime)
@@ -130,15 +139,19 @@ void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime)
 
     qint64 vCAL_ZRID = 0;
     std::optional<QJsonObject> vImage;
-    const bool vRepeat = vOnScreen >= 0;
-    if (vRepeat) {
+    if (vOnScreen >= 0) {
+        // Repeated while the call is still shown; one that went final meanwhile (at another
+        // station) is no longer shown, and the press opens a call of its own.
         vCAL_ZRID = vCalls.zrCall(vOnScreen).CAL_ZRID;
         vImage = ZRCallRows::zrUpdateCall(
             vConnection,
             {QStringLiteral("CAL_ACTION_TIME=:TIME"), QStringLiteral("CAL_RECALL_TIME=:TIME"),
              QStringLiteral("CAL_STATE_BEFORERECEIVE=:STATUS"), QStringLiteral("CAL_STATUS=:STATUS")},
-            {{QStringLiteral("TIME"), vTime}, {QStringLiteral("STATUS"), ZRCallStatus::cRecall}}, vCAL_ZRID);
-    } else {
+            {{QStringLiteral("TIME"), vTime}, {QStringLiteral("STATUS"), ZRCallStatus::cRecall}}, vCAL_ZRID,
+            ZRCallStatus::zrShownStatuses());
+    }
+    const bool vRepeat = bool(vImage);
+    if (!vRepeat) {
         auto vInsert = vConnection.NewQuery();
         vInsert->setSQL(QStringLiteral(
             "INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_CALL_TIME, CAL_RECALL_TIME,\n"

@@ -2,7 +2,9 @@
 
 #include "common/ZRTimeText.h"
 #include "engine/calls/ZRCallRows.h"
+#include "engine/calls/ZRCallStatus.h"
 #include "engine/calls/ZRRemindTransmit.h"
+#include "store/ZRConflictRetry.h"
 #include "store/ZRConnection.h"
 
 #include <QHash>
@@ -28,24 +30,30 @@ ZRCallTick ZRCallProgress::zrTimeStep(const ZRCallState &aCall, const QDateTime 
 ZRCallTick ZRCallProgress::zrCarryOut(const ZRCallPlan &aPlan, const QDateTime &aTickNow)
 {
     ZRCallTick vTick = aPlan.Tick;
-    if (aPlan.Complete >= 0) {
+    // Every station ticks the calls it shows: the first to write a step wins, and the others
+    // find the call no longer in the status the step starts from.
+    if (aPlan.Complete >= 0 &&
         zrSetStatus(aPlan.Complete,
                     {QStringLiteral("CAL_COMPLETE_TIME=:CAL_COMPLETE_TIME"), QStringLiteral("CAL_STATUS='3'")},
-                    {{QStringLiteral("CAL_COMPLETE_TIME"), ZRTimeText::zrFromDateTime(aTickNow)}});
+                    {{QStringLiteral("CAL_COMPLETE_TIME"), ZRTimeText::zrFromDateTime(aTickNow)}},
+                    {ZRCallStatus::cNew, ZRCallStatus::cRecall}))
         vTick.DBChanged = true;
-    }
     if (aPlan.Remind >= 0)
         FRemind.routine_RemindCall(aPlan.Remind);
     for (const auto &[vCAL_ZRID, vFinal] : aPlan.Finals) {
-        zrSetStatus(vCAL_ZRID, {QStringLiteral("CAL_STATUS=:CAL_STATUS")}, {{QStringLiteral("CAL_STATUS"), vFinal}});
-        vTick.DBChanged = true;
+        if (zrSetStatus(vCAL_ZRID, {QStringLiteral("CAL_STATUS=:CAL_STATUS")}, {{QStringLiteral("CAL_STATUS"), vFinal}},
+                        {ZRCallStatus::zrPendingOf(vFinal)}))
+            vTick.DBChanged = true;
     }
     return vTick;
 }
 
-void ZRCallProgress::zrSetStatus(qint64 aCAL_ZRID, const QStringList &aAssignments, const QVariantMap &aParams)
+bool ZRCallProgress::zrSetStatus(qint64 aCAL_ZRID, const QStringList &aAssignments, const QVariantMap &aParams,
+                                 const QStringList &aExpected)
 {
-    ZRCallRows::zrWriteCall(FConnection, aAssignments, aParams, aCAL_ZRID);
+    return zrRetryOnConflict(FConnection, ZRCallRows::zrConflictText(), [&] {
+        return ZRCallRows::zrWriteCall(FConnection, aAssignments, aParams, aCAL_ZRID, aExpected);
+    });
 }
 
 ZRCallTick ZRCallProgress::zrFlashBlock(const ZRCallState &aCall, const QDateTime &aTickNow)

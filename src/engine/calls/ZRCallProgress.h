@@ -43,7 +43,9 @@ public:
 private:
     // Writes and starts what aPlan asks for; the tick it returns says whether rows were written.
     ZRCallTick zrCarryOut(const ZRCallPlan &aPlan, const QDateTime &aTickNow);
-    void zrSetStatus(qint64 aCAL_ZRID, const QStringList &aAssignments, const QVariantMap &aParams);
+    // True when the call was in one of aExpected and is written.
+    bool zrSetStatus(qint64 aCAL_ZRID, const QStringList &aAssignments, const QVariantMap &aParams,
+                     const QStringList &aExpected);
 
     ZRConnection &FConnection;
     ZRCallSettingsSource FSettings;

@@ -33,4 +33,32 @@ QString zrFinalOf(const QString &aStatus)
     return QString();
 }
 
+QString zrPendingOf(const QString &aStatus)
+{
+    for (const QString &vPending : {cKeyComplete, cMouseComplete, cMobileComplete})
+        if (zrFinalOf(vPending) == aStatus)
+            return vPending;
+    return QString();
+}
+
+QStringList zrOpenStatuses()
+{
+    return {cNew, cRecall, cReceived};
+}
+
+QStringList zrShownStatuses()
+{
+    return zrOpenStatuses() + QStringList{cKeyComplete, cMouseComplete, cMobileComplete};
+}
+
+QStringList zrPhaseOf(const QString &aStatus)
+{
+    const QString vStatus = aStatus.trimmed();
+    if (zrIsOpen(vStatus))
+        return zrOpenStatuses();
+    if (zrIsPending(vStatus))
+        return {vStatus, zrFinalOf(vStatus)};
+    return {vStatus};
+}
+
 } // namespace ZRCallStatus

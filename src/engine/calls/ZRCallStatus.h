@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The call status CAL_STATUS: open calls, completed calls still shown ("pending") and their final
 // forms, which no view shows any more.
@@ -26,6 +27,15 @@ bool zrIsPending(const QString &aStatus);
 bool zrIsFinal(const QString &aStatus);
 // The final form of a pending status; '' for any other.
 QString zrFinalOf(const QString &aStatus);
+// The pending status a final one comes from; '' for any other.
+QString zrPendingOf(const QString &aStatus);
+
+// The statuses a write of a call row expects (its WHERE clause): the open ones ("0", "1", "8");
+// the ones a view still shows (open and pending); and those of the same phase as aStatus, the
+// status a person saw: open, or one completion with its final form.
+QStringList zrOpenStatuses();
+QStringList zrShownStatuses();
+QStringList zrPhaseOf(const QString &aStatus);
 
 } // namespace ZRCallStatus
 
