@@ -16,6 +16,7 @@
 #include "store/ZRBackup.h"
 #include "store/ZRConfigLogoStore.h"
 #include "store/ZRDataModule.h"
+#include "store/ZRHostLease.h"
 #include "store/ZRSchemaUpgrade.h"
 #include "store/ZRStationConnection.h"
 
@@ -94,6 +95,9 @@ bool ZRStationCore::zrStart(ZRLoginPrompt *aPrompt)
     if (zrIsLocal()) {
         zrDoDataBaseUpdate(fdc_Common());
         zrStationLog(QStringLiteral("Database schema is current"));
+        // Raises, naming the host, when another station hosts this database.
+        FHostLease = std::make_unique<ZRHostLease>(fdc_Common().zrParams());
+        connect(FHostLease.get(), &ZRHostLease::zrLost, this, &ZRStationCore::zrDataBaseLost);
     }
     FDataModule->zrRegisterEvents();
     FKeyList = zrBuildKeyList();
@@ -263,6 +267,7 @@ void ZRStationCore::zrShutdown()
         if (!vBackup.isEmpty())
             zrStationLog(QStringLiteral("Backup written: ") + vBackup);
     }
+    FHostLease.reset(); // after the last backup, the host's last duty
     FCallEngine.reset();
     FDataBackupTimer.reset();
     FSettings.zrSetLogoStore(nullptr);
