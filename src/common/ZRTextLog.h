@@ -6,7 +6,8 @@
 
 // Appends "yy-mm-dd hh:mm:ss" + blank + aText as one line to data/<aLogName>.txt under the
 // station folder, creating folder and file when missing. Safe from any thread.
-// A log that cannot be written is skipped: logging never stops the station.
+// A log that cannot be written is skipped: logging never stops the station. The failure is told
+// on the standard error, once until that log can be written again.
 void AppendTextLog(const QString &aLogName, const QString &aText);
 
 // The file AppendTextLog writes for aLogName.
