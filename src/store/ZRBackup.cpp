@@ -7,6 +7,7 @@
 #include "common/ZRTextLog.h"
 #include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
+#include "store/ZRDatabaseError.h"
 #include "store/ZRFirebird.h"
 
 #include <QDir>
@@ -107,6 +108,19 @@ QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const
     return vWritten;
 }
 
+// What to tell the person: a server that is down is no matter of the backup path.
+QString zrBackupFailure(const ZRConnectionParams &aParams, const ZRError &aError)
+{
+    const auto *vDatabaseError = dynamic_cast<const ZRDatabaseError *>(&aError);
+    if (vDatabaseError && vDatabaseError->zrServerUnreachable()) {
+        const ZRConnectionParams vParams = aParams.zrWithDefaults();
+        return QStringLiteral("data backup failed.the database server %1:%2 is down or cannot be reached")
+            .arg(vParams.Server)
+            .arg(vParams.Port);
+    }
+    return QStringLiteral("data backup failed.please confirm backup path");
+}
+
 } // namespace
 
 void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBackupFile)
@@ -143,9 +157,8 @@ QString BackupDatabase(ZRConnection &aConnection, const QString &aBackupPath, co
     try {
         return zrBackupRun(aConnection, aBackupPath, aExtraNames, aFixedTargets);
     } catch (const ZRError &vError) {
-        ZRNotifier::zrInstance().zrShowMessage(QString(),
-                                               QStringLiteral("data backup failed.please confirm backup path") +
-                                                   QStringLiteral("\r\r") + vError.message());
+        ZRNotifier::zrInstance().zrShowMessage(QString(), zrBackupFailure(aConnection.zrParams(), vError) +
+                                                              QStringLiteral("\r\r") + vError.message());
         return QString();
     }
 }

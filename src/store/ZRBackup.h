@@ -26,7 +26,8 @@ void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBacku
 // same stamp (a log not written yet is passed over). A file of that name is replaced, so a second
 // backup within the hour overwrites the first. The log "LOG" gets a line at the start and the end
 // of each target. The first error stops the run and tells the person
-// "data backup failed.please confirm backup path" with the error.
+// "data backup failed.please confirm backup path" with the error, or, when the database server
+// cannot be reached, that the server is down.
 // Answers the backup file written to aBackupPath, or '' when that was not reached.
 QString BackupDatabase(ZRConnection &aConnection, const QString &aBackupPath,
                        const QStringList &aExtraNames = QStringList(),

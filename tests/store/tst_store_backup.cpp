@@ -15,11 +15,13 @@
 #include "settings/ZRSettings.h"
 #include "store/ZRBackup.h"
 #include "store/ZRConnection.h"
+#include "store/ZRDatabaseError.h"
 #include "store/ZRSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -55,6 +57,7 @@ private slots:
     void emptyPathBacksUpIntoTheDataFolder();
     void embeddedEngineBacksUpToo();
     void unwritableTargetStopsTheRun();
+    void downServerIsNamed();
     void remoteStationNeverBacksUp();
     void timerFollowsTheInterval_data();
     void timerFollowsTheInterval();
@@ -229,6 +232,26 @@ void tst_store_backup::unwritableTargetStopsTheRun()
              qPrintable(zrMessages().first()));
     QVERIFY(!zrMessages().first().contains(ZRTestDatabase::zrPassword()));
     FNotifier.zrWithdrawMessage(zrMessages().first());
+}
+
+void tst_store_backup::downServerIsNamed()
+{
+    // The station's server on this machine, and nothing listens on its port any more.
+    QTcpServer vGone;
+    QVERIFY(vGone.listen(QHostAddress::LocalHost));
+    ZRConnectionParams vParams = FDatabase->zrParams();
+    vParams.Port = vGone.serverPort();
+    vGone.close();
+    ZRConnection vConnection;
+    QVERIFY_THROWS_EXCEPTION(ZRDatabaseError, vConnection.zrAttach(vParams));
+    QCOMPARE(BackupDatabase(vConnection, zrTarget(QStringLiteral("down")), {}, {}), QString());
+    QCOMPARE(zrMessages().size(), 1);
+    const QString vMessage = zrMessages().first();
+    QVERIFY2(vMessage.startsWith(
+                 QStringLiteral("data backup failed.the database server 127.0.0.1:%1 is down").arg(vParams.Port)),
+             qPrintable(vMessage));
+    QVERIFY(!vMessage.contains(QLatin1String("backup path")));
+    FNotifier.zrWithdrawMessage(vMessage);
 }
 
 void tst_store_backup::remoteStationNeverBacksUp()
