@@ -126,7 +126,8 @@ public:
                         "BEL_MANAGER_NAME, DEVICE_NO_POWER, DEVICE_LOW_BATTERY) VALUES (GEN_ID(GEN_COMMON4, 1), "
                         ":CHIP, '1', '14', :CHIP, '1', '1', '', 'O', 'X', '', :DISPLAY, '', 'clRed', '', 0, 0, 0, "
                         "0, 0, '', '0', '0')"),
-                    {{QStringLiteral("CHIP"), zrChip(i)}, {QStringLiteral("DISPLAY"), QStringLiteral("Room %1").arg(i)}});
+                    {{QStringLiteral("CHIP"), zrChip(i)},
+                     {QStringLiteral("DISPLAY"), QStringLiteral("Room %1").arg(i)}});
             vTransaction.zrCommit();
         }
         constexpr int cBlock = 100000;
@@ -166,7 +167,8 @@ public:
                                {QStringLiteral("DISPLAY"), QStringLiteral("Room %1").arg(i)},
                                {QStringLiteral("T"), QDateTime::currentDateTime().toString("yy-MM-dd hh:mm:ss")}});
         if (aAnnounce)
-            FConnection.zrRun(QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'ZRFB_T_DATE_LIST_AIUD'; END"), {}, false);
+            FConnection.zrRun(QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'ZRFB_T_DATE_LIST_AIUD'; END"), {},
+                              false);
         vTransaction.zrCommit();
     }
 
@@ -362,7 +364,8 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
         }
         zrWaitFor([&] { return vWard.zrCount(QStringLiteral("CAL_STATUS = '0'")) >= vFirst + vPresses; }, 60000);
         const qint64 vHandled = vWard.zrCount(QStringLiteral("CAL_STATUS = '0'")) - vFirst;
-        vFigures.Sustained.emplace_back(vRate, double(vHandled) * 1000.0 / double(std::max<qint64>(1, vClock.elapsed())));
+        vFigures.Sustained.emplace_back(vRate,
+                                        double(vHandled) * 1000.0 / double(std::max<qint64>(1, vClock.elapsed())));
     }
 
     // HTTP presses as a field device sends them, one after another.
@@ -416,7 +419,8 @@ int main(int argc, char **argv)
                         .arg(cFewOpen)
                         .arg(zrAt(vFigures.ManyOpen, 0.5) / vFew, 0, 'f', 2));
         for (const auto &[vRate, vSustained] : vFigures.Sustained)
-            zrPrint(QStringLiteral("  offered %1 presses/s: sustained %2 presses/s").arg(vRate).arg(vSustained, 0, 'f', 1));
+            zrPrint(
+                QStringLiteral("  offered %1 presses/s: sustained %2 presses/s").arg(vRate).arg(vSustained, 0, 'f', 1));
         zrPrint(QStringLiteral("  HTTP press, %1 open calls: %2 (goal p99 <= 50 ms)")
                     .arg(cOpenCalls)
                     .arg(zrFigures(vFigures.Http)));

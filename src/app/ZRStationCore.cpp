@@ -17,6 +17,7 @@
 #include "store/ZRBackup.h"
 #include "store/ZRConfigLogoStore.h"
 #include "store/ZRDataModule.h"
+#include "store/ZRHostLease.h"
 #include "store/ZRSchemaUpgrade.h"
 #include "store/ZRStationConnection.h"
 
@@ -95,6 +96,9 @@ bool ZRStationCore::zrStart(ZRLoginPrompt *aPrompt)
     if (zrIsLocal()) {
         zrDoDataBaseUpdate(fdc_Common());
         zrStationLog(QStringLiteral("Database schema is current"));
+        // Raises, naming the host, when another station hosts this database.
+        FHostLease = std::make_unique<ZRHostLease>(fdc_Common().zrParams());
+        connect(FHostLease.get(), &ZRHostLease::zrLost, this, &ZRStationCore::zrDataBaseLost);
     }
     FDataModule->zrRegisterEvents();
     FKeyList = zrBuildKeyList();
@@ -280,6 +284,7 @@ void ZRStationCore::zrShutdown()
         zrStationLog(FShutdownBackupMissing ? QStringLiteral("No backup written: see the data backup lines above")
                                             : QStringLiteral("Backup written: ") + vBackup);
     }
+    FHostLease.reset(); // after the last backup, the host's last duty
     FCallEngine.reset();
     FDataBackupTimer.reset();
     FSettings.zrSetLogoStore(nullptr);

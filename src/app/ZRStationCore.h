@@ -23,6 +23,7 @@ class ZRConfigLogoStore;
 class ZRConnection;
 class ZRDataBackupTimer;
 class ZRDataModule;
+class ZRHostLease;
 class ZRHttpServer;
 class ZRWebMonitor;
 class ZRStationHealth;
@@ -109,6 +110,7 @@ private:
     ZRAccount FAccount;
     ZRCloudAccount FCloudAccount;
     std::unique_ptr<ZRDataModule> FDataModule;
+    std::unique_ptr<ZRHostLease> FHostLease; // the hosting station's only
     std::unique_ptr<ZRConfigLogoStore> FLogoStore;
     std::unique_ptr<ZRDataBackupTimer> FDataBackupTimer;
     std::unique_ptr<ZRCallEngine> FCallEngine;

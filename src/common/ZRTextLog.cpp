@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sys/stat.h>
 
@@ -33,6 +34,28 @@ void zrRotate(const QString &aPath)
     else
         QFile::remove(aPath);
 }
+
+// The logs whose last write failed (under gLogLock): each failure streak is told once.
+QSet<QString> gFailedLogs;
+
+// A log that cannot be written is told on the standard error (the journal of the service), once
+// until it can be written again: the station's own log cannot say it.
+void zrReportWrite(const QString &aPath, bool aWritten, const QString &aError)
+{
+    if (aWritten) {
+        gFailedLogs.remove(aPath);
+        return;
+    }
+    if (gFailedLogs.contains(aPath))
+        return;
+    gFailedLogs.insert(aPath);
+    std::fputs(QStringLiteral("Cannot write the log %1: %2 (told once until it can be written again)\n")
+                   .arg(aPath, aError)
+                   .toUtf8()
+                   .constData(),
+               stderr);
+    std::fflush(stderr);
+}
 } // namespace
 
 void zrSetTextLogRotation(qint64 aMaxBytes, int aKept)
@@ -57,9 +80,10 @@ void AppendTextLog(const QString &aLogName, const QString &aText)
     if (gMaxBytes > 0 && vSize > 0 && vSize + vLine.size() > gMaxBytes)
         zrRotate(vPath);
     QFile vFile(vPath);
-    if (!vFile.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    vFile.write(vLine);
+    // A full disk shows only when the line is flushed.
+    const bool vWritten =
+        vFile.open(QIODevice::WriteOnly | QIODevice::Append) && vFile.write(vLine) == vLine.size() && vFile.flush();
+    zrReportWrite(vPath, vWritten, vFile.errorString());
 }
 
 namespace {

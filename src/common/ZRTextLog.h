@@ -6,8 +6,9 @@
 
 // Appends "yy-mm-dd hh:mm:ss" + blank + aText as one line to data/<aLogName>.txt under the
 // station folder, creating folder and file when missing. Safe from any thread.
-// A log that cannot be written is skipped: logging never stops the station. A log that would
-// grow past the rotation size is first moved aside (below).
+// A log that cannot be written is skipped: logging never stops the station. The failure is told
+// on the standard error, once until that log can be written again. A log that would grow past
+// the rotation size is first moved aside (below).
 void AppendTextLog(const QString &aLogName, const QString &aText);
 
 // Rotation by size: a line that would take data/<name>.txt past aMaxBytes first moves it to

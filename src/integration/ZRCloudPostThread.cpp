@@ -109,22 +109,27 @@ ZRJsonObject ZRCloudPostThread::zrRequestData(const ZRAccount::ZRValues &aAccoun
 
 ZRPostPass ZRCloudPostThread::zrDeliverNext(ZRConnection &aConnection)
 {
-    const auto vRow = zrOldestWaiting(aConnection);
-    if (vRow->eof())
+    const auto vRow = zrClaimOldestWaiting(aConnection);
+    if (!vRow)
         return ZRPostPass::ppIdle;
 
     const QString vAction = vRow->fieldByName(QStringLiteral("CDP_ACTION")).toString();
     const QJsonArray vCalls = zrCallRows(vRow->fieldByName(QStringLiteral("CDP_DATA")).toString());
+    bool vFirst = true;
     for (const QJsonValue &vCall : vCalls) {
+        // Each upload may wait its whole time-out: the claim must outlast the next one.
+        if (!vFirst && !zrHoldClaim(aConnection, *vRow))
+            return ZRPostPass::ppFailed;
+        vFirst = false;
         const QJsonObject vCallRow = vCall.toObject();
         FClient.zrApiURL(QString::fromLatin1(cUploadPath))
             .zrRequestMethod(ZRRequestMethod::Post)
             .zrAddBodyPair(QStringLiteral("RequestData"), zrRequestData(FAccount, vAction, vCallRow))
             // A row sent again after a lost answer is told apart by the service, when it can.
             .zrAddParam(QString::fromLatin1(ZRRestPostThread::cIdempotencyHeader),
-                        QStringLiteral("%1-%2-%3")
+                        QStringLiteral("%1-%2-%3-%4")
                             .arg(FAccount.APP_IDX)
-                            .arg(vRow->fieldByName(QStringLiteral("CDP_ZRID")).toString())
+                            .arg(zrInstallationId(), vRow->fieldByName(QStringLiteral("CDP_ZRID")).toString())
                             .arg(zrCallId(vCallRow.value(QStringLiteral("CAL_ZRID")))));
         // Marked only when all went through: a row half sent is sent whole again.
         if (!FClient.vdnExecute() || FClient.zrStatusCode() != 200)

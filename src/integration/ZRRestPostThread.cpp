@@ -24,10 +24,10 @@ std::unique_ptr<ZRRestPostThread> ZRRestPostThread::StartRestPostThread(const ZR
     return vThread;
 }
 
-QString ZRRestPostThread::zrIdempotencyKey(const ZRQuery &aRow)
+QString ZRRestPostThread::zrIdempotencyKey(const QString &aInstallationId, const ZRQuery &aRow)
 {
-    return aRow.fieldByName(QStringLiteral("RTP_BRANCH")).toString().trimmed() + QLatin1Char('-') +
-           aRow.fieldByName(QStringLiteral("RTP_ZRID")).toString();
+    return aRow.fieldByName(QStringLiteral("RTP_BRANCH")).toString().trimmed() + QLatin1Char('-') + aInstallationId +
+           QLatin1Char('-') + aRow.fieldByName(QStringLiteral("RTP_ZRID")).toString();
 }
 
 ZRRESTClient &ZRRestPostThread::zrClientFor(const QString &aURL)
@@ -43,8 +43,8 @@ ZRPostPass ZRRestPostThread::zrDeliverNext(ZRConnection &aConnection)
     if (vURL.trimmed().isEmpty())
         return ZRPostPass::ppIdle;
 
-    const auto vRow = zrOldestWaiting(aConnection);
-    if (vRow->eof())
+    const auto vRow = zrClaimOldestWaiting(aConnection);
+    if (!vRow)
         return ZRPostPass::ppIdle;
 
     const QByteArray vData = vRow->fieldByName(QStringLiteral("RTP_DATA")).toString().toUtf8().trimmed();
@@ -57,7 +57,7 @@ ZRPostPass ZRRestPostThread::zrDeliverNext(ZRConnection &aConnection)
         .zrAddBodyPair(QStringLiteral("DateTime"), vRow->fieldByName(QStringLiteral("RTP_DATETIME")).toString())
         .zrAddBodyJson(QStringLiteral("Data"), vData.isEmpty() ? QByteArrayLiteral("null") : vData)
         // The body names no row: a slow endpoint that gets a row again tells it by this.
-        .zrAddParam(QString::fromLatin1(cIdempotencyHeader), zrIdempotencyKey(*vRow));
+        .zrAddParam(QString::fromLatin1(cIdempotencyHeader), zrIdempotencyKey(zrInstallationId(), *vRow));
     if (!vClient.zrExecute(true, QString(), 200))
         return ZRPostPass::ppFailed;
 

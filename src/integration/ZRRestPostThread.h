@@ -13,7 +13,8 @@
 class ZRRestPostThread final : public ZRPostThread
 {
 public:
-    // Every post carries "<Branch>-<RTP_ZRID>" in this header, the same on every retry.
+    // Every post carries "<Branch>-<installation id>-<RTP_ZRID>" in this header, the same on
+    // every retry and apart from every other installation's.
     static constexpr const char *cIdempotencyHeader = "Idempotency-Key";
 
     // Read on every pass, from the thread: the setting as it stands (a whole string).
@@ -31,7 +32,7 @@ protected:
     ZRPostPass zrDeliverNext(ZRConnection &aConnection) override;
 
 private:
-    static QString zrIdempotencyKey(const ZRQuery &aRow);
+    static QString zrIdempotencyKey(const QString &aInstallationId, const ZRQuery &aRow);
     ZRRESTClient &zrClientFor(const QString &aURL);
 
     ZRURLSource FRestPostURL;

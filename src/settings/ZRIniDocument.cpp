@@ -23,8 +23,14 @@ ZRIniDocument ZRIniDocument::zrParse(const QByteArray &aText)
     if (vBytes.startsWith("\xEF\xBB\xBF"))
         vBytes.remove(0, 3);
     ZRIniDocument vDocument;
+    if (vBytes.contains('\0'))
+        vDocument.FProblems << QStringLiteral("NUL bytes");
+    if (!vBytes.isEmpty() && !vBytes.endsWith('\n'))
+        vDocument.FProblems << QStringLiteral("the last line has no line end");
     QList<ZRLine> *vLines = &vDocument.FHead;
+    int vNumber = 0;
     for (const QString &vRaw : QString::fromUtf8(vBytes).split(QLatin1Char('\n'))) {
+        ++vNumber;
         const QString vLine = vRaw.trimmed();
         if (vLine.isEmpty())
             continue;
@@ -34,6 +40,8 @@ ZRIniDocument ZRIniDocument::zrParse(const QByteArray &aText)
             continue;
         }
         const qsizetype vEquals = vLine.indexOf(QLatin1Char('='));
+        if (!vLine.startsWith(QLatin1Char(';')) && !vLine.startsWith(QLatin1Char('#')) && vEquals < 0)
+            vDocument.FProblems << QStringLiteral("line %1 is no entry").arg(vNumber);
         if (vLine.startsWith(QLatin1Char(';')) || vEquals < 0)
             vLines->append({QString(), vLine, false});
         else

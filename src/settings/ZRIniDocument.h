@@ -21,6 +21,11 @@ public:
     // Sets the first entry of that name, else appends one, creating the section when needed.
     void zrSetValue(const QString &aSection, const QString &aIdent, const QString &aValue);
 
+    // What the text held that no INI file written whole holds: lines that are neither entry,
+    // section nor comment, NUL bytes, a last line without its line end (a file cut short). Named
+    // by line number only: values may be secrets.
+    const QStringList &zrProblems() const { return FProblems; }
+
     QStringList zrSections() const;
     // The entries of a section in file order, as identifier and value.
     QList<std::pair<QString, QString>> zrSectionValues(const QString &aSection) const;
@@ -43,4 +48,5 @@ private:
 
     QList<ZRLine> FHead; // lines before the first section
     QList<ZRSection> FSections;
+    QStringList FProblems;
 };

@@ -94,4 +94,26 @@ void ZRInstallationSettings::zrLoad()
             AppendTextLog(QStringLiteral("LOG"),
                           QStringLiteral("INSTALLATION.ini: %1 is empty, %2").arg(vKey.Ident, vKey.Feature));
     }
+    zrCheckListenKeys(vIni);
+}
+
+void ZRInstallationSettings::zrCheckListenKeys(const ZRINI &aIni)
+{
+    // A file cut short loses its later keys; their defaults would open the HTTP server to every
+    // network. Keys an installer left out of a whole file keep their defaults.
+    const QStringList &vProblems = aIni.zrDocument().zrProblems();
+    if (vProblems.isEmpty())
+        return;
+    QStringList vMissing;
+    for (const QString &vIdent : {QStringLiteral("HttpBindAddress"), QStringLiteral("HttpServerPort")}) {
+        if (!aIni.zrValueExists(cSection, vIdent))
+            vMissing << vIdent;
+    }
+    if (vMissing.isEmpty())
+        return;
+    FHttpBindAddress = QStringLiteral("127.0.0.1");
+    AppendTextLog(QStringLiteral("LOG"),
+                  QStringLiteral("INSTALLATION.ini is damaged (%1) and has no %2: the HTTP server listens on "
+                                 "127.0.0.1 only until the file is mended")
+                      .arg(vProblems.join(QStringLiteral(", ")), vMissing.join(QStringLiteral(" and "))));
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class ZRINI;
+
 // Settings of the installation in data/INSTALLATION.ini, section "Installation": credentials,
 // ports, service roots and keys. The file is created owner-only with every key and its default
 // so that installers can fill it in. Values are secrets: they are never logged or shown.
@@ -10,7 +12,9 @@ class ZRInstallationSettings
 {
 public:
     // Reads the file, creating it when missing; raises ZRFileError when it cannot be read or
-    // created. Each empty key that keeps a feature off is named once in the log "LOG".
+    // created. Each empty key that keeps a feature off is named once in the log "LOG". A damaged
+    // file (ZRIniDocument::zrProblems) without HttpBindAddress or HttpServerPort is logged and
+    // keeps the HTTP server on the loopback.
     void zrLoad();
 
     const QString &DataBaseUser() const { return FDataBaseUser; }
@@ -43,6 +47,7 @@ private:
     struct ZRKey;
     QList<ZRKey> zrKeys();
     void zrCreateFile();
+    void zrCheckListenKeys(const ZRINI &aIni);
 
     QString FDataBaseUser = QStringLiteral("sysdba");
     QString FDataBasePassword = QStringLiteral("pelvintox");

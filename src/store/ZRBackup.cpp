@@ -7,6 +7,7 @@
 #include "common/ZRTextLog.h"
 #include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
+#include "store/ZRDatabaseError.h"
 #include "store/ZRFirebird.h"
 
 #include <QDir>
@@ -104,6 +105,19 @@ void zrLikeDatabase(const QString &aFile, const QString &aDatabase)
         QFile::setPermissions(aFile, vDatabase.permissions());
 }
 
+// What to tell the person: a server that is down is no matter of the backup path.
+QString zrBackupFailure(const ZRConnectionParams &aParams, const ZRError &aError)
+{
+    const auto *vDatabaseError = dynamic_cast<const ZRDatabaseError *>(&aError);
+    if (vDatabaseError && vDatabaseError->zrServerUnreachable()) {
+        const ZRConnectionParams vParams = aParams.zrWithDefaults();
+        return QStringLiteral("data backup failed.the database server %1:%2 is down or cannot be reached")
+            .arg(vParams.Server)
+            .arg(vParams.Port);
+    }
+    return QStringLiteral("data backup failed.please confirm backup path");
+}
+
 QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const QStringList &aExtraNames,
                     const QStringList &aFixedTargets)
 {
@@ -117,6 +131,7 @@ QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const
     vTargets << (aBackupPath.trimmed().isEmpty() ? ZRStationFolder::zrDataPath() : aBackupPath.trimmed());
 
     QString vWritten;
+    QString vHeadline;
     QStringList vFailures;
     for (const QString &vTarget : vTargets) {
         const QString vFolder = zrWithSlash(vTarget);
@@ -140,6 +155,8 @@ QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const
         } catch (const ZRError &vError) {
             const QString vText = QString(vError.message()).replace(QLatin1Char('\r'), QLatin1Char(' '));
             AppendTextLog(QStringLiteral("LOG"), QStringLiteral("data backup failed: %1: %2").arg(vFile, vText));
+            if (vHeadline.isEmpty())
+                vHeadline = zrBackupFailure(vParams, vError);
             vFailures << vFolder + QStringLiteral(": ") + vError.message();
             continue;
         }
@@ -152,8 +169,7 @@ QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const
         AppendTextLog(QStringLiteral("LOG"), QStringLiteral("data backup failed: no backup written"));
     if (!vFailures.isEmpty())
         ZRNotifier::zrInstance().zrShowMessage(QString(),
-                                               QStringLiteral("data backup failed.please confirm backup path") +
-                                                   QStringLiteral("\r\r") + vFailures.join(QLatin1Char('\r')));
+                                               vHeadline + QStringLiteral("\r\r") + vFailures.join(QLatin1Char('\r')));
     return vWritten;
 }
 

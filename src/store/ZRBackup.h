@@ -29,7 +29,8 @@ void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBacku
 // A file of that name is replaced, so a second backup within the hour overwrites the first. The
 // log "LOG" gets a line at the start and the end (or the failure) of each target. Every target
 // is tried; when any failed, the person is told "data backup failed.please confirm backup path"
-// with each failed target and its error.
+// (or, when the database server cannot be reached, that the server is down) with each failed
+// target and its error.
 // Answers the last backup file written, or '' when no target took one.
 QString BackupDatabase(ZRConnection &aConnection, const QString &aBackupPath,
                        const QStringList &aExtraNames = QStringList(),

@@ -15,6 +15,25 @@ public:
     {
     }
     long zrCode() const noexcept { return FCode; }
+    // The server could not be reached or the line to it broke: the server is down or away,
+    // whatever the statement was.
+    bool zrServerUnreachable() const noexcept
+    {
+        switch (FCode) {
+        case 335544721: // isc_network_error
+        case 335544722: // isc_net_connect_err
+        case 335544726: // isc_net_read_err
+        case 335544727: // isc_net_write_err
+        case 335544648: // isc_conn_lost
+        case 335544741: // isc_lost_db_connection
+        case 335544704: // isc_net_lookup_err
+        case 335544528: // isc_shutdown
+        case 335544856: // isc_att_shutdown
+            return true;
+        default:
+            return false;
+        }
+    }
 
     // The server refused a write because another transaction changed or holds the same row
     // ("update conflicts with concurrent update", a lock conflict or its time-out).

@@ -2,8 +2,10 @@
 
 #include "common/ZRException.h"
 #include "store/ZRConnection.h"
+#include "store/ZRDatabaseError.h"
 
 #include <QFileInfo>
+#include <QUuid>
 
 namespace ZRSchema {
 
@@ -21,6 +23,41 @@ QString zrAddUnique(const QString &aTable, const QString &aName, const QString &
 
 } // namespace
 
+QString zrInstallationColumnType()
+{
+    // The default lets the bootstrap's row 0 in before the id is made.
+    return QStringLiteral("VARCHAR(36) DEFAULT ''");
+}
+
+QString zrHostRowInsert()
+{
+    return QStringLiteral("INSERT INTO ZR_HOST (HST_ZRID, HST_TOKEN, HST_MACHINE, HST_FOLDER, HST_PROCESS, HST_SINCE, "
+                          "HST_EXPIRES) VALUES (0, '', '', '', 0, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)");
+}
+
+QString zrInstallationId(ZRConnection &aConnection)
+{
+    const auto zrRead = [&aConnection] {
+        const ZRResultSet vRow =
+            aConnection.zrRun(QStringLiteral("SELECT CNF_INSTALLATION FROM ZR_CONFIG WHERE CNF_ZRID=0"));
+        return vRow.Rows.isEmpty() ? QString() : vRow.Rows.at(0).at(0).toString().trimmed();
+    };
+    QString vId = zrRead();
+    if (!vId.isEmpty())
+        return vId;
+    try {
+        aConnection.zrRun(QStringLiteral("UPDATE ZR_CONFIG SET CNF_INSTALLATION=:ID WHERE CNF_ZRID=0 AND "
+                                         "COALESCE(CNF_INSTALLATION, '')=''"),
+                          {{QStringLiteral("ID"), QUuid::createUuid().toString(QUuid::WithoutBraces)}});
+    } catch (const ZRDatabaseError &) {
+        // Another station made it at the same moment: its id is the one.
+    }
+    vId = zrRead();
+    if (vId.isEmpty())
+        throw ZRException(QStringLiteral("ZR_CONFIG holds no installation id (row CNF_ZRID 0 is missing)"));
+    return vId;
+}
+
 const QList<ZRGenerator> &zrGenerators()
 {
     static const QList<ZRGenerator> vGenerators{
@@ -37,7 +74,9 @@ const QList<ZRTable> &zrTables()
     static const QList<ZRTable> vTables{
         {QStringLiteral("ZR_CONFIG"), QStringLiteral("CREATE TABLE ZR_CONFIG (\n"
                                                      "  CNF_ZRID BIGINT NOT NULL,\n"
-                                                     "  CNF_LOGO BLOB SUB_TYPE 0 SEGMENT SIZE 4096)")},
+                                                     "  CNF_LOGO BLOB SUB_TYPE 0 SEGMENT SIZE 4096,\n"
+                                                     "  CNF_INSTALLATION ") +
+                                          zrInstallationColumnType() + QStringLiteral(" NOT NULL)")},
         {QStringLiteral("ZR_LOG"),
          QStringLiteral("CREATE TABLE ZR_LOG (\n"
                         "  LOG_ZRID BIGINT NOT NULL,\n"
@@ -117,6 +156,21 @@ const QList<ZRTable> &zrTables()
                         "  CDP_DATETIME VARCHAR(17) NOT NULL,\n"
                         "  CDP_DATA BLOB SUB_TYPE 1 SEGMENT SIZE 18000 CHARACTER SET UTF8 NOT NULL,\n"
                         "  CDP_POSTED CHAR(1) NOT NULL)")},
+        // The lease of the hosting station: one row, HST_ZRID 0; HST_TOKEN '' while nobody holds it.
+        {QStringLiteral("ZR_HOST"), QStringLiteral("CREATE TABLE ZR_HOST (\n"
+                                                   "  HST_ZRID BIGINT NOT NULL,\n"
+                                                   "  HST_TOKEN VARCHAR(36) NOT NULL,\n"
+                                                   "  HST_MACHINE VARCHAR(255) NOT NULL,\n"
+                                                   "  HST_FOLDER VARCHAR(1000) NOT NULL,\n"
+                                                   "  HST_PROCESS BIGINT NOT NULL,\n"
+                                                   "  HST_SINCE TIMESTAMP NOT NULL,\n"
+                                                   "  HST_EXPIRES TIMESTAMP NOT NULL)")},
+        // The queue rows a delivery thread is sending right now, by queue table and row.
+        {QStringLiteral("ZR_POSTCLAIM"), QStringLiteral("CREATE TABLE ZR_POSTCLAIM (\n"
+                                                        "  PCL_TABLE VARCHAR(31) NOT NULL,\n"
+                                                        "  PCL_ZRID BIGINT NOT NULL,\n"
+                                                        "  PCL_SENDER VARCHAR(36) NOT NULL,\n"
+                                                        "  PCL_UNTIL TIMESTAMP NOT NULL)")},
     };
     return vTables;
 }
@@ -148,6 +202,12 @@ const QList<ZRKey> &zrKeys()
          zrAddPrimary(QStringLiteral("T_RESTPOST"), QStringLiteral("RTP_PK_ID"), QStringLiteral("RTP_ZRID"))},
         {QStringLiteral("CDP_PK_ID"), QStringLiteral("T_CLOUDPOST"), true,
          zrAddPrimary(QStringLiteral("T_CLOUDPOST"), QStringLiteral("CDP_PK_ID"), QStringLiteral("CDP_ZRID"))},
+        {QStringLiteral("HST_PK_ID"), QStringLiteral("ZR_HOST"), true,
+         zrAddPrimary(QStringLiteral("ZR_HOST"), QStringLiteral("HST_PK_ID"), QStringLiteral("HST_ZRID"))},
+        // One claim a row: a second sender's insert is refused.
+        {QStringLiteral("PCL_PK_ID"), QStringLiteral("ZR_POSTCLAIM"), true,
+         zrAddPrimary(QStringLiteral("ZR_POSTCLAIM"), QStringLiteral("PCL_PK_ID"),
+                      QStringLiteral("PCL_TABLE, PCL_ZRID"))},
     };
     return vKeys;
 }
@@ -376,6 +436,8 @@ QStringList zrCreateDatabase(const ZRConnectionParams &aParams)
         vConnection.zrRun(QStringLiteral("INSERT INTO T_BELLALIAS (BAS_KEY, BAS_ALIAS) VALUES (:BAS_KEY, :BAS_ALIAS)"),
                           {{QStringLiteral("BAS_KEY"), vKey}, {QStringLiteral("BAS_ALIAS"), vAlias}});
     vReport.zrAdd(QStringLiteral("rows T_BELLALIAS %1").arg(zrDefaultAliases().size()));
+    vConnection.zrRun(zrHostRowInsert());
+    vReport.zrAdd(QStringLiteral("row ZR_HOST 0"));
     vTransaction.zrCommit();
     return vLines;
 }

@@ -47,6 +47,16 @@ struct ZRIndex
 // or "O"), 'X' for any other. The poll for waiting rows is an equality on this expression.
 QString zrQueueWaitingExpression(const QString &aPostedColumn);
 
+// The type of ZR_CONFIG.CNF_INSTALLATION as created and as the upgrade adds it.
+QString zrInstallationColumnType();
+// Row 0 of ZR_HOST: no station holds the lease.
+QString zrHostRowInsert();
+// The id of this database's installation (ZR_CONFIG.CNF_INSTALLATION), made once on its first
+// start: it tells apart the idempotency keys of installations whose queue numbers are alike, and
+// it travels with the database (a backup put back, another machine taking over) so that a row sent
+// again keeps its key.
+QString zrInstallationId(ZRConnection &aConnection);
+
 // In the order they are created.
 const QList<ZRGenerator> &zrGenerators();
 const QList<ZRTable> &zrTables();

@@ -144,8 +144,9 @@ private:
     {
         zrStep(1, "null flags off", [this] { zrNullFlagsOff(); });
         zrStep(2, "missing tables", [this] {
-            for (const QString &vTable : {QStringLiteral("T_BELLALIAS"), QStringLiteral("T_MAP"),
-                                          QStringLiteral("T_RESTPOST"), QStringLiteral("T_CLOUDPOST")}) {
+            for (const QString &vTable :
+                 {QStringLiteral("T_BELLALIAS"), QStringLiteral("T_MAP"), QStringLiteral("T_RESTPOST"),
+                  QStringLiteral("T_CLOUDPOST"), QStringLiteral("ZR_HOST"), QStringLiteral("ZR_POSTCLAIM")}) {
                 if (!FConnection.zrTableExists(vTable))
                     zrPlain(ZRSchema::zrTable(vTable).Create);
             }
@@ -192,6 +193,8 @@ private:
         };
         zrAddColumns(QStringLiteral("T_BELL"), vBellColumns);
         zrAddColumns(QStringLiteral("T_DATE_LIST"), vCallColumns);
+        zrAddColumns(QStringLiteral("ZR_CONFIG"),
+                     {{QStringLiteral("CNF_INSTALLATION"), ZRSchema::zrInstallationColumnType()}});
     }
 
     void zrRenamesAndTypes()
@@ -300,6 +303,11 @@ private:
                 zrPlain(QStringLiteral("INSERT INTO T_BELLALIAS (BAS_KEY, BAS_ALIAS) VALUES (:BAS_KEY, :BAS_ALIAS)"),
                         {{QStringLiteral("BAS_KEY"), vKey}, {QStringLiteral("BAS_ALIAS"), vAlias}});
         }
+        if (FConnection.zrRun(QStringLiteral("SELECT HST_ZRID FROM ZR_HOST WHERE HST_ZRID=0")).Rows.isEmpty())
+            zrPlain(ZRSchema::zrHostRowInsert());
+        // The first start of the hosting station on this database makes its installation id.
+        FStatement = QStringLiteral("installation id");
+        ZRSchema::zrInstallationId(FConnection);
     }
 
     void zrFillNulls()

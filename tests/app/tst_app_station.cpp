@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -284,6 +285,7 @@ private slots:
     void bellPressesBecomeCalls();
     void pressWaitingBeforeTheStartOpensItsCall();
     void secondStationSeesTheHostsCalls();
+    void secondHostingStationIsRefused();
 };
 
 void tst_app_station::startsAndStopsOnSignal_data()
@@ -560,6 +562,45 @@ void tst_app_station::secondStationSeesTheHostsCalls()
         QVERIFY2(!vClient.zrLog().contains(QString::fromLatin1(vNever)), vNever);
     QVERIFY(!QFile::exists(vClient.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"))));
     QVERIFY(QDir(vClient.zrUserHome() + QStringLiteral("/DataBackup/DB")).isEmpty());
+}
+
+void tst_app_station::secondHostingStationIsRefused()
+{
+    ZR_REQUIRE_SERVER();
+    // Two station folders with temp folders of their own (the single-instance lock does not see
+    // the other), both hosting the one database file on the server.
+    ZRTestPlace vFirstPlace;
+    vFirstPlace.zrConfigure(QStringLiteral("127.0.0.1"));
+    vFirstPlace.zrSetDataBasePort(ZRTestDatabase::zrPort());
+    const QString vDatabase = vFirstPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));
+    ZRTestPlace vSecondPlace;
+    vSecondPlace.zrConfigure(QStringLiteral("127.0.0.1"));
+    vSecondPlace.zrSetDataBasePort(ZRTestDatabase::zrPort(), QStringLiteral("DataBasePath=%1\n").arg(vDatabase));
+
+    ZRTestStationProcess vFirst(vFirstPlace);
+    QVERIFY2(vFirst.zrWaitForOutput(QStringLiteral("Station running (local database)")), qPrintable(vFirst.zrOutput()));
+    ZRTestStationProcess vSecond(vSecondPlace);
+    QVERIFY(vSecond.zrWaitForFinished());
+    QCOMPARE(vSecond.zrExitCode(), 1);
+    const QString vHolder =
+        QStringLiteral("This database is hosted by the station on machine \"%1\" (station folder %2")
+            .arg(QSysInfo::machineHostName(), vFirstPlace.zrHome());
+    QVERIFY2(vSecond.zrOutput().contains(vHolder), qPrintable(vSecond.zrOutput()));
+    QVERIFY(vSecondPlace.zrLog().contains(vHolder));
+    QVERIFY(!vSecond.zrOutput().contains(cRunning));
+    for (const char *vNever : {"HTTP server listening", "Delivery threads:", "Backup written"})
+        QVERIFY2(!vSecond.zrOutput().contains(QString::fromLatin1(vNever)), vNever);
+
+    QVERIFY(vFirst.zrIsRunning());
+    vFirst.zrSignal(SIGTERM);
+    QVERIFY(vFirst.zrWaitForFinished());
+    QCOMPARE(vFirst.zrExitCode(), 0);
+    // Let go at the end: the other station hosts now.
+    ZRTestStationProcess vThird(vSecondPlace);
+    QVERIFY2(vThird.zrWaitForOutput(QStringLiteral("Station running (local database)")), qPrintable(vThird.zrOutput()));
+    vThird.zrSignal(SIGTERM);
+    QVERIFY(vThird.zrWaitForFinished());
+    QCOMPARE(vThird.zrExitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_app_station)

@@ -3,11 +3,95 @@
 #include "fixtures/ZRTestStation.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QtTest>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+
+// The standard error of this process, kept in a file while the capture lives.
+class ZRStandardError
+{
+public:
+    ZRStandardError()
+    {
+        FFile.open();
+        std::fflush(stderr);
+        FSaved = ::dup(STDERR_FILENO);
+        ::dup2(FFile.handle(), STDERR_FILENO);
+    }
+    ~ZRStandardError() { zrRestore(); }
+    QString zrText()
+    {
+        std::fflush(stderr);
+        QFile vFile(FFile.fileName());
+        return vFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(vFile.readAll()) : QString();
+    }
+    void zrRestore()
+    {
+        if (FSaved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(FSaved, STDERR_FILENO);
+        ::close(FSaved);
+        FSaved = -1;
+    }
+
+private:
+    QTemporaryFile FFile;
+    int FSaved = -1;
+};
+
+// A data folder whose log cannot take another line: a full tmpfs mounted there when this runs as
+// root and may mount, else the log is the device that is always full. Mended and broken again
+// on request.
+class ZRFullDisk
+{
+public:
+    explicit ZRFullDisk(const QString &aDataFolder)
+        : FData(aDataFolder)
+    {
+        QDir().mkpath(FData);
+        FMounted =
+            ::geteuid() == 0 && QProcess::execute(QStringLiteral("mount"),
+                                                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                   QStringLiteral("size=64k"), QStringLiteral("tmpfs"), FData}) == 0;
+        zrBreak();
+    }
+    ~ZRFullDisk()
+    {
+        if (FMounted)
+            QProcess::execute(QStringLiteral("umount"), {FData});
+    }
+    bool zrIsTmpfs() const { return FMounted; }
+    void zrBreak()
+    {
+        if (!FMounted) {
+            QFile::remove(zrLog());
+            QFile::link(QStringLiteral("/dev/full"), zrLog());
+            return;
+        }
+        QFile vFiller(QDir(FData).filePath(QStringLiteral("filler")));
+        vFiller.open(QIODevice::WriteOnly);
+        const QByteArray vBlock(4096, 'f');
+        while (vFiller.write(vBlock) == vBlock.size() && vFiller.flush()) {
+        }
+    }
+    void zrMend() { QFile::remove(FMounted ? QDir(FData).filePath(QStringLiteral("filler")) : zrLog()); }
+    QString zrLog() const { return QDir(FData).filePath(QStringLiteral("LOG.txt")); }
+
+private:
+    QString FData;
+    bool FMounted = false;
+};
+
+} // namespace
 
 class tst_TextLog : public QObject
 {
@@ -77,6 +161,43 @@ private slots:
             QVERIFY2(
                 vLines.at(i).contains(QStringLiteral("line %1 ").arg(100 - vLines.size() + i, 3, 10, QLatin1Char('0'))),
                 qPrintable(vLines.at(i)));
+    }
+
+    void fullDiskIsToldOnceOnStandardError()
+    {
+        ZRTestStation vStation;
+        ZRFullDisk vDisk(vStation.zrFile(QStringLiteral("data")));
+        qInfo("the disk: %s", vDisk.zrIsTmpfs() ? "a full tmpfs" : "/dev/full");
+        ZRStandardError vError;
+        const QString vTold = QStringLiteral("Cannot write the log ") + vDisk.zrLog();
+        AppendTextLog(QStringLiteral("LOG"), QStringLiteral("first lost line"));
+        AppendTextLog(QStringLiteral("LOG"), QStringLiteral("second lost line"));
+        QCOMPARE(vError.zrText().count(vTold), 1);
+
+        vDisk.zrMend();
+        AppendTextLog(QStringLiteral("LOG"), QStringLiteral("written again"));
+        QVERIFY(vStation.zrReadText(QStringLiteral("data/LOG.txt")).contains(QLatin1String("written again")));
+        // A new failure after a good write is told again.
+        vDisk.zrBreak();
+        // Longer than what the log's last page has left.
+        AppendTextLog(QStringLiteral("LOG"), QStringLiteral("lost again ") + QString(3 * 4096, QLatin1Char('x')));
+        const QString vText = vError.zrText();
+        vError.zrRestore();
+        QVERIFY2(vText.count(vTold) == 2, qPrintable(vText));
+        QVERIFY(!vText.contains(QLatin1String("lost line")));
+    }
+
+    void logInAFoldersPlaceIsTold()
+    {
+        ZRTestStation vStation;
+        QVERIFY(QDir().mkpath(vStation.zrFile(QStringLiteral("data/LOG_COMPORT.txt"))));
+        ZRStandardError vError;
+        AppendTextLog(QStringLiteral("LOG_COMPORT"), QStringLiteral("ComPortClose"));
+        const QString vText = vError.zrText();
+        vError.zrRestore();
+        QVERIFY2(vText.contains(QStringLiteral("Cannot write the log ") +
+                                vStation.zrFile(QStringLiteral("data/LOG_COMPORT.txt"))),
+                 qPrintable(vText));
     }
 };
 

@@ -163,11 +163,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(F->zrRestPosted(), QStringLiteral("OO"), cWait);
         const QList<ZRPeerRequest> vRequests = vPeer.zrRequests();
         QCOMPARE(vRequests.size(), 3);
-        const QByteArray vKey = "Unique-" + QByteArray::number(vFirst);
+        // The installation's id sets the key apart from another installation's row of that number.
+        const QByteArray vInstallation = ZRSchema::zrInstallationId(F->FConnection).toLatin1();
+        QCOMPARE(vInstallation.size(), 36);
+        const QByteArray vKey = "Unique-" + vInstallation + "-" + QByteArray::number(vFirst);
         QCOMPARE(vRequests.at(0).zrHeader("Idempotency-Key"), vKey);
         QCOMPARE(vRequests.at(1).zrHeader("Idempotency-Key"), vKey);
         QCOMPARE(vRequests.at(1).Body, vRequests.at(0).Body);
-        QCOMPARE(vRequests.at(2).zrHeader("Idempotency-Key"), "Unique-" + QByteArray::number(vSecond));
+        QCOMPARE(vRequests.at(2).zrHeader("Idempotency-Key"),
+                 "Unique-" + vInstallation + "-" + QByteArray::number(vSecond));
     }
 
     void refusedRowIsNotifiedAndMarked_data()
@@ -195,6 +199,44 @@ private slots:
         // Not sent again.
         QTest::qWait(1500);
         QCOMPARE(vPeer.zrRequestCount(), 2);
+    }
+
+    void twoSendersPostEachRowOnce()
+    {
+        // Each answer takes a moment, so that both senders find the same oldest row.
+        ZRTestHttpPeer vPeer;
+        vPeer.zrAnswer(ZRPeerAnswer::zrHang(20));
+        FURL.zrSet(vPeer.zrURL());
+        constexpr int cRows = 30;
+        QList<QByteArray> vExpected;
+        for (int vIndex = 0; vIndex < cRows; ++vIndex)
+            vExpected << QByteArray::number(F->zrQueueRest(QStringLiteral("D-NewCall"), zrCalls(vIndex), cTime));
+        auto vFirst = zrStartThread();
+        auto vSecond = zrStartThread();
+        QTRY_COMPARE_WITH_TIMEOUT(F->zrRestPosted(), QString(cRows, QLatin1Char('O')), 4 * cWait);
+        vFirst.reset();
+        vSecond.reset();
+
+        QList<QByteArray> vPosted;
+        for (const ZRPeerRequest &vRequest : vPeer.zrRequests())
+            vPosted << vRequest.zrHeader("Idempotency-Key").split('-').last();
+        // Once each, and in the order of the queue.
+        QCOMPARE(vPosted, vExpected);
+        QCOMPARE(F->FConnection.zrRun(QStringLiteral("SELECT COUNT(*) FROM ZR_POSTCLAIM")).Rows.at(0).at(0).toInt(), 0);
+    }
+
+    void claimOfAVanishedSenderRunsOut()
+    {
+        ZRTestHttpPeer vPeer;
+        FURL.zrSet(vPeer.zrURL());
+        const qint64 vRow = F->zrQueueRest(QStringLiteral("D-NewCall"), zrCalls(1), cTime);
+        F->FConnection.zrRun(QStringLiteral("INSERT INTO ZR_POSTCLAIM (PCL_TABLE, PCL_ZRID, PCL_SENDER, PCL_UNTIL) "
+                                            "VALUES ('T_RESTPOST', :ZRID, 'vanished', "
+                                            "DATEADD(-1 SECOND TO CURRENT_TIMESTAMP))"),
+                             {{QStringLiteral("ZRID"), vRow}});
+        auto vThread = zrStartThread();
+        QTRY_COMPARE_WITH_TIMEOUT(F->zrRestPosted(), QStringLiteral("O"), cWait);
+        QCOMPARE(vPeer.zrRequestCount(), 1);
     }
 
     void onlyTheHostingStationDelivers_data()

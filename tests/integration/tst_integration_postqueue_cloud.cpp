@@ -1,6 +1,7 @@
 #include "ZRPostQueueFixture.h"
 #include "fixtures/ZRTestCloudPeer.h"
 #include "integration/ZRCloudPostThread.h"
+#include "store/ZRSchema.h"
 
 #include <QAtomicInt>
 #include <QtTest>
@@ -73,8 +74,10 @@ private slots:
 
         const QList<ZRPeerRequest> vRequests = vCloud.zrPeer().zrRequests();
         QCOMPARE(vRequests.size(), 1);
-        // Application, queue row and call: the same on every retry of this call row.
-        QCOMPARE(vRequests.first().zrHeader("Idempotency-Key"), "14-" + QByteArray::number(vRow) + "-10000001");
+        // Application, installation, queue row and call: the same on every retry of this call row.
+        QCOMPARE(vRequests.first().zrHeader("Idempotency-Key"),
+                 "14-" + ZRSchema::zrInstallationId(F->FConnection).toLatin1() + "-" + QByteArray::number(vRow) +
+                     "-10000001");
         QCOMPARE(vRequests.first().Method, QByteArray("POST"));
         QCOMPARE(vRequests.first().Path, QByteArray(ZRTestCloudPeer::cUploadPath));
         // Texts trimmed, an empty one as one blank.

@@ -94,6 +94,66 @@ private slots:
         QVERIFY(vLog.contains(QStringLiteral("can be read by other users")));
     }
 
+    void truncatedFileKeepsTheServerOnTheLoopback_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("bind");
+        QTest::addColumn<QString>("logged"); // '' when nothing about it is logged
+        const QByteArray vHead = "[Installation]\nDataBaseUser=sysdba\nDataBasePassword=pelvintox\n";
+        QTest::newRow("cut in the bind address line")
+            << vHead + "HttpServerPort=8080\nHttpBindAdd"
+            << "127.0.0.1"
+            << "damaged (the last line has no line end, line 5 is no entry) and has no HttpBindAddress: the HTTP "
+               "server listens on 127.0.0.1 only until the file is mended";
+        QTest::newRow("cut in the password")
+            << QByteArray("[Installation]\nDataBaseUser=sysdba\nDataBasePass") << "127.0.0.1"
+            << "has no HttpBindAddress and HttpServerPort";
+        QTest::newRow("zero-filled tail") << vHead + QByteArray(64, '\0') << "127.0.0.1"
+                                          << "NUL bytes";
+        QTest::newRow("cut after the keys") << vHead + "HttpServerPort=8080\nHttpBindAddress=0.0.0.0\nHttpDevi"
+                                            << "0.0.0.0"
+                                            << "";
+        QTest::newRow("cut after a bind address of its own")
+            << vHead + "HttpBindAddress=10.1.2.3\nHttpServerPort=8080\nAes"
+            << "10.1.2.3"
+            << "";
+        // Left out by an installer from a whole file: the defaults stand.
+        QTest::newRow("whole file without them") << vHead << "0.0.0.0"
+                                                 << "";
+    }
+
+    void truncatedFileKeepsTheServerOnTheLoopback()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, bind);
+        QFETCH(QString, logged);
+        ZRTestStation vStation;
+        const auto zrWrite = [](const QByteArray &aText) {
+            QFile vFile(ZRInstallationSettings::zrPath());
+            QVERIFY(vFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            vFile.write(aText);
+        };
+        zrWrite(text);
+        ZRInstallationSettings vSettings;
+        vSettings.zrLoad();
+        QCOMPARE(vSettings.HttpBindAddress(), bind);
+        QCOMPARE(vSettings.HttpServerPort(), 8080);
+        const QString vLog = vStation.zrReadText(QStringLiteral("data/LOG.txt"));
+        if (logged.isEmpty())
+            QVERIFY2(!vLog.contains(QLatin1String("is damaged")), qPrintable(vLog));
+        else
+            QVERIFY2(vLog.contains(QLatin1String("INSTALLATION.ini is damaged")) && vLog.contains(logged),
+                     qPrintable(vLog));
+        QVERIFY(!vLog.contains(QLatin1String("pelvintox")));
+
+        // Mended, the file is read as written.
+        zrWrite("[Installation]\nHttpServerPort=8081\nHttpBindAddress=0.0.0.0\n");
+        ZRInstallationSettings vMended;
+        vMended.zrLoad();
+        QCOMPARE(vMended.HttpBindAddress(), QStringLiteral("0.0.0.0"));
+        QCOMPARE(vMended.HttpServerPort(), 8081);
+    }
+
     void unwritableFolderRaisesWithThePath()
     {
         ZRTestStation vStation;

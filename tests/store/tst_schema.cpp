@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTest>
+#include <QUuid>
+
+#include <thread>
 
 namespace {
 
@@ -55,6 +58,7 @@ private slots:
     void newDatabaseHoldsEveryTable();
     void newDatabaseColumnsFollowTheNullRule();
     void newDatabaseHoldsKeysGeneratorsAndRows();
+    void installationIdIsMadeOnceAndKept();
     void missingDatabaseIsCreatedOnlyForTheHost();
     void bootstrapCreatesWhatIsMissingOnce();
     void localAddresses_data();
@@ -82,7 +86,8 @@ void tst_store_schema::newDatabaseHoldsEveryTable()
                                                                 "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1")),
              (QStringList{QStringLiteral("T_BELL"), QStringLiteral("T_BELLALIAS"), QStringLiteral("T_CLOUDPOST"),
                           QStringLiteral("T_DATE_LIST"), QStringLiteral("T_MAP"), QStringLiteral("T_RESTPOST"),
-                          QStringLiteral("ZR_CONFIG"), QStringLiteral("ZR_LOG")}));
+                          QStringLiteral("ZR_CONFIG"), QStringLiteral("ZR_HOST"), QStringLiteral("ZR_LOG"),
+                          QStringLiteral("ZR_POSTCLAIM")}));
     QCOMPARE(
         ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")),
         QStringList{QStringLiteral("UTF8")});
@@ -101,7 +106,7 @@ void tst_store_schema::newDatabaseColumnsFollowTheNullRule()
         "SELECT TRIM(R.RDB$RELATION_NAME), TRIM(R.RDB$FIELD_NAME), COALESCE(R.RDB$NULL_FLAG, 0), F.RDB$FIELD_TYPE "
         "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE "
         "WHERE R.RDB$SYSTEM_FLAG=0"));
-    QCOMPARE(vColumns.Rows.size(), 71);
+    QCOMPARE(vColumns.Rows.size(), 83);
     static const QStringList vPrefixes{QStringLiteral("CNF_"), QStringLiteral("BEL_"), QStringLiteral("MAP_"),
                                        QStringLiteral("CAL_"), QStringLiteral("RTP_")};
     // Blobs that the tables declare NOT NULL of their own.
@@ -137,9 +142,17 @@ void tst_store_schema::newDatabaseHoldsKeysGeneratorsAndRows()
             QStringLiteral("BAS_PK_KEY|PRIMARY KEY|T_BELLALIAS"), QStringLiteral("BEL_FK_MAPID|FOREIGN KEY|T_BELL"),
             QStringLiteral("BEL_PK_ID|PRIMARY KEY|T_BELL"), QStringLiteral("BEL_UK_CHIP_KEY16|UNIQUE|T_BELL"),
             QStringLiteral("CAL_PK_ID|PRIMARY KEY|T_DATE_LIST"), QStringLiteral("CDP_PK_ID|PRIMARY KEY|T_CLOUDPOST"),
-            QStringLiteral("CNF_PK_ID|PRIMARY KEY|ZR_CONFIG"), QStringLiteral("LOG_PK_ID|PRIMARY KEY|ZR_LOG"),
-            QStringLiteral("MAP_PK_ID|PRIMARY KEY|T_MAP"), QStringLiteral("MAP_UK_NAME|UNIQUE|T_MAP"),
+            QStringLiteral("CNF_PK_ID|PRIMARY KEY|ZR_CONFIG"), QStringLiteral("HST_PK_ID|PRIMARY KEY|ZR_HOST"),
+            QStringLiteral("LOG_PK_ID|PRIMARY KEY|ZR_LOG"), QStringLiteral("MAP_PK_ID|PRIMARY KEY|T_MAP"),
+            QStringLiteral("MAP_UK_NAME|UNIQUE|T_MAP"), QStringLiteral("PCL_PK_ID|PRIMARY KEY|ZR_POSTCLAIM"),
             QStringLiteral("RTP_PK_ID|PRIMARY KEY|T_RESTPOST")}));
+    // Nobody hosts a new database yet, and its installation id is made by its first start.
+    QCOMPARE(
+        ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT HST_ZRID, '[' || HST_TOKEN || ']' FROM ZR_HOST")),
+        QStringList{QStringLiteral("0|[]")});
+    QCOMPARE(
+        ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT '[' || CNF_INSTALLATION || ']' FROM ZR_CONFIG")),
+        QStringList{QStringLiteral("[]")});
     QCOMPARE(ZRSchemaPrint::zrLines(vConnection,
                                     QStringLiteral("SELECT GEN_ID(GEN_COMMON4,0), GEN_ID(GEN_COMMON6,0), "
                                                    "GEN_ID(GEN_COMMON8,0), GEN_ID(GEN_LOG,0) FROM RDB$DATABASE")),
@@ -157,6 +170,34 @@ void tst_store_schema::newDatabaseHoldsKeysGeneratorsAndRows()
           QStringLiteral("[13]|Call"), QStringLiteral("[14]|ManagerCancel"), QStringLiteral("[15]|GroupCancel"),
           QStringLiteral("[16]|TotalCancel"), QStringLiteral("[17]|Call"), QStringLiteral("[24]|Cancel")})
         QVERIFY2(vAliases.contains(vAlias), qPrintable(vAlias));
+}
+
+void tst_store_schema::installationIdIsMadeOnceAndKept()
+{
+    ZRTestDatabase vDatabase;
+    const ZRConnectionParams vParams = vDatabase.zrCreate();
+    // Two stations asking at the same moment get the one id.
+    QString vIds[2];
+    std::thread vFirst([&] {
+        ZRConnection vConnection;
+        vConnection.zrAttach(vParams);
+        vIds[0] = ZRSchema::zrInstallationId(vConnection);
+    });
+    {
+        ZRConnection vConnection;
+        vConnection.zrAttach(vParams);
+        vIds[1] = ZRSchema::zrInstallationId(vConnection);
+    }
+    vFirst.join();
+    QCOMPARE(vIds[0], vIds[1]);
+    QVERIFY2(!QUuid::fromString(vIds[0]).isNull(), qPrintable(vIds[0]));
+    ZRConnection vConnection;
+    vConnection.zrAttach(vParams);
+    QCOMPARE(ZRSchema::zrInstallationId(vConnection), vIds[0]);
+    // Another installation's database has an id of its own.
+    ZRConnection vOther;
+    vOther.zrAttach(vDatabase.zrCreate(QStringLiteral("OTHER.FDB")));
+    QVERIFY(ZRSchema::zrInstallationId(vOther) != vIds[0]);
 }
 
 void tst_store_schema::missingDatabaseIsCreatedOnlyForTheHost()

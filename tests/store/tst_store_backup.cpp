@@ -15,12 +15,14 @@
 #include "settings/ZRSettings.h"
 #include "store/ZRBackup.h"
 #include "store/ZRConnection.h"
+#include "store/ZRDatabaseError.h"
 #include "store/ZRSchema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +60,7 @@ private slots:
     void embeddedEngineBacksUpToo();
     void unwritableTargetIsPassedOver();
     void backupsKeepToTheDatabasesMode();
+    void downServerIsNamed();
     void remoteStationNeverBacksUp();
     void timerFollowsTheInterval_data();
     void timerFollowsTheInterval();
@@ -264,6 +267,26 @@ void tst_store_backup::backupsKeepToTheDatabasesMode()
         QVERIFY(QT_STAT(QFile::encodeName(vFolder).constData(), &vStat) == 0);
         QCOMPARE(vStat.st_mode & 07777, mode_t(S_IRWXU | S_IRWXG));
     }
+}
+
+void tst_store_backup::downServerIsNamed()
+{
+    // The station's server on this machine, and nothing listens on its port any more.
+    QTcpServer vGone;
+    QVERIFY(vGone.listen(QHostAddress::LocalHost));
+    ZRConnectionParams vParams = FDatabase->zrParams();
+    vParams.Port = vGone.serverPort();
+    vGone.close();
+    ZRConnection vConnection;
+    QVERIFY_THROWS_EXCEPTION(ZRDatabaseError, vConnection.zrAttach(vParams));
+    QCOMPARE(BackupDatabase(vConnection, zrTarget(QStringLiteral("down")), {}, {}), QString());
+    QCOMPARE(zrMessages().size(), 1);
+    const QString vMessage = zrMessages().first();
+    QVERIFY2(vMessage.startsWith(
+                 QStringLiteral("data backup failed.the database server 127.0.0.1:%1 is down").arg(vParams.Port)),
+             qPrintable(vMessage));
+    QVERIFY(!vMessage.contains(QLatin1String("backup path")));
+    FNotifier.zrWithdrawMessage(vMessage);
 }
 
 void tst_store_backup::remoteStationNeverBacksUp()

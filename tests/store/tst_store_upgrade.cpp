@@ -120,6 +120,10 @@ void tst_store_upgrade::upgradeEndsInTheNewSchema()
              ZRSchemaPrint::zrRows(vNew, QStringLiteral("T_MAP"), QStringLiteral("MAP_ZRID")));
     QCOMPARE(ZRSchemaPrint::zrRows(vOld, QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")),
              ZRSchemaPrint::zrRows(vNew, QStringLiteral("T_BELLALIAS"), QStringLiteral("BAS_KEY")));
+    // Its first start made the installation id, and nobody holds the hosting lease.
+    QCOMPARE(zrText(vOld, QStringLiteral("SELECT CHAR_LENGTH(CNF_INSTALLATION) FROM ZR_CONFIG")), QStringLiteral("36"));
+    QCOMPARE(zrText(vOld, QStringLiteral("SELECT '[' || HST_TOKEN || ']' FROM ZR_HOST WHERE HST_ZRID=0")),
+             QStringLiteral("[]"));
     // The station's own writers supply no retired column, and their audited writes find the new
     // keys on the connection that upgraded.
     zrInsertCall(vOld, 1, QStringLiteral("26-12-31 05:00:00"),
