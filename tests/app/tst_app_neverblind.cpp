@@ -69,7 +69,9 @@ private slots:
 
     void callsArriveWithAMessageOnScreen()
     {
-        ZRSimThread vSim;
+        // A fixed path: the line comes back under it after the unplug.
+        QTemporaryDir vLine;
+        ZRSimThread vSim(vLine.filePath(QStringLiteral("receiver")));
         ZRDesktopFixture vFixture(QString(), 0, QString(), vSim.zrPath());
         ZRWindowNotifier vWindows;
         vWindows.zrInstall();
