@@ -119,10 +119,11 @@
     X(GI, DataBackupIntervalMinutes, zrInteger, zrEtc("DataBackupIntervalMinutes"), 180, \
       zrOffOrAtLeast(60).zrAlways(), zrDataBackupInterval, zrAtStart) \
     X(GB, StartWithWindow, zrBoolean, zrEtc("StartWithWindow"), false, zrAny(), zrAutoStart, zrAtStart) \
-    /* Percent of the map's width and height; the loader's defaults become 1. */ \
-    X(GD, BellImageWidth, zrFloat, zrAppearance("PercentageBellImageWidth"), 0.06875, zrAtLeast(1), \
+    /* Percent of the map's width and height: an icon seen from across the room. A stored value \
+       stays as it is. */ \
+    X(GD, BellImageWidth, zrFloat, zrAppearance("PercentageBellImageWidth"), 6.875, zrAtLeast(1), \
       zrBellImageSize, zrAtStart) \
-    X(GD, BellImageHeight, zrFloat, zrAppearance("PercentageBellImageHeight"), 0.11228813559322035, zrAtLeast(1), \
+    X(GD, BellImageHeight, zrFloat, zrAppearance("PercentageBellImageHeight"), 11.23, zrAtLeast(1), \
       zrBellImageSize, zrAtStart) \
     X(GI, CallSoundRepeat, zrInteger, zrEtc("CallSoundRepeat"), 1, zrAtLeast(1), zrNone, zrAtStart) \
     /* Always written; it takes effect at the next start. */ \
