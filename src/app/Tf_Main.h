@@ -66,6 +66,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *aEvent) override;
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
     QPushButton *zrAddMenuButton(const QString &aName, const QString &aCaption, void (Tf_Main::*aClick)());
@@ -87,5 +88,6 @@ private:
     std::unique_ptr<QWidget> FConfig;
     std::unique_ptr<QWidget> FStatistics;
     std::unique_ptr<Tf_About> FAbout;
+    bool FTerminating = false;
     std::function<void(int)> FTerminate = [](int aExitCode) { QCoreApplication::exit(aExitCode); };
 };

@@ -1,3 +1,4 @@
+#include "ZRDesktopFixture.h"
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
 #include "app/Tf_About.h"
@@ -33,50 +34,6 @@
 #include <memory>
 
 namespace {
-int zrFreePort()
-{
-    QTcpServer vServer;
-    return vServer.listen(QHostAddress::LocalHost) ? vServer.serverPort() : 0;
-}
-
-// The desktop station in this process: a station folder, a user config folder, the backup home
-// and the main form over a fresh core. aServerIP empty: the embedded engine.
-class ZRDesktopFixture
-{
-public:
-    explicit ZRDesktopFixture(const QString &aServerIP = QString(), int aDataBasePort = 0,
-                              const QString &aMoreEtc = QString())
-        : FHomeBefore(qgetenv("HOME"))
-    {
-        qputenv("HOME", FHome.path().toUtf8());
-        ZRStationFolder::zrPrepare();
-        FStation.zrWriteText(QStringLiteral("data/CONFIG.ini"),
-                             QStringLiteral("[Etc]\nDataBaseServerIP=%1\nComPortName=%2\n%3")
-                                 .arg(aServerIP, FStation.zrFile(QStringLiteral("no-receiver")), aMoreEtc));
-        FStation.zrWriteText(
-            QStringLiteral("data/INSTALLATION.ini"),
-            QStringLiteral("[Installation]\nHttpServerPort=%1\nDataBasePassword=%2\n%3")
-                .arg(zrFreePort())
-                .arg(ZRTestDatabase::zrPassword(),
-                     aDataBasePort > 0 ? QStringLiteral("DataBaseServerPort=%1\n").arg(aDataBasePort) : QString()));
-        FMain = std::make_unique<Tf_Main>(std::make_unique<ZRStationCore>());
-        // The test's own event loops go on after the station asked to end.
-        FMain->zrSetTerminate([](int) {});
-    }
-    ~ZRDesktopFixture()
-    {
-        FMain.reset();
-        qputenv("HOME", FHomeBefore);
-    }
-    Tf_Main &zrMain() { return *FMain; }
-
-private:
-    QTemporaryDir FHome;
-    QByteArray FHomeBefore;
-    ZRTestStation FStation;
-    ZRTestUserConfig FUserConfig;
-    std::unique_ptr<Tf_Main> FMain;
-};
 
 // What a panel shows a person: its text and whether it is bold.
 std::pair<QString, bool> zrSeen(const QString &aHtml)
@@ -95,14 +52,7 @@ class tst_app_desktop : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The embedded engine takes its lock folder once per process.
-        qputenv("FIREBIRD_LOCK", FEngine.filePath(QStringLiteral("lock")).toUtf8());
-        qputenv("FIREBIRD_TMP", FEngine.filePath(QStringLiteral("tmp")).toUtf8());
-        QDir().mkpath(FEngine.filePath(QStringLiteral("lock")));
-        QDir().mkpath(FEngine.filePath(QStringLiteral("tmp")));
-    }
+    void initTestCase() { zrUseEngineFolder(FEngine); }
     void init()
     {
         FNotifier = std::make_unique<ZRHeadlessNotifier>();
