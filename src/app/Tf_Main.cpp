@@ -11,6 +11,7 @@
 #include "engine/ZRReceiverLink.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "store/ZRDataModule.h"
+#include "ui/ZRWorkArea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,15 +25,10 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 const QString cCaption = QStringLiteral("QUOR Monitoring Program V2");
-
-QRect zrWorkArea(const QWidget *aWindow)
-{
-    const QScreen *vScreen = aWindow->screen() ? aWindow->screen() : QGuiApplication::primaryScreen();
-    return vScreen ? vScreen->availableGeometry() : QRect();
-}
 } // namespace
 
 Tf_Main::Tf_Main(std::unique_ptr<ZRStationCore> aCore, QWidget *aParent)
@@ -150,6 +146,8 @@ void Tf_Main::zrSetRefreshHooks()
     vHooks.RefreshCalls = FMonitoring.CallsChanged;
     vHooks.RefreshDeviceStatus = FMonitoring.DeviceStatusChanged;
     vHooks.RefreshBellList = [this] { ZRMenuWindows::zrRefreshBellList(FDevice.get()); };
+    vHooks.RefreshMaps = FMonitoring.MapsChanged;
+    vHooks.RefreshAliases = [this] { ZRMenuWindows::zrRefreshAliases(FDevice.get()); };
     FCore->zrDataModule()->zrSetRefreshHooks(vHooks);
 }
 
@@ -181,8 +179,7 @@ void Tf_Main::mmi_DeviceClick()
         FDevice.reset(ZRMenuWindows::zrCreateDeviceWindow(*FCore));
         if (!FDevice)
             return zrNotAvailable(QStringLiteral("DEVICE"));
-        const QRect vArea = zrWorkArea(FDevice.get());
-        FDevice->move(vArea.center() - FDevice->rect().center());
+        ZRWorkArea::zrKeepInside(FDevice.get(), ZRWorkArea::ZRAnchor::Centre);
         zrSetRefreshHooks();
     }
     zrShowInFront(FDevice.get());
@@ -191,10 +188,14 @@ void Tf_Main::mmi_DeviceClick()
 void Tf_Main::mmi_MonitoringClick()
 {
     if (FMonitoring.Form) {
-        // Already up: bring it back, wherever it went.
-        if (!FMonitoring.Form->isVisible() || FMonitoring.Form->isMinimized())
-            FMonitoring.Form->showMaximized();
-        zrShowInFront(FMonitoring.Form);
+        // Already up: bring it back, wherever it went; also when the window system lost it
+        // while Qt still counts it as shown.
+        QWidget *vForm = FMonitoring.Form;
+        if (vForm->isVisible() && vForm->windowHandle() && !vForm->windowHandle()->isExposed())
+            vForm->hide();
+        if (!vForm->isVisible() || vForm->isMinimized())
+            vForm->showMaximized();
+        zrShowInFront(vForm);
         return;
     }
     const bool vMapView = FCore->zrSettings().GS_UseMapView() == QLatin1String("1");
@@ -205,6 +206,9 @@ void Tf_Main::mmi_MonitoringClick()
     FMonitoring = vWindow;
     FMonitoringForm.reset(vWindow.Form);
     FCore->zrSetView(FMonitoring.View);
+    FMonitoring.Form->installEventFilter(this);
+    // Its normal size, when it leaves maximized, inside the screen too.
+    ZRWorkArea::zrKeepInside(FMonitoring.Form, ZRWorkArea::ZRAnchor::Centre);
     zrSetRefreshHooks();
     zrCopyStatusToView();
     FMonitoring.Form->move(0, 0);
@@ -228,20 +232,14 @@ void Tf_Main::mmi_ConfigClick()
 
 void Tf_Main::mmi_StatisticsClick()
 {
-    const bool vFirst = !FStatistics;
-    if (vFirst) {
+    if (!FStatistics) {
         FStatistics.reset(ZRMenuWindows::zrCreateStatisticsWindow(*FCore));
         if (!FStatistics)
             return zrNotAvailable(QStringLiteral("STATISTICS"));
+        // At the left edge, its bottom on the bottom of the work area.
+        ZRWorkArea::zrKeepInside(FStatistics.get(), ZRWorkArea::ZRAnchor::BottomLeft);
     }
     zrShowInFront(FStatistics.get());
-    if (vFirst) {
-        // At the left edge, its bottom on the bottom of the work area.
-        const QRect vArea = zrWorkArea(FStatistics.get());
-        const QRect vFrame = FStatistics->frameGeometry();
-        FStatistics->move(vArea.left() + (FStatistics->x() - vFrame.x()),
-                          vArea.bottom() - vFrame.height() + 1 + (FStatistics->y() - vFrame.y()));
-    }
 }
 
 void Tf_Main::mmi_AboutClick()
@@ -275,8 +273,23 @@ void Tf_Main::SetMonitoringViewLayout()
         FMonitoring.SetViewLayout();
 }
 
+bool Tf_Main::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    // Without a tray nothing would bring a closed view back: it stays, and the main form comes
+    // to the front with the menu and the way out.
+    if (aWatched != FMonitoring.Form)
+        return ZRMainForm::eventFilter(aWatched, aEvent);
+    if (aEvent->type() == QEvent::Close && !FTerminating && !zrHasTray()) {
+        aEvent->ignore();
+        zrShowInFront(this);
+        return true;
+    }
+    return false;
+}
+
 void Tf_Main::zrTerminate(int aExitCode)
 {
+    FTerminating = true;
     emit zrTerminating(aExitCode);
     zrAllowClose();
     FTerminate(aExitCode);

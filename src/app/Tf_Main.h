@@ -68,6 +68,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *aEvent) override;
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
     QPushButton *zrAddMenuButton(const QString &aName, const QString &aCaption, void (Tf_Main::*aClick)());
@@ -90,5 +91,6 @@ private:
     std::unique_ptr<QWidget> FStatistics;
     std::unique_ptr<Tf_About> FAbout;
     QString FEndMessage;
+    bool FTerminating = false;
     std::function<void(int)> FTerminate = [](int aExitCode) { QCoreApplication::exit(aExitCode); };
 };

@@ -36,4 +36,11 @@ void zrRefreshBellList(QWidget *aDevice)
         vBell->routine_RefreshBell();
 }
 
+void zrRefreshAliases(QWidget *aDevice)
+{
+    auto *vBell = qobject_cast<Tf_Bell *>(aDevice);
+    if (vBell && vBell->zrBellAliasEditMode() == Tf_Bell::cBrowse)
+        vBell->routine_RefreshBellAlias();
+}
+
 } // namespace ZRMenuWindows

@@ -22,5 +22,7 @@ QWidget *zrCreateStatisticsWindow(ZRStationCore &aCore);
 // What "ZRFB_DEVICE_STATUS_AIUD" does to the device window aDevice (null: not made yet): its bell
 // list read again while it only browses.
 void zrRefreshBellList(QWidget *aDevice);
+// What "ZRFB_T_BELLALIAS_AIUD" does to it: the alias list read again while it only browses.
+void zrRefreshAliases(QWidget *aDevice);
 
 } // namespace ZRMenuWindows

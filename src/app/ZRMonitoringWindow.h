@@ -20,6 +20,8 @@ struct ZRMonitoringWindow
     // "ZRFB_T_DATE_LIST_AIUD" and "ZRFB_DEVICE_STATUS_AIUD".
     std::function<void()> CallsChanged;
     std::function<void()> DeviceStatusChanged;
+    // "ZRFB_T_MAP_AIUD": the map view builds its pages again; empty for the stack view.
+    std::function<void()> MapsChanged;
     // The main window's status panels 0 and 1, copied into the view's.
     std::function<void(const QString &, const QString &)> SetMainStatus;
 };
@@ -34,6 +36,8 @@ template <class TView> ZRMonitoringWindow zrMonitoringWindow(TView *aView, bool 
     vWindow.SetViewLayout = [aView] { aView->oroutine_SetViewLayout(); };
     vWindow.CallsChanged = [aView] { aView->zrOnCallsChanged(); };
     vWindow.DeviceStatusChanged = [aView] { aView->zrOnDeviceStatusChanged(); };
+    if (!aIsStackView)
+        vWindow.MapsChanged = [aView] { aView->oroutine_SetViewLayout(); };
     vWindow.SetMainStatus = [aView](const QString &aPanel0, const QString &aPanel1) {
         aView->zrSetMainStatus(aPanel0, aPanel1);
     };

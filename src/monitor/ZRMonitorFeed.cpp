@@ -63,7 +63,7 @@ void ZRMonitorFeed::zrPublish()
     try {
         const ZRMonitorLook vLook = ZRMonitorLook::zrFrom(FSettings);
         const ZRCallList vCalls = ZRCallScreen::zrReadStackCalls(*FConnection, vLook.PositionNewCall);
-        FBoard.zrPublish(ZRMonitorList::zrJson(vCalls, vLook, ZRClock::zrNow()));
+        FBoard.zrPublish(ZRMonitorList::zrJson(vCalls, vLook));
     } catch (const ZRError &vError) {
         zrLost(vError.message());
     }
@@ -74,8 +74,6 @@ void ZRMonitorFeed::zrLost(const QString &aMessage)
     if (!FRetry.isActive())
         AppendTextLog(QStringLiteral("LOG"), QStringLiteral("Web monitor: database lost, retrying: ") +
                                                  QString(aMessage).replace(QLatin1Char('\r'), QLatin1Char(' ')));
-    FBoard.zrPublish(QJsonDocument(QJsonObject{{QStringLiteral("DataBaseLost"), true},
-                                               {QStringLiteral("Now"), ZRTimeText::zrNowText()}})
-                         .toJson(QJsonDocument::Compact));
+    FBoard.zrPublish(QJsonDocument(QJsonObject{{QStringLiteral("DataBaseLost"), true}}).toJson(QJsonDocument::Compact));
     FRetry.start();
 }

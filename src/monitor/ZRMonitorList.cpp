@@ -24,7 +24,7 @@ QString zrCssColor(const QString &aColorText, const QString &aFallback)
         .arg((vValue >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
-QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook, const QDateTime &aNow)
+QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook)
 {
     QJsonArray vCalls;
     for (const ZRCallRow &vRow : ZRCallRow::zrRowsOf(aCalls.zrRows())) {
@@ -58,12 +58,17 @@ QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook, const QD
         {QStringLiteral("TitleBar"), aLook.TitleBar},
         {QStringLiteral("TitleText"), aLook.TitleText},
     };
-    QByteArray vJson = QJsonDocument(QJsonObject{{QStringLiteral("Now"), ZRTimeText::zrFromDateTime(aNow)},
-                                                 {QStringLiteral("Look"), vLook},
-                                                 {QStringLiteral("Calls"), vCalls}})
+    QByteArray vJson = QJsonDocument(QJsonObject{{QStringLiteral("Look"), vLook}, {QStringLiteral("Calls"), vCalls}})
                            .toJson(QJsonDocument::Compact);
     // Display texts are anyone's: no "<" reaches a browser that might take the JSON for markup.
     return vJson.replace('<', "\\u003c");
+}
+
+QByteArray zrStamped(const QByteArray &aJson, const QDateTime &aNow)
+{
+    const QByteArray vNow = "{\"Now\":\"" + ZRTimeText::zrFromDateTime(aNow).toLatin1() + '"';
+    const QByteArray vRest = aJson.trimmed().mid(1).trimmed();
+    return vRest.startsWith('}') || vRest.isEmpty() ? vNow + '}' : vNow + ',' + vRest;
 }
 
 } // namespace ZRMonitorList

@@ -35,8 +35,11 @@ namespace ZRMonitorList {
 // The colour text of a setting or of BEL_COLOR as CSS; aFallback when it is no colour.
 QString zrCssColor(const QString &aColorText, const QString &aFallback);
 
-// The JSON the page and scripts read: the look, the station's time and the calls in the view's
-// order, each with the table's column names.
-QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook, const QDateTime &aNow);
+// The JSON the page and scripts read: the look and the calls in the view's order, each with the
+// table's column names. The station's time is not in it: zrStamped adds it as it is sent.
+QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook);
+// aJson, an object, with "Now" = aNow first: a list sent long after it was made still carries
+// the time it is read at.
+QByteArray zrStamped(const QByteArray &aJson, const QDateTime &aNow);
 
 } // namespace ZRMonitorList

@@ -1,6 +1,7 @@
 #include "monitor/ZRWebMonitor.h"
 
 #include "common/ZRClock.h"
+#include "monitor/ZRMonitorList.h"
 
 #include <QFile>
 
@@ -85,7 +86,8 @@ ZRHttpRouteMount ZRWebMonitor::zrRoutes() const
             if (!allowed(*vAuth, aRequest))
                 return refuse(aResponse);
             secure(aResponse);
-            aResponse.set_content(vBoard->zrLatest().toStdString(), "application/json");
+            aResponse.set_content(ZRMonitorList::zrStamped(vBoard->zrLatest(), ZRClock::zrNow()).toStdString(),
+                                  "application/json");
         });
         aServer.Get("/monitor/events", [vAuth, vBoard](const httplib::Request &aRequest, httplib::Response &aResponse) {
             if (!allowed(*vAuth, aRequest))
@@ -110,13 +112,17 @@ ZRHttpRouteMount ZRWebMonitor::zrRoutes() const
                         aSink.done();
                         return true;
                     case ZRMonitorBoard::ZRWaited::wHeartbeat: {
-                        static const char cPing[] = "event: ping\ndata: 1\n\n";
-                        return aSink.write(cPing, sizeof(cPing) - 1);
+                        // The ping carries the station's time too: a page keeps its clock right
+                        // through a quiet spell.
+                        const QByteArray vPing = QByteArrayLiteral("event: ping\ndata: ") +
+                                                 ZRMonitorList::zrStamped("{}", ZRClock::zrNow()) + "\n\n";
+                        return aSink.write(vPing.constData(), size_t(vPing.size()));
                     }
                     case ZRMonitorBoard::ZRWaited::wChanged:
                         break;
                     }
-                    const QByteArray vEvent = QByteArrayLiteral("event: calls\ndata: ") + vJson + "\n\n";
+                    const QByteArray vEvent = QByteArrayLiteral("event: calls\ndata: ") +
+                                              ZRMonitorList::zrStamped(vJson, ZRClock::zrNow()) + "\n\n";
                     return aSink.write(vEvent.constData(), size_t(vEvent.size()));
                 },
                 [vBoard](bool) { vBoard->zrCloseStream(); });

@@ -120,10 +120,11 @@
     X(GI, DataBackupIntervalMinutes, zrInteger, zrEtc("DataBackupIntervalMinutes"), 180, \
       zrOffOrRange(60, 10080).zrAlways(), zrDataBackupInterval, zrAtStart) \
     X(GB, StartWithWindow, zrBoolean, zrEtc("StartWithWindow"), false, zrAny(), zrAutoStart, zrAtStart) \
-    /* Percent of the map's width and height; the loader's defaults become 1. */ \
-    X(GD, BellImageWidth, zrFloat, zrAppearance("PercentageBellImageWidth"), 0.06875, zrRange(1, 100), \
+    /* Percent of the map's width and height: an icon seen from across the room. A stored value \
+       stays as it is. */ \
+    X(GD, BellImageWidth, zrFloat, zrAppearance("PercentageBellImageWidth"), 6.875, zrRange(1, 100), \
       zrBellImageSize, zrAtStart) \
-    X(GD, BellImageHeight, zrFloat, zrAppearance("PercentageBellImageHeight"), 0.11228813559322035, zrRange(1, 100), \
+    X(GD, BellImageHeight, zrFloat, zrAppearance("PercentageBellImageHeight"), 11.23, zrRange(1, 100), \
       zrBellImageSize, zrAtStart) \
     /* Each repeat is one entry of the sound queue. */ \
     X(GI, CallSoundRepeat, zrInteger, zrEtc("CallSoundRepeat"), 1, zrRange(1, 99), zrNone, zrAtStart) \

@@ -45,7 +45,8 @@ void ZRDataModule::zrConnect(const ZRConnectionParams &aParams)
 QStringList ZRDataModule::zrEventNames()
 {
     return {QStringLiteral("ZRFB_T_BELL_AIUD"), QStringLiteral("ZRFB_T_DATE_LIST_AIUD"),
-            QStringLiteral("ZRFB_DEVICE_STATUS_AIUD")};
+            QStringLiteral("ZRFB_DEVICE_STATUS_AIUD"), QStringLiteral("ZRFB_T_MAP_AIUD"),
+            QStringLiteral("ZRFB_T_BELLALIAS_AIUD")};
 }
 
 void ZRDataModule::zrRegisterEvents()
@@ -80,6 +81,14 @@ void ZRDataModule::FDEventAlerterAlert(const QString &aEventName)
     }
     if (aEventName == QLatin1String("ZRFB_T_DATE_LIST_AIUD")) {
         zrRefreshInTransaction(FHooks.RefreshCalls);
+        return;
+    }
+    if (aEventName == QLatin1String("ZRFB_T_MAP_AIUD")) {
+        zrRefreshInTransaction(FHooks.RefreshMaps);
+        return;
+    }
+    if (aEventName == QLatin1String("ZRFB_T_BELLALIAS_AIUD")) {
+        zrRefreshInTransaction(FHooks.RefreshAliases);
         return;
     }
     throw ZRException(QStringLiteral("Undefined FDEventAlerterAlert.AEventName: ") + aEventName);

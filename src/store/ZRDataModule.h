@@ -22,6 +22,10 @@ struct ZRRefreshHooks
     // After this station's own commit, when set: only the calls it changed (by CAL_ZRID), so
     // that a press costs the same whatever the number of calls on screen. RefreshCalls otherwise.
     std::function<void(const QList<qint64> &aCAL_ZRIDs)> RefreshChangedCalls;
+    // "ZRFB_T_MAP_AIUD": a map saved here or at another station; the map view's pages.
+    std::function<void()> RefreshMaps;
+    // "ZRFB_T_BELLALIAS_AIUD": the key aliases; the device screen's alias list.
+    std::function<void()> RefreshAliases;
 };
 
 // Owns the process's common connection and its event listener, and dispatches change events
@@ -40,7 +44,7 @@ public:
     // Start-up: on the hosting station a missing database file is created first; then the
     // common connection attaches and, when local, bootstraps.
     void zrConnect(const ZRConnectionParams &aParams);
-    // The three events the station listens to, in this order.
+    // The events the station listens to, in this order.
     static QStringList zrEventNames();
     void zrRegisterEvents();
 

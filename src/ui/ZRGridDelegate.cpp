@@ -1,5 +1,6 @@
 #include "ui/ZRGridDelegate.h"
 
+#include "ui/ZRContrast.h"
 #include "ui/ZRFormats.h"
 
 #include <QAbstractItemView>
@@ -7,6 +8,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+// How much darker a ruled cell is drawn while selected (QColor::darker).
+constexpr int cSelectedShade = 160;
+} // namespace
 
 ZRGridDelegate::ZRGridDelegate(QObject *aParent)
     : QStyledItemDelegate(aParent)
@@ -43,16 +49,22 @@ ZRCellColors ZRGridDelegate::zrCellColors(const QModelIndex &aIndex) const
         if (!vColors.Text.isValid())
             vColors.Text = vStyle.TextColor;
     }
-    for (const ZRCellRule &vRule : FRules) {
-        if (const std::optional<ZRCellColors> vRuled = vRule(aIndex)) {
-            if (vRuled->Background.isValid())
-                vColors.Background = vRuled->Background;
-            if (vRuled->Text.isValid())
-                vColors.Text = vRuled->Text;
-            break;
-        }
+    if (const std::optional<ZRCellColors> vRuled = zrRuledColors(aIndex)) {
+        if (vRuled->Background.isValid())
+            vColors.Background = vRuled->Background;
+        if (vRuled->Text.isValid())
+            vColors.Text = vRuled->Text;
     }
     return vColors;
+}
+
+std::optional<ZRCellColors> ZRGridDelegate::zrRuledColors(const QModelIndex &aIndex) const
+{
+    for (const ZRCellRule &vRule : FRules) {
+        if (const std::optional<ZRCellColors> vRuled = vRule(aIndex))
+            return vRuled;
+    }
+    return std::nullopt;
 }
 
 QString ZRGridDelegate::displayText(const QVariant &aValue, const QLocale &aLocale) const
@@ -84,6 +96,16 @@ void ZRGridDelegate::initStyleOption(QStyleOptionViewItem *aOption, const QModel
     const ZRGridStyle vContent = FStyles.value(QStringLiteral("Content"));
     if (vContent.Font)
         aOption->font = *vContent.Font;
+    // A selected cell of a rule keeps the rule's colour, a shade darker, so the selection does
+    // not hide what the rule says (an open call stays red); its text is what reads best on it.
+    const std::optional<ZRCellColors> vRuled = zrRuledColors(aIndex);
+    if (vRuled && vRuled->Background.isValid()) {
+        const QColor vSelected = vRuled->Background.darker(cSelectedShade);
+        for (const QPalette::ColorGroup vGroup : {QPalette::Active, QPalette::Inactive}) {
+            aOption->palette.setColor(vGroup, QPalette::Highlight, vSelected);
+            aOption->palette.setColor(vGroup, QPalette::HighlightedText, ZRContrast::zrTextOn(vSelected));
+        }
+    }
 }
 
 bool ZRGridDelegate::zrIsCentredCheck(const QModelIndex &aIndex)

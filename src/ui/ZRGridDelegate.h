@@ -39,8 +39,11 @@ public:
     ZRGridStyle zrStyle(const QString &aSlot) const { return FStyles.value(aSlot); }
     void zrSetStyle(const QString &aSlot, const ZRGridStyle &aStyle);
 
-    // The colours a cell is painted with, selection aside.
+    // The colours a cell is painted with, selection aside; a selected cell of a rule is drawn in
+    // a darker shade of the rule's colour.
     ZRCellColors zrCellColors(const QModelIndex &aIndex) const;
+    // The first rule's answer for aIndex.
+    std::optional<ZRCellColors> zrRuledColors(const QModelIndex &aIndex) const;
 
     QString displayText(const QVariant &aValue, const QLocale &aLocale) const override;
     // Check-box cells of a centred column draw and take clicks on a centred box.

@@ -4,6 +4,7 @@
 #include "common/ZRStationFolder.h"
 #include "settings/ZRMainFormSettings.h"
 #include "ui/ZRTranslation.h"
+#include "ui/ZRWorkArea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,7 +139,7 @@ void ZRMainForm::showEvent(QShowEvent *aEvent)
     ZRForm::showEvent(aEvent);
     if (!FPlaced) {
         FPlaced = true;
-        zrPlaceBottomRight();
+        ZRWorkArea::zrKeepInside(this, ZRWorkArea::ZRAnchor::BottomRight);
     }
 }
 
@@ -147,15 +148,4 @@ void ZRMainForm::changeEvent(QEvent *aEvent)
     if (aEvent->type() == QEvent::WindowTitleChange && fzroTrayIcon)
         fzroTrayIcon->setToolTip(windowTitle());
     ZRForm::changeEvent(aEvent);
-}
-
-void ZRMainForm::zrPlaceBottomRight()
-{
-    const QScreen *vScreen = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!vScreen)
-        return;
-    const QRect vArea = vScreen->availableGeometry();
-    const QRect vFrame = frameGeometry();
-    move(vArea.right() - vFrame.width() + 1 + (x() - vFrame.x()),
-         vArea.bottom() - vFrame.height() + 1 + (y() - vFrame.y()));
 }

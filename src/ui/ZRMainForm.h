@@ -66,8 +66,6 @@ protected:
     void changeEvent(QEvent *aEvent) override;
 
 private:
-    void zrPlaceBottomRight();
-
     ZRMainFormSettings &FSettings;
     QSystemTrayIcon *fzroTrayIcon = nullptr;
     QMenu *fzroTrayPopupMenu = nullptr;

@@ -52,8 +52,12 @@ bool zrIsUtf8(const QByteArray &aBytes)
     return !vDecoder.hasError();
 }
 
+// The text a pass gave the widget: one that differs on the next pass was set by the program.
+constexpr const char *cShownText = "zrTranslatedText";
+
 // The saved original of a widget's text, saved now when this is the first visit; nullopt when
-// the widget keeps its text.
+// the widget keeps its text, also when the program wrote another text since the last pass (a
+// count, a clock, a name): translating would put back the text it had on its first show.
 std::optional<QString> zrOriginal(QWidget *aWidget, const QString &aText)
 {
     if (aWidget->property(cHelpKeyword).toString().trimmed().toLower() == QLatin1String("x"))
@@ -61,23 +65,33 @@ std::optional<QString> zrOriginal(QWidget *aWidget, const QString &aText)
     if (aWidget->property(cTag).toInt() != cTranslatedTag) {
         aWidget->setProperty(cHelpKeyword, aText.trimmed());
         aWidget->setProperty(cTag, cTranslatedTag);
+    } else if (aWidget->property(cShownText).toString() != aText) {
+        return std::nullopt;
     }
     return aWidget->property(cHelpKeyword).toString();
+}
+
+// Gives the widget aText through aSet and remembers it as the pass's own.
+template <typename TSet> void zrShow(QWidget *aWidget, const QString &aText, TSet aSet)
+{
+    aWidget->setProperty(cShownText, aText);
+    aSet(aText);
 }
 
 void zrTranslateWidget(QWidget *aWidget, ZRLanguageFile &aFile)
 {
     if (auto *vLabel = qobject_cast<QLabel *>(aWidget)) {
         if (const auto vKey = zrOriginal(vLabel, vLabel->text()))
-            vLabel->setText(aFile.zrTranslate(*vKey));
+            zrShow(vLabel, aFile.zrTranslate(*vKey), [vLabel](const QString &aText) { vLabel->setText(aText); });
     } else if (auto *vButton = qobject_cast<QAbstractButton *>(aWidget)) {
         if (const auto vKey = zrOriginal(vButton, vButton->text()))
-            vButton->setText(aFile.zrTranslate(*vKey));
+            zrShow(vButton, aFile.zrTranslate(*vKey), [vButton](const QString &aText) { vButton->setText(aText); });
     } else if (auto *vEdit = qobject_cast<QLineEdit *>(aWidget)) {
         if (qobject_cast<QComboBox *>(vEdit->parentWidget()))
             return;
         if (const auto vKey = zrOriginal(vEdit, vEdit->placeholderText()))
-            vEdit->setPlaceholderText(aFile.zrTranslate(*vKey));
+            zrShow(vEdit, aFile.zrTranslate(*vKey),
+                   [vEdit](const QString &aText) { vEdit->setPlaceholderText(aText); });
     } else if (auto *vView = qobject_cast<QTableView *>(aWidget)) {
         if (auto *vModel = qobject_cast<ZRGridModel *>(vView->model())) {
             for (int vColumn = vModel->columnCount() - 1; vColumn >= 0; --vColumn) {
@@ -178,6 +192,15 @@ QString zrLanguage()
 void zrSetLanguageSource(std::function<QString()> aSource)
 {
     zrSource() = std::move(aSource);
+}
+
+QString zrText(const QString &aText)
+{
+    const QString vLanguage = zrLanguage();
+    if (vLanguage.isEmpty())
+        return aText;
+    ZRLanguageFile vFile(vLanguage);
+    return vFile.zrTranslate(aText);
 }
 
 void zrKeepText(QWidget *aWidget)

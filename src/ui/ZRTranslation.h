@@ -12,7 +12,8 @@ class ZRINI;
 // section per language, each entry original text = translation. A text that the file does not
 // hold yet is added with itself as the translation, so the file collects what is to be
 // translated. The original of each text is saved on the widget the first time (dynamic
-// properties cHelpKeyword and cTag), so a second pass translates from the original again.
+// properties cHelpKeyword and cTag), so a second pass translates from the original again; a
+// text the program wrote after a pass is left as it is.
 // A help keyword "x" keeps a widget's text as it is:
 //
 //   ZRTranslation::zrKeepText(lbl_Display);    // a text the program fills in
@@ -59,6 +60,8 @@ QString zrLanguage();
 void zrSetLanguageSource(std::function<QString()> aSource);
 
 void zrKeepText(QWidget *aWidget);
+// aText in zrLanguage(), for a text the program draws or fits itself.
+QString zrText(const QString &aText);
 // Translates every text below aForm into zrLanguage(); the widgets are taken last to first.
 void zrTranslateForm(QWidget *aForm);
 void zrTranslateForm(QWidget *aForm, ZRLanguageFile &aFile);

@@ -1,8 +1,11 @@
 #include "views/TBell.h"
 
+#include "common/ZRColor.h"
 #include "engine/calls/ZRCallRow.h"
+#include "engine/calls/ZRCallStatus.h"
 #include "views/ZRBellGeometry.h"
 #include "views/ZRBellPictures.h"
+#include "views/ZRViewColor.h"
 
 #include <QMouseEvent>
 
@@ -36,6 +39,19 @@ TBell::TBell(QWidget *aOwner, const ZRBellCall &aCall, ZRBellImageSizeSource aSi
         oroutine_SetCancelImage();
     oroutine_SetRlativePositionAndScale();
     show();
+}
+
+void TBell::zrFlash(bool aOddPhase)
+{
+    if (!aOddPhase || !ZRCallStatus::zrIsOpen(FCall.CAL_STATUS)) {
+        zrSetHalo(QColor());
+        return;
+    }
+    const std::optional<ZRColorValue> vColor = ZRColor::zrStringToColor(FCall.BEL_COLOR);
+    QColor vHalo = ZRViewColor::zrQColor(
+        vColor && *vColor != ZRColor::clNone && *vColor != ZRColor::clDefault ? *vColor : ZRColor::clRed);
+    vHalo.setAlpha(170);
+    zrSetHalo(vHalo);
 }
 
 void TBell::oroutine_SetCallImage()

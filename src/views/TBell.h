@@ -51,6 +51,9 @@ public:
 
     void oroutine_SetCallImage();
     void oroutine_SetCancelImage();
+    // The tick's phase: an open call's icon glows in the flash phase, as the call blocks flash;
+    // a pending one stays steady.
+    void zrFlash(bool aOddPhase);
     // Size by the settings, centre on the bell's place, never closer than 3 to the top left.
     void oroutine_SetRlativePositionAndScale();
 

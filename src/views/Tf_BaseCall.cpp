@@ -12,8 +12,10 @@
 #include "store/ZRConnection.h"
 #include "store/ZRDataSet.h"
 #include "store/ZRQuery.h"
+#include "ui/ZRContrast.h"
 #include "ui/ZRFormats.h"
 #include "ui/ZRGrid.h"
+#include "ui/ZRTranslation.h"
 #include "views/ZRCalcFieldsModel.h"
 #include "views/ZRCountChart.h"
 #include "views/ZRFontFit.h"
@@ -21,6 +23,7 @@
 #include "views/ZRViewReport.h"
 #include "views/ZRViewStatements.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -40,6 +43,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -146,7 +150,7 @@ Tf_BaseCall::Tf_BaseCall(const ZRCallViewParts &aParts, QWidget *aParent)
         throw ZRException(QStringLiteral("Undefined ") + QStringLiteral("Mode") + QStringLiteral(": ") + vDevice);
 
     FTickNow = ZRClock::zrNow();
-    setMinimumSize(cMinimumWidth, cMinimumHeight);
+    setMinimumSize(zrMinimumOnScreen(QSize(cMinimumWidth, cMinimumHeight)));
     ZRViewColor::zrSetBackground(this, ZRViewColor::zrQColor(ZRViewColor::clLight));
 
     GridPanel_Client = new QGridLayout(this);
@@ -216,6 +220,10 @@ void Tf_BaseCall::zrBuildTitle()
     }
     lbl_CallCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbl_CallCountLabel->setContentsMargins(0, 0, 10, 0);
+    // The view writes and fits these texts itself; a translation pass leaves them alone.
+    for (QLabel *vLabel : {lbl_Clock, lbl_Title, lbl_CallCountLabel, lbl_CallCountCount})
+        ZRTranslation::zrKeepText(vLabel);
+    FCallCountCaption = lbl_CallCountLabel->text();
     vLayout->addWidget(lbl_Clock);
     vLayout->addWidget(lbl_Title, 1);
     vLayout->addWidget(lbl_CallCountLabel);
@@ -376,6 +384,7 @@ void Tf_BaseCall::zrBuildChart()
     lbl_CallCountChart = zrLabel(QStringLiteral("lbl_CallCountChart"), QString(), vToolbar);
     lbl_CallCountChart->setAlignment(Qt::AlignCenter);
     lbl_CallCountChart->installEventFilter(this);
+    ZRTranslation::zrKeepText(lbl_CallCountChart);
     vTools->addWidget(edt_DateFromChart);
     vTools->addWidget(zrLabel(QStringLiteral("lbl_DateChart"), QStringLiteral("~"), vToolbar));
     vTools->addWidget(edt_DateToChart);
@@ -416,6 +425,8 @@ void Tf_BaseCall::zrBuildStatusBar()
         QLabel *vPanel = zrLabel(QStringLiteral("StatusBarPanel%1").arg(i), QString(), StatusBar);
         vPanel->setFixedWidth(i < 2 ? 100 : 300);
         vPanel->setTextFormat(Qt::RichText);
+        if (i < 2)
+            ZRTranslation::zrKeepText(vPanel);
         StatusBar->addWidget(vPanel);
         FStatusPanels << vPanel;
     }
@@ -437,17 +448,33 @@ void Tf_BaseCall::zrWireKeys()
     });
     vKey(QKeySequence(Qt::SHIFT | Qt::Key_L), [this] {
         zrSettings().SetGB_VisibleLog(!zrSettings().GB_VisibleLog());
-        pnl_Log->setVisible(zrSettings().GB_VisibleLog());
+        zrShowPanel(pnl_Log, zrSettings().GB_VisibleLog());
         resizeEvent(nullptr);
     });
     vKey(QKeySequence(Qt::SHIFT | Qt::Key_M), [this] {
         zrSettings().SetGB_VisibleMemo(!zrSettings().GB_VisibleMemo());
-        pnl_Memo->setVisible(zrSettings().GB_VisibleMemo());
+        zrShowPanel(pnl_Memo, zrSettings().GB_VisibleMemo());
     });
     vKey(QKeySequence(Qt::SHIFT | Qt::Key_C), [this] {
         zrSettings().SetGB_VisibleChart(!zrSettings().GB_VisibleChart());
-        pnl_Chart->setVisible(zrSettings().GB_VisibleChart());
+        zrShowPanel(pnl_Chart, zrSettings().GB_VisibleChart());
     });
+}
+
+bool Tf_BaseCall::zrIsPanelKey(const QKeyEvent &aKey)
+{
+    const int vKey = aKey.key();
+    return (aKey.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier &&
+           (vKey == Qt::Key_L || vKey == Qt::Key_M || vKey == Qt::Key_C);
+}
+
+void Tf_BaseCall::zrShowPanel(QWidget *aPanel, bool aVisible)
+{
+    // The focus leaves a panel that goes: to the window, where the panel keys still reach it.
+    const bool vHadFocus = !aVisible && aPanel->isAncestorOf(QApplication::focusWidget());
+    aPanel->setVisible(aVisible);
+    if (vHadFocus)
+        setFocus(Qt::ShortcutFocusReason);
 }
 
 void Tf_BaseCall::zrSetMainStatus(const QString &aPanel0, const QString &aPanel1)
@@ -514,18 +541,24 @@ void Tf_BaseCall::zrOnDeviceStatusChanged()
 
 void Tf_BaseCall::oroutine_FormShow()
 {
+    // The caption in the language of now; the texts fitted to the size the window comes up at.
+    FCallCountCaption = ZRTranslation::zrText(QStringLiteral("CALL COUNT"));
+    zrFitTitleFonts();
     if (!zrIsFirstShow())
         return;
     zrGuard(QStringLiteral("oroutine_SetViewLayout"), [this] { oroutine_SetViewLayout(); });
     ZRGrid::zrInit(dgrd_DeviceStatus, QStringLiteral("GulimChe"), 9);
     ZRGrid::zrInit(dgrd_Log, QStringLiteral("GulimChe"), 9);
+    // A view that read its log before the grid was set up (the map view) gets its captions now.
+    zrShowColumns(dgrd_Log, *FLogModel, std::begin(cLogColumns), std::end(cLogColumns));
     if (ZRGridDelegate *vDelegate = ZRGrid::zrDelegate(dgrd_Log)) {
         vDelegate->zrAddRule([this](const QModelIndex &aIndex) -> std::optional<ZRCellColors> {
             const QString vStatus = FLogModel->zrText(aIndex.row(), QStringLiteral("CAL_STATUS"));
             if (vStatus != ZRCallStatus::cNew && vStatus != ZRCallStatus::cRecall)
                 return std::nullopt;
-            const bool vFocused = FLogData->zrCurrentRow() == aIndex.row();
-            return ZRCellColors{QColor(255, 0, 0), vFocused ? QColor(255, 255, 255) : QColor()};
+            // The selected row keeps its red a shade darker (the grid's rule colours).
+            const QColor vRed(255, 0, 0);
+            return ZRCellColors{vRed, ZRContrast::zrTextOn(vRed)};
         });
     }
     if (ZRGridDelegate *vDelegate = ZRGrid::zrDelegate(dgrd_DeviceStatus)) {
@@ -837,6 +870,34 @@ void Tf_BaseCall::zrToggleMaximized()
         showMaximized();
 }
 
+void Tf_BaseCall::zrMatchBorderToState()
+{
+    const bool vFrameless = isMaximized();
+    if (windowFlags().testFlag(Qt::FramelessWindowHint) == vFrameless)
+        return;
+    const Qt::WindowFlags vFlags = windowFlags() ^ Qt::FramelessWindowHint;
+    // Setting the widget's flags would destroy and re-create the native window, and a window
+    // manager that sees it unmapped between two state changes may keep it so: the border is
+    // changed on the live window instead.
+    if (QWindow *vWindow = windowHandle()) {
+        overrideWindowFlags(vFlags);
+        vWindow->setFlags(vFlags);
+    } else {
+        setWindowFlags(vFlags);
+    }
+}
+
+QSize Tf_BaseCall::zrMinimumOnScreen(const QSize &aMinimum) const
+{
+    // A screen smaller than the designed minimum still shows the whole window, frame and all.
+    const QScreen *vScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!vScreen)
+        return aMinimum;
+    const QRect vFrame = frameGeometry();
+    const QSize vBorder = isMaximized() ? QSize() : vFrame.size() - geometry().size();
+    return aMinimum.boundedTo(vScreen->availableSize() - vBorder);
+}
+
 void Tf_BaseCall::zrFitTitleFonts()
 {
     // A new font may move the labels, which fits them again: once is enough.
@@ -854,9 +915,11 @@ void Tf_BaseCall::zrFitTitleFonts()
                             : QFontMetrics(vFont).elidedText(aText, Qt::ElideRight,
                                                              aLabel->width() - 2 * ZRFontFit::zrLabelMargin));
     };
-    vFit(lbl_Clock, lbl_Clock->text());
+    // The clock keeps the size that fits its widest time, so no second of it is ever cut.
+    vFit(lbl_Clock, QStringLiteral("00:00:00"));
+    lbl_Clock->setText(FTickNow.toString(QStringLiteral("hh:mm:ss")));
     vFit(lbl_Title, FTitleText);
-    vFit(lbl_CallCountLabel, QStringLiteral("CALL COUNT"));
+    vFit(lbl_CallCountLabel, FCallCountCaption);
     vFit(lbl_CallCountCount, lbl_CallCountCount->text());
     // One size for the label and its count, so they read as one line.
     QFont vCount = lbl_CallCountCount->font();
@@ -868,35 +931,28 @@ void Tf_BaseCall::resizeEvent(QResizeEvent *aEvent)
 {
     if (aEvent)
         ZRForm::resizeEvent(aEvent);
-    setMinimumWidth(cMinimumWidth + (pnl_Log->isVisibleTo(this) ? cLogWidth : 0));
-    setMinimumHeight(cMinimumHeight);
+    setMinimumSize(
+        zrMinimumOnScreen(QSize(cMinimumWidth + (pnl_Log->isVisibleTo(this) ? cLogWidth : 0), cMinimumHeight)));
     zrFitTitleFonts();
 }
 
 void Tf_BaseCall::changeEvent(QEvent *aEvent)
 {
     ZRForm::changeEvent(aEvent);
-    if (aEvent->type() != QEvent::WindowStateChange || !isWindow())
-        return;
-    const bool vFrameless = windowFlags().testFlag(Qt::FramelessWindowHint);
-    if (isMaximized() && !vFrameless) {
-        // Borderless on exactly the work area of the monitor it is on.
-        QTimer::singleShot(0, this, [this] {
-            const QRect vArea = screen() ? screen()->availableGeometry() : geometry();
-            setWindowFlag(Qt::FramelessWindowHint, true);
-            showMaximized();
-            setGeometry(vArea);
-        });
-    } else if (!isMaximized() && vFrameless) {
-        QTimer::singleShot(0, this, [this] {
-            setWindowFlag(Qt::FramelessWindowHint, false);
-            showNormal();
-        });
-    }
+    // Maximized borderless on the work area of its monitor, else with its border.
+    if (aEvent->type() == QEvent::WindowStateChange && isWindow())
+        zrMatchBorderToState();
 }
 
 bool Tf_BaseCall::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
+    // A date editor takes Shift and a letter for itself, though no date has letters: the panel
+    // keys go to the window.
+    if (aEvent->type() == QEvent::ShortcutOverride && qobject_cast<QAbstractSpinBox *>(aWatched) &&
+        zrIsPanelKey(*static_cast<QKeyEvent *>(aEvent))) {
+        aEvent->ignore();
+        return true;
+    }
     const auto vIs = [aWatched](QWidget *aWidget) { return aWatched == aWidget; };
     if (aEvent->type() == QEvent::MouseButtonDblClick &&
         (vIs(lbl_Title) || vIs(lbl_Clock) || vIs(lbl_CallCountLabel) || vIs(lbl_CallCountCount) ||

@@ -15,6 +15,7 @@
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -119,6 +120,11 @@ private:
     void zrWireKeys();
 
     void zrToggleMaximized();
+    // Shift+L, Shift+M or Shift+C.
+    static bool zrIsPanelKey(const QKeyEvent &aKey);
+    void zrShowPanel(QWidget *aPanel, bool aVisible);
+    void zrMatchBorderToState();
+    QSize zrMinimumOnScreen(const QSize &aMinimum) const;
     void zrFitTitleFonts();
     void zrKeepDatesOnToday();
     void zrSetCurrentLogRow(int aRow);
@@ -147,6 +153,7 @@ private:
     QLabel *lbl_CallCountLabel = nullptr;
     QLabel *lbl_CallCountCount = nullptr;
     QString FTitleText;
+    QString FCallCountCaption;
     bool FFittingTitle = false;
 
     QWidget *pnl_Content = nullptr;

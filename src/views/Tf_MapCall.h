@@ -16,7 +16,7 @@ class ZRMapCallArea;
 //   vCore.zrCallEngine()->zrSetView(&vView);
 //   vView.showMaximized();
 //
-// Saved maps (the device screen's "T_MAP_AIUD") appear with the next oroutine_SetViewLayout.
+// A saved map (the "T_MAP_AIUD" event, of this station or another) lays the pages out again.
 class Tf_MapCall : public Tf_BaseCall
 {
     Q_OBJECT

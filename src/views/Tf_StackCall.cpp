@@ -124,6 +124,12 @@ void Tf_StackCall::oroutine_UpdateViewData()
         vBlock->setZrReceiveUser(vFill.ReceiveUser);
         vBlock->setZrBellColorCall(vFill.BellColorCall);
     }
+    if (!FCallBlocks.isEmpty()) {
+        qsizetype vShown = 0;
+        for (const ZRBlockFill &vFill : vFills)
+            vShown += vFill.CAL_ZRIDs.isEmpty() ? 1 : vFill.CAL_ZRIDs.size();
+        FCallBlocks.last()->zrSetHiddenCount(int(qMax<qsizetype>(0, FCallsOnScreen.zrCount() - vShown)));
+    }
 }
 
 void Tf_StackCall::oroutine_FlashViewData()

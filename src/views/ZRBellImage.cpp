@@ -25,9 +25,32 @@ void ZRBellImage::zrSetKeepAspect(bool aKeepAspect)
     update();
 }
 
+void ZRBellImage::zrSetHalo(const QColor &aColor)
+{
+    if (FHalo == aColor)
+        return;
+    FHalo = aColor;
+    update();
+}
+
 void ZRBellImage::paintEvent(QPaintEvent *)
 {
-    if (FPicture.isNull() || width() <= 0 || height() <= 0)
+    if (width() <= 0 || height() <= 0)
+        return;
+    if (FHalo.isValid()) {
+        QPainter vPainter(this);
+        vPainter.setRenderHint(QPainter::Antialiasing, true);
+        QRadialGradient vGlow(QRectF(rect()).center(), qMin(width(), height()) / 2.0);
+        QColor vEdge = FHalo;
+        vEdge.setAlpha(0);
+        vGlow.setColorAt(0.0, FHalo);
+        vGlow.setColorAt(0.75, FHalo);
+        vGlow.setColorAt(1.0, vEdge);
+        vPainter.setPen(Qt::NoPen);
+        vPainter.setBrush(vGlow);
+        vPainter.drawEllipse(rect());
+    }
+    if (FPicture.isNull())
         return;
     const QSize vSize = FKeepAspect ? FPicture.size().scaled(size(), Qt::KeepAspectRatio) : size();
     if (FScaled.size() != vSize)

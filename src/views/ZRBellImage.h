@@ -18,6 +18,9 @@ public:
     const QImage &zrPicture() const { return FPicture; }
     // Drawn as large as fits, centred, instead of stretched (the display strip's picture).
     void zrSetKeepAspect(bool aKeepAspect);
+    // A round glow of aColor behind the picture; an invalid colour draws none.
+    void zrSetHalo(const QColor &aColor);
+    const QColor &zrHalo() const { return FHalo; }
 
 protected:
     void paintEvent(QPaintEvent *aEvent) override;
@@ -25,5 +28,6 @@ protected:
 private:
     QImage FPicture;
     bool FKeepAspect = false;
+    QColor FHalo;
     QPixmap FScaled; // FPicture at the control's size, made once per size
 };

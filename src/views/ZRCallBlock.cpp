@@ -51,6 +51,17 @@ void ZRCallBlock::zrSetEmpty()
     FLook.Bar.Position = 0;
     FLook.Empty = true;
     zrApplyColors(FColors);
+    // The texts went too: a block emptied in the resting phase keeps its colours but must not
+    // keep showing the call it held.
+    update();
+}
+
+void ZRCallBlock::zrSetHiddenCount(int aCount)
+{
+    if (FLook.Hidden == aCount)
+        return;
+    FLook.Hidden = aCount;
+    update();
 }
 
 void ZRCallBlock::zrSetCall()

@@ -55,6 +55,8 @@ public:
     void setZrBellColorCall(const QString &aValue);
 
     void zrSetEmpty();
+    // The open calls no block shows, said in this block's corner.
+    void zrSetHiddenCount(int aCount);
     bool zrIsEmpty() const { return FLook.Empty; }
 
     // The per-tick step at aTickNow. varDBChanged: it wrote call rows; varIsWarning: its call asks

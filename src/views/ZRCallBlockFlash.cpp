@@ -1,6 +1,7 @@
 #include "views/ZRCallBlockFlash.h"
 
 #include "engine/calls/ZRCallStatus.h"
+#include "ui/ZRContrast.h"
 #include "views/ZRViewColor.h"
 
 #include <algorithm>
@@ -45,9 +46,13 @@ void zrDefault(ZRBlockColors &aColors, const ZRCallBlockSettings &aSettings)
     aColors.Fill = aSettings.ColorDefaultBlock;
 }
 
-void zrOvertime(ZRBlockColors &aColors, const QColor &aBar)
+// The overdue bar in both phases: red where red stands out from the fill the phase gives the
+// block, else black or white, whichever stands out more.
+void zrOvertime(ZRBlockColors &aColors)
 {
-    aColors.Bar = aBar;
+    const QColor vRed = ZRViewColor::zrQColor(ZRColor::clRed);
+    aColors.Bar =
+        ZRContrast::zrRatio(vRed, aColors.Fill) >= ZRContrast::zrShapeRatio ? vRed : ZRContrast::zrTextOn(aColors.Fill);
     aColors.Overtime = true;
 }
 
@@ -70,20 +75,14 @@ ZRBlockColors zrSingle(const ZRBlockColors &aNow, const QString &aStatus, bool a
                        const QColor &aBellColor, const ZRCallBlockSettings &aSettings)
 {
     ZRBlockColors vColors = aNow;
-    const QColor vRed = ZRViewColor::zrQColor(ZRColor::clRed);
-    if (ZRCallStatus::zrIsPending(aStatus)) {
+    if (ZRCallStatus::zrIsPending(aStatus))
         zrSteadyPending(vColors, aSettings);
-        if (aDealingReached)
-            zrOvertime(vColors, vRed);
-    } else if (aOddPhase) {
-        if (aDealingReached)
-            zrOvertime(vColors, vRed);
+    else if (aOddPhase)
         zrFlashOpen(vColors, aStatus, aBellColor, aSettings);
-    } else {
+    else
         zrDefault(vColors, aSettings);
-        if (aDealingReached)
-            zrOvertime(vColors, ZRViewColor::zrQColor(ZRViewColor::clLight));
-    }
+    if (aDealingReached)
+        zrOvertime(vColors);
     return vColors;
 }
 

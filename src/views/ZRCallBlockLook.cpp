@@ -114,6 +114,28 @@ void zrPaintRow(QPainter &aPainter, const QRect &aRow, const ZRCallBlockLook::ZR
     aPainter.restore();
 }
 
+// A dark tab in the panel's top right corner: how many calls are open beyond the blocks.
+void zrPaintHidden(QPainter &aPainter, const QRect &aPanel, const ZRCallBlockLook &aLook)
+{
+    if (aLook.Hidden <= 0)
+        return;
+    const QString vText = QStringLiteral("+") + QString::number(aLook.Hidden);
+    const QSize vRoom(aPanel.width() / 2, qMax(1, aPanel.height() / 5));
+    QFont vFont = aLook.Font;
+    vFont.setBold(true);
+    vFont.setPixelSize(qMax(ZRFontFit::zrMinimumPixelSize, ZRFontFit::zrFitPixelSize(vFont, vText, vRoom)));
+    const QFontMetrics vMetrics(vFont);
+    const int vPad = vMetrics.height() / 4;
+    const QRect vTab(aPanel.right() - vMetrics.horizontalAdvance(vText) - 2 * vPad - aLook.BorderWidth,
+                     aPanel.top() + aLook.BorderWidth, vMetrics.horizontalAdvance(vText) + 2 * vPad, vMetrics.height());
+    aPainter.setPen(Qt::NoPen);
+    aPainter.setBrush(QColor(0, 0, 0, 200));
+    aPainter.drawRoundedRect(vTab, vPad, vPad);
+    aPainter.setFont(vFont);
+    aPainter.setPen(Qt::white);
+    aPainter.drawText(vTab, Qt::AlignCenter, vText);
+}
+
 } // namespace
 
 void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook &aLook)
@@ -144,5 +166,6 @@ void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlock
                        aLook.Font);
         zrPaintBar(aPainter, ZRCallBlockGeometry::zrRow(vGrid, aLook.RowPercent, 4), aLook.Bar);
     }
+    zrPaintHidden(aPainter, vPanel.toRect(), aLook);
     aPainter.restore();
 }

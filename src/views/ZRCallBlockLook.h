@@ -37,6 +37,8 @@ struct ZRCallBlockLook
     std::array<int, 5> RowPercent{};
     ZRBarLook Bar;
     QFont Font;
+    // Open calls no block has room for, said in the corner ("+189"); 0 says nothing.
+    int Hidden = 0;
 
     // 16 for the main block's border width, 10 for any other.
     int zrRounding() const { return BorderWidth == zrMainBorderWidth ? 16 : 10; }

@@ -10,6 +10,7 @@
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 #include "views/TBell.h"
+#include "views/ZRCallBlockFlash.h"
 #include "views/ZRMapDisplayStrip.h"
 #include "views/ZRMapPage.h"
 #include "views/ZRViewColor.h"
@@ -153,6 +154,9 @@ void ZRMapCallArea::oroutine_RebuildIcons(const QDateTime &aTickNow)
 void ZRMapCallArea::oroutine_FlashViewData(const QDateTime &aTickNow)
 {
     FTickedSinceRebuild = true;
+    const bool vOdd = ZRCallBlockFlash::zrIsOddPhase(aTickNow);
+    for (TBell *vIcon : std::as_const(FIcons))
+        vIcon->zrFlash(vOdd);
     zrStep(aTickNow);
 }
 

@@ -7,13 +7,22 @@
 #include "fixtures/ZRTestStation.h"
 #include "fixtures/ZRTestUserConfig.h"
 
+#include <QDir>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
 
-namespace {
-int zrFreePort()
+// The embedded engine takes its lock and temporary folders once per process: in aFolder.
+inline void zrUseEngineFolder(const QTemporaryDir &aFolder)
+{
+    qputenv("FIREBIRD_LOCK", aFolder.filePath(QStringLiteral("lock")).toUtf8());
+    qputenv("FIREBIRD_TMP", aFolder.filePath(QStringLiteral("tmp")).toUtf8());
+    QDir().mkpath(aFolder.filePath(QStringLiteral("lock")));
+    QDir().mkpath(aFolder.filePath(QStringLiteral("tmp")));
+}
+
+inline int zrFreePort()
 {
     QTcpServer vServer;
     return vServer.listen(QHostAddress::LocalHost) ? vServer.serverPort() : 0;
@@ -63,5 +72,3 @@ private:
     ZRTestUserConfig FUserConfig;
     std::unique_ptr<Tf_Main> FMain;
 };
-
-} // namespace

@@ -34,6 +34,7 @@
 #include <memory>
 
 namespace {
+
 // What a panel shows a person: its text and whether it is bold.
 std::pair<QString, bool> zrSeen(const QString &aHtml)
 {
@@ -51,14 +52,7 @@ class tst_app_desktop : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The embedded engine takes its lock folder once per process.
-        qputenv("FIREBIRD_LOCK", FEngine.filePath(QStringLiteral("lock")).toUtf8());
-        qputenv("FIREBIRD_TMP", FEngine.filePath(QStringLiteral("tmp")).toUtf8());
-        QDir().mkpath(FEngine.filePath(QStringLiteral("lock")));
-        QDir().mkpath(FEngine.filePath(QStringLiteral("tmp")));
-    }
+    void initTestCase() { zrUseEngineFolder(FEngine); }
     void init()
     {
         FNotifier = std::make_unique<ZRHeadlessNotifier>();

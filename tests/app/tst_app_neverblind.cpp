@@ -60,10 +60,7 @@ class tst_app_neverblind : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("FIREBIRD_LOCK", FEngine.filePath(QStringLiteral("lock")).toUtf8());
-        qputenv("FIREBIRD_TMP", FEngine.filePath(QStringLiteral("tmp")).toUtf8());
-        QDir().mkpath(FEngine.filePath(QStringLiteral("lock")));
-        QDir().mkpath(FEngine.filePath(QStringLiteral("tmp")));
+        zrUseEngineFolder(FEngine);
         zrQuitOnSignals();
     }
 

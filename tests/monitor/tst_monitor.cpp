@@ -1,12 +1,15 @@
 #include "ZRTestBell.h"
 #include "ZRTestCall.h"
 #include "ZRTestDatabase.h"
+#include "common/ZRTimeText.h"
 #include "engine/calls/ZRCallScreen.h"
+#include "fixtures/ZRTestClock.h"
 #include "fixtures/ZRTestSettings.h"
 #include "fixtures/ZRTestStation.h"
 #include "integration/ZRHttpServer.h"
 #include "monitor/ZRMonitorAuth.h"
 #include "monitor/ZRMonitorBoard.h"
+#include "monitor/ZRMonitorList.h"
 #include "monitor/ZRWebMonitor.h"
 #include "store/ZRConnection.h"
 
@@ -306,6 +309,50 @@ private slots:
         const QString vShots = qEnvironmentVariable("STATION_SCREENSHOT_DIR");
         if (!vShots.isEmpty())
             vRun({QStringLiteral("--screenshot=") + QDir(vShots).filePath(QStringLiteral("webmonitor.png"))});
+    }
+
+    void stampedCarriesTheTime_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("stamped");
+        QTest::newRow("list") << QByteArray(R"({"Look":{},"Calls":[]})")
+                              << QByteArray(R"({"Now":"26-12-31 12:00:00","Look":{},"Calls":[]})");
+        QTest::newRow("ping") << QByteArray("{}") << QByteArray(R"({"Now":"26-12-31 12:00:00"})");
+        QTest::newRow("lost database") << QByteArray(R"({"DataBaseLost":true})")
+                                       << QByteArray(R"({"Now":"26-12-31 12:00:00","DataBaseLost":true})");
+    }
+    void stampedCarriesTheTime()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, stamped);
+        QCOMPARE(ZRMonitorList::zrStamped(json, cNow), stamped);
+        QVERIFY(!QJsonDocument::fromJson(stamped).isNull());
+    }
+
+    // A display that connects or reloads long after the last change still shows the time of now.
+    void httpListReadLaterCarriesNow()
+    {
+        ZRTestClock vClock(QDateTime::currentDateTime());
+        addCall(QStringLiteral("Room 3"));
+        const std::string vCookie = cookie();
+        QTRY_VERIFY(QString::fromStdString(get("/monitor/calls", vCookie)->body).contains(QStringLiteral("Room 3")));
+        vClock.zrAdvanceSeconds(10);
+        const QString vNow = ZRTimeText::zrFromDateTime(ZRClock::zrNow());
+        const QJsonObject vList =
+            QJsonDocument::fromJson(QByteArray::fromStdString(get("/monitor/calls", vCookie)->body)).object();
+        QCOMPARE(vList.value(QStringLiteral("Now")).toString(), vNow);
+        QCOMPARE(vList.value(QStringLiteral("Calls")).toArray().size(), 1);
+        // So does the list a new stream starts with.
+        const ZRStreamReader vStream(FServer->zrPort(), vCookie);
+        QTRY_VERIFY(vStream.zrText().contains("\n\n"));
+        const QByteArray vEvent = vStream.zrText();
+        QVERIFY(vEvent.startsWith("event: calls\ndata: "));
+        const QByteArray vData = vEvent.mid(int(qstrlen("event: calls\ndata: ")));
+        QCOMPARE(
+            QJsonDocument::fromJson(vData.left(vData.indexOf('\n'))).object().value(QStringLiteral("Now")).toString(),
+            vNow);
+        FMonitor->zrStop();
+        QTRY_VERIFY(vStream.zrDone());
     }
 
     void httpStreamPushesAChange()

@@ -138,8 +138,8 @@ private slots:
             {QStringLiteral("SecondsCountDownDealingTime"), QStringLiteral("30")},
             {QStringLiteral("SecondsCountDownRemindCallTime"), QStringLiteral("30")},
             {QStringLiteral("SecondsCountDownCompleteDelay"), QStringLiteral("3")},
-            {QStringLiteral("PercentageBellImageWidth"), QStringLiteral("1")},
-            {QStringLiteral("PercentageBellImageHeight"), QStringLiteral("1")},
+            {QStringLiteral("PercentageBellImageWidth"), QStringLiteral("6.875")},
+            {QStringLiteral("PercentageBellImageHeight"), QStringLiteral("11.23")},
         };
         QCOMPARE(vStation.zrConfig(QStringLiteral("Etc")), vEtc);
         QCOMPARE(vStation.zrConfig(QStringLiteral("Appearance")), vAppearance);
@@ -152,7 +152,7 @@ private slots:
         vAgain.LoadSettings();
         QCOMPARE(vStation.FStation.zrReadText(QStringLiteral("data/CONFIG.ini")), vFirst);
         QCOMPARE(vAgain.GS_Title(), QStringLiteral("QUOR Monitoring Program"));
-        QCOMPARE(vAgain.GD_BellImageHeight(), 1.0);
+        QCOMPARE(vAgain.GD_BellImageHeight(), 11.23);
         QCOMPARE(vAgain.zrHttpServerPort(), 8080);
     }
 
@@ -352,6 +352,20 @@ private slots:
         QCOMPARE(vStation.zrValue(QStringLiteral("Etc"), QStringLiteral("CallingType")), QStringLiteral("abort"));
     }
 
+    // An installation that chose its icon size keeps it, also the smallest one.
+    void storedIconSizeStays()
+    {
+        ZRCatalogueStation vStation;
+        vStation.FStation.zrWriteText(QStringLiteral("data/CONFIG.ini"),
+                                      QStringLiteral("[Appearance]\nPercentageBellImageWidth=1\n"
+                                                     "PercentageBellImageHeight=2.5\n"));
+        vStation.FSettings.LoadSettings();
+        QCOMPARE(vStation.FSettings.GD_BellImageWidth(), 1.0);
+        QCOMPARE(vStation.FSettings.GD_BellImageHeight(), 2.5);
+        QCOMPARE(vStation.zrValue(QStringLiteral("Appearance"), QStringLiteral("PercentageBellImageWidth")),
+                 QStringLiteral("1"));
+    }
+
     void handEditedWrongTypesReadAsDefaults()
     {
         ZRCatalogueStation vStation;
@@ -362,7 +376,7 @@ private slots:
         vStation.FSettings.LoadSettings();
         QCOMPARE(vStation.FSettings.GI_PercentageHeight_TitleBar(), 5);
         QCOMPARE(vStation.FSettings.GB_VisibleLog(), true);
-        QCOMPARE(vStation.FSettings.GD_BellImageWidth(), 1.0);
+        QCOMPARE(vStation.FSettings.GD_BellImageWidth(), 6.875);
         QCOMPARE(vStation.FSettings.GI_SubCallCount_Col(), 4);
         QCOMPARE(vStation.FSettings.GI_ComPortNumber(), 0);
         QCOMPARE(vStation.FSettings.GS_ComPortName(), QStringLiteral("/dev/ttyUSB0"));
@@ -379,7 +393,7 @@ private slots:
         vStation.FSettings.SetGS_Title(QStringLiteral(" QUOR Monitoring Program "));
         vStation.FSettings.SetGI_SubCallCount_Col(2);
         vStation.FSettings.SetGB_VisibleLog(true);
-        vStation.FSettings.SetGD_BellImageWidth(1.0);
+        vStation.FSettings.SetGD_BellImageWidth(6.875);
         vStation.FSettings.SetGS_Branch(QStringLiteral("Unique"));
         vStation.FMainForm.SetzrLanguage(QStringLiteral("English "));
         QCOMPARE(gWrites, 0);
@@ -558,7 +572,7 @@ private slots:
                              << QStringLiteral("Appearance/VisibleLog") << QVariant(true) << double(INT_MIN)
                              << double(INT_MAX) << int(ZRSettingEffect::zrVisibleLog);
         QTest::newRow("image") << QStringLiteral("GD_BellImageWidth") << int(ZRSettingKind::zrFloat)
-                               << QStringLiteral("Appearance/PercentageBellImageWidth") << QVariant(0.06875) << 1.0
+                               << QStringLiteral("Appearance/PercentageBellImageWidth") << QVariant(6.875) << 1.0
                                << 100.0 << int(ZRSettingEffect::zrBellImageSize);
         QTest::newRow("backup") << QStringLiteral("GI_DataBackupIntervalMinutes") << int(ZRSettingKind::zrInteger)
                                 << QStringLiteral("Etc/DataBackupIntervalMinutes") << QVariant(180) << 60.0 << 10080.0

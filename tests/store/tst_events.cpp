@@ -186,6 +186,8 @@ void tst_store_events::dispatchRefreshesInsideATransaction_data()
     QTest::newRow("calls") << QStringLiteral("T_DATE_LIST_AIUD") << QStringLiteral("calls in 1");
     QTest::newRow("device status") << QStringLiteral("DEVICE_STATUS_AIUD") << QStringLiteral("status in 1,bells in 0");
     QTest::newRow("bells") << QStringLiteral("T_BELL_AIUD") << QString();
+    QTest::newRow("maps") << QStringLiteral("T_MAP_AIUD") << QStringLiteral("maps in 1");
+    QTest::newRow("aliases") << QStringLiteral("T_BELLALIAS_AIUD") << QStringLiteral("aliases in 1");
 }
 
 void tst_store_events::dispatchRefreshesInsideATransaction()
@@ -200,8 +202,12 @@ void tst_store_events::dispatchRefreshesInsideATransaction()
             vDone << aWhat + QStringLiteral(" in ") + QString::number(vModule.fdc_Common().zrTransactionCount());
         };
     };
-    vModule.zrSetRefreshHooks(
-        {vNote(QStringLiteral("calls")), vNote(QStringLiteral("status")), vNote(QStringLiteral("bells")), {}});
+    vModule.zrSetRefreshHooks({vNote(QStringLiteral("calls")),
+                               vNote(QStringLiteral("status")),
+                               vNote(QStringLiteral("bells")),
+                               {},
+                               vNote(QStringLiteral("maps")),
+                               vNote(QStringLiteral("aliases"))});
     vModule.zrRegisterEvents();
     ZRConnection vWriting;
     ZRSchema::zrConnected(vWriting, FParams);
@@ -296,10 +302,10 @@ void tst_store_events::unknownEventIsAnError()
 {
     ZRDataModule vModule;
     try {
-        vModule.FDEventAlerterAlert(QStringLiteral("ZRFB_T_MAP_AIUD"));
+        vModule.FDEventAlerterAlert(QStringLiteral("ZRFB_T_NOTHING_AIUD"));
         QFAIL("no error");
     } catch (const ZRException &vError) {
-        QCOMPARE(vError.detail(), QStringLiteral("Undefined FDEventAlerterAlert.AEventName: ZRFB_T_MAP_AIUD"));
+        QCOMPARE(vError.detail(), QStringLiteral("Undefined FDEventAlerterAlert.AEventName: ZRFB_T_NOTHING_AIUD"));
     }
 }
 

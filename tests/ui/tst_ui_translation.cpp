@@ -85,6 +85,8 @@ private slots:
     void translatesByKind();
     void aSecondShowKeepsTheOriginalKey();
     void aLanguageChangeTranslatesVisibleForms();
+    void aTextTheProgramWroteStays_data();
+    void aTextTheProgramWroteStays();
     void nothingBeforeTheMainForm();
     void brokenFilesShowTheOriginal_data();
     void brokenFilesShowTheOriginal();
@@ -284,6 +286,42 @@ void tst_ui_translation::aLanguageChangeTranslatesVisibleForms()
     FSettings->SetzrLanguage(QStringLiteral("English"));
     QCOMPARE(vShown.zrShown(), QStringLiteral("Save"));
     QVERIFY(zrLanguageFile().contains("[English]\nSave=Save\n"));
+}
+
+void tst_ui_translation::aTextTheProgramWroteStays_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("label") << "label";
+    QTest::newRow("button") << "button";
+    QTest::newRow("line edit") << "edit";
+}
+
+// A count, a clock or a name written after the first show is the program's: neither a second
+// show nor a change of language puts back the text the widget had when first shown.
+void tst_ui_translation::aTextTheProgramWroteStays()
+{
+    QFETCH(QString, kind);
+    zrWriteLanguageFile("[Deutsch]\nSave=Speichern\nCALL COUNT=ANRUFE\n\n[Francais]\nCALL COUNT=APPELS\n");
+    ZRTextForm vWritten(kind, QStringLiteral("Save"), QString());
+    ZRTextForm vUntouched(kind, QStringLiteral("CALL COUNT"), QString());
+    vWritten.show();
+    vUntouched.show();
+    QCOMPARE(vWritten.zrShown(), QStringLiteral("Speichern"));
+    const auto vWrite = [&vWritten](const QString &aText) {
+        if (auto *vLabel = qobject_cast<QLabel *>(vWritten.FWidget))
+            vLabel->setText(aText);
+        else if (auto *vButton = qobject_cast<QAbstractButton *>(vWritten.FWidget))
+            vButton->setText(aText);
+        else
+            static_cast<QLineEdit *>(vWritten.FWidget)->setPlaceholderText(aText);
+    };
+    vWrite(QStringLiteral("Room 6 bed 1"));
+    vWritten.hide();
+    vWritten.show();
+    QCOMPARE(vWritten.zrShown(), QStringLiteral("Room 6 bed 1"));
+    FSettings->SetzrLanguage(QStringLiteral("Francais"));
+    QCOMPARE(vWritten.zrShown(), QStringLiteral("Room 6 bed 1"));
+    QCOMPARE(vUntouched.zrShown(), QStringLiteral("APPELS"));
 }
 
 void tst_ui_translation::nothingBeforeTheMainForm()

@@ -27,9 +27,10 @@ QString zrBed(int aNumber)
 
 } // namespace
 
-void zrFillBusyWard(ZRConnection &aConnection, const QDateTime &aNow)
+void zrFillBusyWard(ZRConnection &aConnection, const QDateTime &aNow, int aCallsOnScreen)
 {
-    for (int i = 1; i <= 14; ++i) {
+    const int vExtra = qMax(0, aCallsOnScreen - 13);
+    for (int i = 1; i <= 14 + vExtra; ++i) {
         ZRTestBellRow vBell;
         vBell.BEL_CHIP = zrChip(i);
         vBell.BEL_RECEIVE = QStringLiteral("O");
@@ -58,6 +59,8 @@ void zrFillBusyWard(ZRConnection &aConnection, const QDateTime &aNow)
     };
     qint64 vId = 0;
     for (const ZRCall &vCall : cCalls) {
+        if (vId >= aCallsOnScreen)
+            break;
         zrInsertCall(aConnection, ++vId, vTime(vCall.Age),
                      {{"CAL_BELL_CHIP", zrChip(vCall.Bell)},
                       {"CAL_STATUS", QLatin1String(vCall.Status)},
@@ -67,8 +70,17 @@ void zrFillBusyWard(ZRConnection &aConnection, const QDateTime &aNow)
                       {"CAL_RECEIVE_USER", QLatin1String(vCall.User)},
                       {"CAL_COMPLETE_TIME", vCall.Completed < 0 ? QString() : vTime(vCall.Completed)}});
     }
+    for (int i = 0; i < vExtra; ++i) {
+        const int vBell = 15 + i;
+        zrInsertCall(aConnection, ++vId, vTime(60 * (i + 1)),
+                     {{"CAL_BELL_CHIP", zrChip(vBell)},
+                      {"CAL_STATUS", QStringLiteral("0")},
+                      {"CAL_ACTION_TIME", vTime(60 * (i + 1))},
+                      {"CAL_DISPLAY1", zrRoom(vBell)},
+                      {"CAL_DISPLAY2", zrBed(vBell)}});
+    }
     // The history: a few calls in most hours of the last four days, completed two minutes on.
-    vId = 100;
+    vId = qMax<qint64>(100, vId + 100);
     const int vSecondsToday = aNow.time().msecsSinceStartOfDay() / 1000;
     for (int vDay = 0; vDay < 4; ++vDay) {
         for (const int vHour : {1, 3, 5, 7, 8, 9, 11, 14, 15, 18, 20, 22}) {

@@ -2,6 +2,7 @@
 
 #include "common/ZRNotifier.h"
 #include "common/ZRTimeText.h"
+#include "ui/ZRContrast.h"
 #include "views/ZRCallBlock.h"
 #include "views/ZRCallBlockLook.h"
 #include "views/ZRFontFit.h"
@@ -72,6 +73,10 @@ private slots:
     void colors_data();
     void colors();
     void overdueLayout();
+    void overdueShowsInBothPhases_data();
+    void overdueShowsInBothPhases();
+    void emptiedBlockLooksEmpty_data();
+    void emptiedBlockLooksEmpty();
     void emptyBlockShowsNoCall();
     void badBellColor();
     void doubleClickCompletes();
@@ -188,20 +193,83 @@ void tst_views_callblock::overdueLayout()
     QVERIFY(!vWarning);
     QCOMPARE(zrRead(*vBlock).Bar, cLight);
 
-    // One second later, in the odd phase, the dealing time is reached: a red bar of twice the height, Display1
-    // smaller by what the bar gained, the warning asked for.
+    // One second later, in the odd phase, the dealing time is reached: a bar of twice the height,
+    // white on the recall's blue, where red would not stand out; Display1 smaller by what the
+    // bar gained, the warning asked for.
     FFixture->FClock.zrAdvanceSeconds(1);
     vBlock->zrFlash(ZRClock::zrNow(), vChanged, vWarning);
     QVERIFY(vWarning);
     QCOMPARE(vBlock->zrLook().RowPercent[4], 2 * vBar);
     QCOMPARE(vBlock->zrLook().RowPercent[0], vDisplay1 - vBar);
-    QCOMPARE(zrRead(*vBlock).Bar, cRed);
+    QCOMPARE(zrRead(*vBlock).Bar, cWhite);
     QCOMPARE(vBlock->zrPassTime(), QStringLiteral("00:01:00"));
 
+    // Red on the resting white.
     FFixture->FClock.zrAdvanceSeconds(1);
     vBlock->zrFlash(ZRClock::zrNow(), vChanged, vWarning);
-    QCOMPARE(zrRead(*vBlock).Bar, cLight);
+    QCOMPARE(zrRead(*vBlock).Bar, cRed);
     QCOMPARE(vBlock->zrLook().RowPercent[4], 2 * vBar);
+}
+
+void tst_views_callblock::overdueShowsInBothPhases_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::newRow("new") << "0";
+    QTest::newRow("recall") << "1";
+    QTest::newRow("received") << "8";
+    QTest::newRow("pending") << "3";
+}
+
+void tst_views_callblock::overdueShowsInBothPhases()
+{
+    QFETCH(QString, status);
+    FFixture->FClock.zrSet(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 11)));
+    auto vBlock = zrBlock(zrDefaults(), status, QStringList(), 120);
+    for (int vPhase = 0; vPhase < 2; ++vPhase) {
+        bool vChanged = false;
+        bool vWarning = false;
+        vBlock->zrFlash(ZRClock::zrNow(), vChanged, vWarning);
+        const ZRPixels vPixels = zrRead(*vBlock);
+        // The bar stands out from the fill around it as a shape must (3:1).
+        QVERIFY2(ZRContrast::zrRatio(vPixels.Bar, vPixels.Fill) >= ZRContrast::zrShapeRatio,
+                 qPrintable(vPixels.Bar.name() + QStringLiteral(" on ") + vPixels.Fill.name()));
+        FFixture->FClock.zrAdvanceSeconds(1);
+    }
+}
+
+void tst_views_callblock::emptiedBlockLooksEmpty_data()
+{
+    QTest::addColumn<int>("second"); // of its last picture with the call
+    QTest::newRow("emptied after resting") << 12;
+    QTest::newRow("emptied after flashing") << 13;
+}
+
+void tst_views_callblock::emptiedBlockLooksEmpty()
+{
+    QFETCH(int, second);
+    // What the window shows, not a fresh rendering: the offscreen screen hands out its backing store.
+    const auto vOnScreen = [](QWidget &aWindow) {
+        return aWindow.screen()->grabWindow(aWindow.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    FFixture->FClock.zrSet(QDateTime(QDate(2024, 5, 6), QTime(7, 8, second - 1)));
+    // A block that never held a call, beside it.
+    ZRCallBlock vEmpty(nullptr, false, 10, zrDefaults(), *FFixture->FEngine);
+    vEmpty.resize(400, 300);
+    vEmpty.show();
+    auto vBlock = zrBlock(zrDefaults(), QStringLiteral("0"), QStringList(), 10);
+    vBlock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(vBlock.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(&vEmpty));
+    bool vChanged = false;
+    bool vWarning = false;
+    for (int i = 0; i < 2; ++i) {
+        vBlock->zrFlash(ZRClock::zrNow(), vChanged, vWarning);
+        QTRY_VERIFY(vOnScreen(*vBlock) != vOnScreen(vEmpty));
+        FFixture->FClock.zrAdvanceSeconds(1);
+    }
+    vBlock->zrSetEmpty();
+    vBlock->zrFlash(ZRClock::zrNow(), vChanged, vWarning);
+    QTRY_VERIFY(vOnScreen(*vBlock) == vOnScreen(vEmpty));
 }
 
 void tst_views_callblock::emptyBlockShowsNoCall()

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
@@ -27,14 +28,17 @@ namespace {
 class ZRMapViewFixture
 {
 public:
-    explicit ZRMapViewFixture(bool aPictures = true)
+    // aIconSize: the icon size settings of a stored CONFIG.ini, else a fresh installation's.
+    explicit ZRMapViewFixture(bool aPictures = true, bool aIconSize = true)
     {
         FCalls.FClock.zrSet(QDateTime(QDate(2024, 5, 6), QTime(10, 0, 0)));
         FSettings.LoadSettings();
         FSettings.zrLoadUserSettings();
         FSettings.SetGS_UseMapView(QStringLiteral("1"));
-        FSettings.SetGD_BellImageWidth(5);
-        FSettings.SetGD_BellImageHeight(8);
+        if (aIconSize) {
+            FSettings.SetGD_BellImageWidth(5);
+            FSettings.SetGD_BellImageHeight(8);
+        }
         FCalls.FSettings.GS_UseMapView = QStringLiteral("1");
         ZRNotifier::zrSetInstance(&FNotifier);
         ZRViewReport::zrSetReporter(
@@ -108,6 +112,9 @@ private slots:
     void logRowChoosesItsMap();
     void logClickPausesTheStrip();
     void iconSizeSettingsResizeIcons();
+    void freshIconsReadFromAcrossTheRoom();
+    void openCallIconsFlashWithTheBlocks();
+    void logShowsTheCaptions();
     void missingPictureStillDrawsAndReportsOnce();
 };
 
@@ -196,6 +203,58 @@ void tst_views_mapcall::iconSizeSettingsResizeIcons()
     QCOMPARE(vIcon->width(), qRound(vPage.width() * 0.10));
     vF.FSettings.SetGD_BellImageHeight(0.2); // below 1 becomes 1
     QCOMPARE(vIcon->height(), qRound(vPage.height() * 0.01));
+}
+
+void tst_views_mapcall::freshIconsReadFromAcrossTheRoom()
+{
+    ZRMapViewFixture vF(true, false);
+    vF.zrPress(7, 0.25, 0.75);
+    Tf_MapCall &vView = vF.zrOpen();
+    vView.resize(1920, 1080);
+    const TBell *vIcon = vView.olMapImage().first();
+    const QWidget *vPage = vIcon->parentWidget();
+    // The page is the map's room between the log and the charts, most of the width.
+    QTRY_VERIFY(vPage->width() > 1000);
+    QTRY_VERIFY2(vIcon->width() >= 48, qPrintable(QString::number(vIcon->width())));
+    QVERIFY(vIcon->height() >= 48);
+    // Centred on its place of the plan.
+    QVERIFY(qAbs(vIcon->geometry().center().x() - vPage->width() * 0.25) <= 1);
+    QVERIFY(qAbs(vIcon->geometry().center().y() - vPage->height() * 0.75) <= 1);
+}
+
+void tst_views_mapcall::openCallIconsFlashWithTheBlocks()
+{
+    ZRMapViewFixture vF;
+    vF.zrPress(7);
+    Tf_MapCall &vView = vF.zrOpen();
+    TBell *vIcon = vView.olMapImage().first();
+    QList<QImage> vSeen;
+    for (int i = 0; i < 3; ++i) {
+        vF.zrTick();
+        vSeen << vIcon->grab().toImage();
+    }
+    // Lit, dark, lit: the one-second phase of the call blocks.
+    QVERIFY(vSeen.at(0) != vSeen.at(1));
+    QCOMPARE(vSeen.at(0), vSeen.at(2));
+}
+
+// The map view reads its log before its grid is set up; the captions are the base view's.
+void tst_views_mapcall::logShowsTheCaptions()
+{
+    ZRMapViewFixture vF;
+    vF.zrPress(7);
+    Tf_MapCall &vView = vF.zrOpen();
+    Q_UNUSED(vView);
+    QStringList vCaptions;
+    QTableView *vLog = vF.zrLog();
+    for (int i = 0; i < vLog->model()->columnCount(); ++i) {
+        const int vLogical = vLog->horizontalHeader()->logicalIndex(i);
+        if (!vLog->isColumnHidden(vLogical))
+            vCaptions << vLog->model()->headerData(vLogical, Qt::Horizontal).toString();
+    }
+    QCOMPARE(vCaptions,
+             (QStringList{QStringLiteral("DISPLAY"), QStringLiteral("CALL TIME"), QStringLiteral("RESPONSE TIME"),
+                          QStringLiteral("MEMO"), QStringLiteral("RESPONSE INFO")}));
 }
 
 void tst_views_mapcall::missingPictureStillDrawsAndReportsOnce()

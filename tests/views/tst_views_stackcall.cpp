@@ -8,12 +8,15 @@
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
+#include "ui/ZRContrast.h"
 #include "views/Tf_StackCall.h"
 #include "views/ZRCallBlock.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -127,6 +130,8 @@ private slots:
     void undefinedPositionLeavesBlocksEmpty();
     void keysToggleAndWriteSettings();
     void longTitleStaysInItsLabel();
+    void panelKeysPassDateEditors();
+    void selectedOpenCallStaysRed();
 };
 
 void tst_views_stackcall::layout_data()
@@ -388,10 +393,63 @@ void tst_views_stackcall::keysToggleAndWriteSettings()
     QTest::keyClick(&vView, Qt::Key_C, Qt::ShiftModifier);
     QVERIFY(!vChart->isVisible());
     QVERIFY(!vF.FSettings.GB_VisibleChart());
-    QCOMPARE(vView.minimumWidth(), 1024);
+    // The designed minimum, as far as the screen has room for it with the window's frame.
+    const int vScreen =
+        vView.screen()->availableGeometry().width() - (vView.frameGeometry().width() - vView.geometry().width());
+    QCOMPARE(vView.minimumWidth(), qMin(1024, vScreen));
     QTest::keyClick(&vView, Qt::Key_L, Qt::ShiftModifier);
     QVERIFY(vLog->isVisible());
-    QCOMPARE(vView.minimumWidth(), 1324);
+    QCOMPARE(vView.minimumWidth(), qMin(1324, vScreen));
+}
+
+// A date editor has the focus: the panel keys still reach the window, and after Shift+L the
+// log comes back by the same key.
+void tst_views_stackcall::panelKeysPassDateEditors()
+{
+    ZRStackFixture vF;
+    Tf_StackCall &vView = vF.zrOpen();
+    QVERIFY(QTest::qWaitForWindowActive(&vView));
+    auto *vLog = vView.findChild<QWidget *>(QStringLiteral("pnl_Log"));
+    auto *vChart = vView.findChild<QWidget *>(QStringLiteral("pnl_Chart"));
+    const auto vPress = [](Qt::Key aKey) { QTest::keyClick(QApplication::focusWidget(), aKey, Qt::ShiftModifier); };
+    vView.findChild<QDateEdit *>(QStringLiteral("edt_DateFromLog"))->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget());
+    vPress(Qt::Key_L);
+    QVERIFY(!vLog->isVisible());
+    vView.findChild<QDateEdit *>(QStringLiteral("edt_DateFromChart"))->setFocus();
+    vPress(Qt::Key_L);
+    QVERIFY(vLog->isVisible());
+    vPress(Qt::Key_C);
+    QVERIFY(!vChart->isVisible());
+    QVERIFY(QApplication::focusWidget());
+    vPress(Qt::Key_C);
+    QVERIFY(vChart->isVisible());
+    vPress(Qt::Key_M);
+    QVERIFY(!vF.FSettings.GB_VisibleMemo());
+}
+
+// The selected open call stays red, a shade darker, with text that reads on it.
+void tst_views_stackcall::selectedOpenCallStaysRed()
+{
+    ZRStackFixture vF;
+    vF.zrCall(1, QStringLiteral("AAAAAA"), 30);
+    vF.zrCall(2, QStringLiteral("BBBBBB"), 20);
+    Tf_StackCall &vView = vF.zrOpen();
+    auto *vGrid = vView.findChild<QTableView *>(QStringLiteral("dgrd_Log"));
+    vGrid->setFocus();
+    vGrid->selectRow(0);
+    const auto vFill = [vGrid](int aRow) {
+        const QRect vCell = vGrid->visualRect(vGrid->model()->index(aRow, vGrid->horizontalHeader()->logicalIndex(0)));
+        return vGrid->viewport()->grab().toImage().pixelColor(vCell.left() + 1, vCell.top() + 1);
+    };
+    QTRY_VERIFY(vGrid->selectionModel()->isRowSelected(0));
+    const QColor vSelected = vFill(0);
+    const QColor vOther = vFill(1);
+    QCOMPARE(vOther, QColor(255, 0, 0));
+    QVERIFY2(vSelected.red() > 100 && vSelected.green() < 40 && vSelected.blue() < 40, qPrintable(vSelected.name()));
+    QVERIFY(vSelected != vOther);
+    for (const QColor &vRow : {vSelected, vOther})
+        QVERIFY(ZRContrast::zrRatio(ZRContrast::zrTextOn(vRow), vRow) >= ZRContrast::zrTextRatio);
 }
 
 void tst_views_stackcall::longTitleStaysInItsLabel()

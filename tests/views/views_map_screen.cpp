@@ -1,6 +1,7 @@
 // The map view for scripts/screenshots: a ward's two floor maps, four calls on the north wing
 // in different states (new, recall, received on a phone, completed and waiting), the strip on
-// one of them. "views_map_screen map".
+// one of them, maximized on the screen: "views_map_screen map" in the resting phase, "map-flash"
+// a second later in the flash phase.
 #include "ZRScreenshot.h"
 #include "ZRTestFloorPlan.h"
 #include "ZRTestPictures.h"
@@ -26,7 +27,7 @@ struct ZRMapScene
     std::unique_ptr<Tf_MapCall> FView;
 };
 
-void zrMapScene(ZRScreenshot::ZRScene &aScene)
+void zrMapScene(ZRScreenshot::ZRScene &aScene, int aTicks)
 {
     // The database client swallows the script's SIGTERM otherwise.
     zrQuitOnSignals();
@@ -37,8 +38,6 @@ void zrMapScene(ZRScreenshot::ZRScene &aScene)
     vScene.FSettings.zrLoadUserSettings();
     vScene.FSettings.SetGS_UseMapView(QStringLiteral("1"));
     vScene.FSettings.SetGS_Title(QStringLiteral("Ward 3 North"));
-    vScene.FSettings.SetGD_BellImageWidth(3.5);
-    vScene.FSettings.SetGD_BellImageHeight(5.5);
     vScene.FSettings.SetGI_SecondsCountDown_DealingTime(300);
     vScene.FSettings.SetGI_SecondsCountDown_CancelDelay(600);
     vScene.FSettings.SetGB_ColorFontUseBellSetting_Display1(true);
@@ -78,11 +77,10 @@ void zrMapScene(ZRScreenshot::ZRScene &aScene)
 
     vScene.FView = std::make_unique<Tf_MapCall>(ZRCallViewParts{vF.FConnection, vScene.FSettings, *vF.FEngine});
     vF.FEngine->zrSetView(vScene.FView.get());
-    vScene.FView->resize(1900, 1060);
-    vScene.FView->move(10, 10);
+    vScene.FView->showMaximized();
     aScene.zrShow(vScene.FView.get());
     // A minute later.
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < aTicks; ++i) {
         vF.FClock.zrAdvanceSeconds(1);
         vScene.FView->Timer_UpdateViewDataTimer();
     }
@@ -92,5 +90,8 @@ void zrMapScene(ZRScreenshot::ZRScene &aScene)
 
 int main(int argc, char **argv)
 {
-    return ZRScreenshot::zrMain(argc, argv, {{QStringLiteral("map"), zrMapScene}});
+    return ZRScreenshot::zrMain(
+        argc, argv,
+        {{QStringLiteral("map"), [](ZRScreenshot::ZRScene &aScene) { zrMapScene(aScene, 60); }},
+         {QStringLiteral("map-flash"), [](ZRScreenshot::ZRScene &aScene) { zrMapScene(aScene, 61); }}});
 }

@@ -1,5 +1,6 @@
-// The monitoring views for scripts/screenshots: a busy ward in the stack view, in the flash
-// phase and in the resting phase of the blocks.
+// The monitoring views for scripts/screenshots: a ward in the stack view, maximized on the
+// screen, in the flash phase and in the resting phase of the blocks, with 13 calls on screen
+// ("stack-flash"), 3 ("stack-flash-3") or 200 ("stack-flash-200").
 
 #include "ZRScreenshot.h"
 #include "ZRTestWard.h"
@@ -24,7 +25,7 @@ namespace {
 // The station behind the view, on the scene's own embedded database; no sound card.
 struct ZRWardStation
 {
-    explicit ZRWardStation(const QDateTime &aNow)
+    ZRWardStation(const QDateTime &aNow, int aCalls)
         : FClock(aNow)
     {
         zrLoadBusyWardSettings(FSettings);
@@ -34,7 +35,7 @@ struct ZRWardStation
         ZRSchema::zrConnected(FConnection, vParams);
         // The database client takes SIGTERM for itself once attached; the script ends us by it.
         zrQuitOnSignals();
-        zrFillBusyWard(FConnection, aNow);
+        zrFillBusyWard(FConnection, aNow, aCalls);
         FEngine =
             std::make_unique<ZRCallEngine>(FConnection, zrCallSettingsSource(FSettings), FAccount, FSounds, FPlayer);
     }
@@ -59,15 +60,16 @@ struct ZRWardStation
 };
 
 // The tick's time decides the phase: odd seconds flash, even ones rest.
-ZRScreenshot::ZRSceneBuilder zrStackScene(int aSecond)
+ZRScreenshot::ZRSceneBuilder zrStackScene(int aSecond, int aCalls)
 {
-    return [aSecond](ZRScreenshot::ZRScene &aScene) {
-        auto &vStation =
-            aScene.zrKeep(std::make_unique<ZRWardStation>(QDateTime(QDate::currentDate(), QTime(9, 41, aSecond))));
+    return [aSecond, aCalls](ZRScreenshot::ZRScene &aScene) {
+        auto &vStation = aScene.zrKeep(
+            std::make_unique<ZRWardStation>(QDateTime(QDate::currentDate(), QTime(9, 41, aSecond)), aCalls));
         vStation.FView = std::make_unique<Tf_StackCall>(
             ZRCallViewParts{vStation.FConnection, vStation.FSettings, *vStation.FEngine});
         vStation.FEngine->zrSetView(vStation.FView.get());
-        vStation.FView->setGeometry(0, 0, 1920, 1080);
+        // As the station shows it: maximized, without its border, on the screen's work area.
+        vStation.FView->showMaximized();
         aScene.zrShow(vStation.FView.get());
         vStation.FView->Timer_UpdateViewDataTimer();
     };
@@ -77,5 +79,11 @@ ZRScreenshot::ZRSceneBuilder zrStackScene(int aSecond)
 
 int main(int argc, char **argv)
 {
-    return ZRScreenshot::zrMain(argc, argv, {{"stack-flash", zrStackScene(27)}, {"stack-rest", zrStackScene(28)}});
+    return ZRScreenshot::zrMain(argc, argv,
+                                {{"stack-flash", zrStackScene(27, 13)},
+                                 {"stack-rest", zrStackScene(28, 13)},
+                                 {"stack-flash-3", zrStackScene(27, 3)},
+                                 {"stack-rest-3", zrStackScene(28, 3)},
+                                 {"stack-flash-200", zrStackScene(27, 200)},
+                                 {"stack-rest-200", zrStackScene(28, 200)}});
 }
