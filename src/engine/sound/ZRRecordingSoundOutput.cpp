@@ -1,5 +1,7 @@
 #include "engine/sound/ZRRecordingSoundOutput.h"
 
+#include <limits>
+
 #include <QFileInfo>
 #include <QThread>
 
@@ -76,7 +78,8 @@ ZRSoundOutcome ZRRecordingSoundOutput::zrHear(const QString &aKind, const QStrin
         const qint64 vStart = FClock.elapsed();
         FSounds.append(ZRHeardSound{aKind, aName, vStart, -1, false});
         vIndex = FSounds.size() - 1;
-        vEnd = vStart + FDurations.value(aName, FDuration);
+        const int vDuration = FDurations.value(aName, FDuration);
+        vEnd = vDuration < 0 ? std::numeric_limits<qint64>::max() : vStart + vDuration;
     }
     while (!aCutOff.load() && FClock.elapsed() < vEnd)
         QThread::msleep(2);
