@@ -17,6 +17,10 @@ function(station_library name)
     station_warnings(${name})
 endfunction()
 
+# A suite whose database tests skipped for want of the server (ZR_REQUIRE_SERVER) and where
+# nothing failed is reported as skipped, not passed.
+set(STATION_NO_SERVER_SKIP "SKIP +: [^\n]*No database server: .*Totals: [0-9]+ passed, 0 failed")
+
 # station_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
 # A Qt Test executable registered with CTest; GUI tests draw offscreen.
 function(station_test name)
@@ -31,6 +35,7 @@ function(station_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+        SKIP_REGULAR_EXPRESSION "${STATION_NO_SERVER_SKIP}"
         LABELS "${ARG_LABELS}")
 endfunction()
 
