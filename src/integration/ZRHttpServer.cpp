@@ -19,6 +19,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -102,6 +103,14 @@ public:
     void enqueue(std::function<void()> aJob) override { aJob(); }
     void shutdown() override {}
 };
+
+// ZRGatedServer overrides process_and_close_socket, a private virtual of the library and no
+// promise of its interface, and calls its protected process_request as 0.11 declares it. A later
+// release may keep both names and still call them otherwise, or not for every accepted socket;
+// connections would then be served the library's own way, past the gate and its limits. Read
+// both in a new release before widening this and the range in cmake/StationDependencies.cmake.
+static_assert(std::string_view(CPPHTTPLIB_VERSION).starts_with("0.11."),
+              "ZRGatedServer is written against cpp-httplib 0.11");
 
 // The library's server with its connections held by the gate and served by the workers, one
 // request at a time: a kept connection goes back to the gate between requests.
