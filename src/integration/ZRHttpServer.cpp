@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -369,8 +370,10 @@ void ZRHttpServer::zrHandToMainThread(const ZRBellPress &aPress)
         throw ZRException(vAnswered ? QStringLiteral("The HTTP server is stopping")
                                     : QStringLiteral("The call engine did not take the bell press in time"));
     }
-    if (vPending->Error)
-        std::rethrow_exception(vPending->Error);
+    // The error is this request's now, taken under the lock: the main thread, which drops its
+    // share of the press later, must not be the one to free it while this thread reads it.
+    if (std::exception_ptr vError = std::exchange(vPending->Error, nullptr))
+        std::rethrow_exception(vError);
 }
 
 void ZRHttpServer::zrDeliver(const std::shared_ptr<ZRPendingPress> &aPending, const ZRBellPress &aPress)
