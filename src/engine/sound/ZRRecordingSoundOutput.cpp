@@ -47,7 +47,10 @@ int ZRRecordingSoundOutput::zrAttempts() const
 QList<ZRHeardSound> ZRRecordingSoundOutput::zrSounds() const
 {
     QMutexLocker vLock(&FLock);
-    return FSounds;
+    // A copy of its own, made under the lock: a shared one would be copied on its first write
+    // outside the lock, while the playing thread writes the end of a sound in place.
+    QList<ZRHeardSound> vCopy(FSounds.cbegin(), FSounds.cend());
+    return vCopy;
 }
 
 QStringList ZRRecordingSoundOutput::zrLines() const
