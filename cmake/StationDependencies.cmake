@@ -10,7 +10,11 @@ target_link_libraries(Station::fbclient INTERFACE ${FBCLIENT_LIBRARY})
 find_package(OpenSSL REQUIRED)
 
 # cpp-httplib: use Debian's own flags, or class layouts differ from the ones it was built with.
+# Only 0.11: the HTTP server overrides a private virtual of it (see ZRGatedServer).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+if(HTTPLIB_VERSION VERSION_LESS 0.11 OR NOT HTTPLIB_VERSION VERSION_LESS 0.12)
+    message(FATAL_ERROR "cpp-httplib ${HTTPLIB_VERSION} found; the HTTP server needs 0.11.x")
+endif()
 
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)

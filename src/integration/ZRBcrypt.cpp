@@ -1,9 +1,9 @@
 #include "integration/ZRBcrypt.h"
 
 #include "common/ZRException.h"
+#include "integration/ZRSameBytes.h"
 
 #include <crypt.h>
-#include <openssl/crypto.h>
 
 #include <memory>
 
@@ -15,11 +15,6 @@ bool zrLooksLikeBcrypt(const QByteArray &aHash)
 {
     return aHash.size() == cBcryptLength &&
            (aHash.startsWith("$2a$") || aHash.startsWith("$2b$") || aHash.startsWith("$2y$"));
-}
-
-bool zrSameBytes(const QByteArray &aLeft, const QByteArray &aRight)
-{
-    return aLeft.size() == aRight.size() && CRYPTO_memcmp(aLeft.constData(), aRight.constData(), aLeft.size()) == 0;
 }
 
 } // namespace

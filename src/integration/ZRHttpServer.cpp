@@ -21,7 +21,9 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,6 +130,14 @@ public:
     void enqueue(std::function<void()> aJob) override { aJob(); }
     void shutdown() override {}
 };
+
+// ZRGatedServer overrides process_and_close_socket, a private virtual of the library and no
+// promise of its interface, and calls its protected process_request as 0.11 declares it. A later
+// release may keep both names and still call them otherwise, or not for every accepted socket;
+// connections would then be served the library's own way, past the gate and its limits. Read
+// both in a new release before widening this and the range in cmake/StationDependencies.cmake.
+static_assert(std::string_view(CPPHTTPLIB_VERSION).starts_with("0.11."),
+              "ZRGatedServer is written against cpp-httplib 0.11");
 
 // The library's server with its connections held by the gate and served by the workers, one
 // request at a time: a kept connection goes back to the gate between requests.
@@ -419,8 +429,10 @@ void ZRHttpServer::zrHandToMainThread(const ZRBellPress &aPress)
         throw ZRException(vAnswered ? QStringLiteral("The HTTP server is stopping")
                                     : QStringLiteral("The call engine did not take the bell press in time"));
     }
-    if (vPending->Error)
-        std::rethrow_exception(vPending->Error);
+    // The error is this request's now, taken under the lock: the main thread, which drops its
+    // share of the press later, must not be the one to free it while this thread reads it.
+    if (std::exception_ptr vError = std::exchange(vPending->Error, nullptr))
+        std::rethrow_exception(vError);
 }
 
 void ZRHttpServer::zrDeliver(const std::shared_ptr<ZRPendingPress> &aPending, const ZRBellPress &aPress)

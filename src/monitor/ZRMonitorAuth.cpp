@@ -1,20 +1,10 @@
 #include "monitor/ZRMonitorAuth.h"
 
+#include "integration/ZRSameBytes.h"
+
 #include <QCryptographicHash>
 #include <QList>
 #include <QMessageAuthenticationCode>
-
-namespace {
-bool sameBytes(const QByteArray &aLeft, const QByteArray &aRight)
-{
-    if (aLeft.size() != aRight.size())
-        return false;
-    unsigned char vDiffer = 0;
-    for (qsizetype i = 0; i < aLeft.size(); ++i)
-        vDiffer |= static_cast<unsigned char>(aLeft.at(i) ^ aRight.at(i));
-    return vDiffer == 0;
-}
-} // namespace
 
 ZRMonitorAuth::ZRMonitorAuth(QString aKey)
     : FKey(std::move(aKey))
@@ -29,7 +19,7 @@ bool ZRMonitorAuth::zrIsKey(const QString &aKey) const
     const auto vHash = [](const QString &aText) {
         return QCryptographicHash::hash(aText.toUtf8(), QCryptographicHash::Sha256);
     };
-    return sameBytes(vHash(aKey), vHash(FKey));
+    return zrSameBytes(vHash(aKey), vHash(FKey));
 }
 
 QByteArray ZRMonitorAuth::zrSignature(const QByteArray &aExpiry) const
@@ -67,7 +57,7 @@ bool ZRMonitorAuth::zrHasSession(const QByteArray &aCookieHeader, const QDateTim
         const QByteArray vExpiry = vValue.left(vDot);
         bool vNumber = false;
         const qint64 vSeconds = vExpiry.toLongLong(&vNumber);
-        if (vNumber && vSeconds > aNow.toSecsSinceEpoch() && sameBytes(vValue.mid(vDot + 1), zrSignature(vExpiry)))
+        if (vNumber && vSeconds > aNow.toSecsSinceEpoch() && zrSameBytes(vValue.mid(vDot + 1), zrSignature(vExpiry)))
             return true;
     }
     return false;

@@ -446,7 +446,10 @@ void tst_app_station::bellPressesBecomeCalls()
 {
     ZRTestPlace vPlace;
     ZRTestHttpPeer vEndpoint;
-    vPlace.zrConfigure(QString(), QStringLiteral("RestPostURL=%1\n").arg(vEndpoint.zrURL(QStringLiteral("/calls"))));
+    // The completed call keeps its status "3" however slowly the test gets to read it: the
+    // completion delay outlasts the test.
+    vPlace.zrConfigure(QString(), QStringLiteral("RestPostURL=%1\n[Appearance]\nSecondsCountDownCompleteDelay=9999\n")
+                                      .arg(vEndpoint.zrURL(QStringLiteral("/calls"))));
     ZRConnectionParams vParams;
     vParams.Server.clear();
     vParams.Database = vPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));

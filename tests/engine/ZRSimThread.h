@@ -5,6 +5,11 @@
 
 #include <QThread>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void *aAddress);
+extern "C" void __tsan_release(void *aAddress);
+#endif
+
 // A simulated receiver on its own thread, so it answers while the link waits for the poll answer.
 class ZRSimThread
 {
@@ -14,11 +19,28 @@ public:
     {
         using R = decltype(aWork());
         if constexpr (std::is_void_v<R>) {
-            QMetaObject::invokeMethod(&FContext, aWork, Qt::BlockingQueuedConnection);
+            zrHandOver();
+            QMetaObject::invokeMethod(
+                &FContext,
+                [&] {
+                    zrTakeOver();
+                    aWork();
+                    zrHandOver();
+                },
+                Qt::BlockingQueuedConnection);
+            zrTakeOver();
         } else {
             R vResult{};
+            zrHandOver();
             QMetaObject::invokeMethod(
-                &FContext, [&] { vResult = aWork(); }, Qt::BlockingQueuedConnection);
+                &FContext,
+                [&] {
+                    zrTakeOver();
+                    vResult = aWork();
+                    zrHandOver();
+                },
+                Qt::BlockingQueuedConnection);
+            zrTakeOver();
             return vResult;
         }
     }
@@ -73,6 +95,21 @@ public:
     }
 
 private:
+    // The blocking call waits inside Qt, which ThreadSanitizer does not see: these tell it that
+    // everything before the hand-over is seen by the other thread after it.
+    void zrHandOver()
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(&FContext);
+#endif
+    }
+    void zrTakeOver()
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(&FContext);
+#endif
+    }
+
     QThread FThread;
     QObject FContext;
     ZRSimPty *FLine = nullptr;

@@ -9,8 +9,8 @@
 namespace {
 const QString cChip = QStringLiteral("AAAAAA");
 constexpr int cWait = 30000;
-// Far longer than a completion takes, so that "still playing" cannot be luck.
-constexpr int cLongSoundMSecs = 20000;
+// Plays until the player stops it, so that "still playing" holds however slow the machine.
+constexpr int cUntilCutOff = -1;
 
 ZRTestBell bell(const QString &aKey16, const QString &aType, const QString &aKey, const QString &aSound)
 {
@@ -37,7 +37,7 @@ private slots:
         vF.FSettings.GI_CallSoundRepeat = 2;
         vF.zrAddBell(bell(QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("long")));
         vF.zrAddBell(bell(QStringLiteral("F4"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("done")));
-        vF.FOutput.zrSetDuration(QStringLiteral("long"), cLongSoundMSecs);
+        vF.FOutput.zrSetDuration(QStringLiteral("long"), cUntilCutOff);
         std::atomic_bool vWarning{false};
         ZRSoundPlayThread vLoop(vF.FSounds, vF.FPlayer, vWarning);
         vF.zrPress(cChip, QStringLiteral("14"));

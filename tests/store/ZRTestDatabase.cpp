@@ -50,6 +50,11 @@ bool ZRTestDatabase::zrServerAvailable(QString *aReason)
     return true;
 }
 
+bool ZRTestDatabase::zrServerRequired()
+{
+    return qEnvironmentVariableIsSet("STATION_REQUIRE_DATABASE") || qEnvironmentVariableIsSet("CI");
+}
+
 ZRConnectionParams ZRTestDatabase::zrParams(const QString &aName) const
 {
     ZRConnectionParams vParams;

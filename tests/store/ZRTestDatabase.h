@@ -17,6 +17,8 @@ public:
 
     // False (with the reason) when no private server is reachable.
     static bool zrServerAvailable(QString *aReason);
+    // The run must not do without the server (scripts/test, CI).
+    static bool zrServerRequired();
 
     // A server connection to a new database file of this fixture (not created yet).
     ZRConnectionParams zrParams(const QString &aName = QStringLiteral("QUOR_ZAV.FDB")) const;
@@ -33,14 +35,16 @@ private:
     QTemporaryDir FDir;
 };
 
-// Skips the test when the private server is not there; under CI, where scripts/test starts it,
-// a missing server fails instead of letting every database test pass unrun.
+// Skips the test when the private server is not there, with the text CTest reports as a skip
+// ("No database server: ", SKIP_REGULAR_EXPRESSION in cmake/StationTargets.cmake). Where the server must
+// be there, under scripts/test (STATION_REQUIRE_DATABASE) and CI, a missing one fails instead of
+// letting every database test pass unrun.
 #define ZR_REQUIRE_SERVER()                                                                                            \
     do {                                                                                                               \
         QString vReason;                                                                                               \
         if (!ZRTestDatabase::zrServerAvailable(&vReason)) {                                                            \
-            if (qEnvironmentVariableIsSet("CI"))                                                                       \
+            if (ZRTestDatabase::zrServerRequired())                                                                    \
                 QFAIL(qPrintable(vReason));                                                                            \
-            QSKIP(qPrintable(vReason));                                                                                \
+            QSKIP(qPrintable(QStringLiteral("No database server: ") + vReason));                                       \
         }                                                                                                              \
     } while (false)

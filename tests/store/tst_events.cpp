@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 constexpr int zrWait = 20000;
 
@@ -212,11 +214,15 @@ void tst_store_events::dispatchRefreshesInsideATransaction()
     ZRConnection vWriting;
     ZRSchema::zrConnected(vWriting, FParams);
     QTRY_VERIFY_WITH_TIMEOUT(vModule.FDEventAlerter().zrIsReady(), zrWait);
-    zrCommitEvent(vWriting, event);
-    // A marker event after it: once that is seen, the first one was dispatched too.
-    zrCommitEvent(vWriting, QStringLiteral("T_BELL_AIUD"));
     QSignalSpy vAlerts(&vModule.FDEventAlerter(), &ZREventListener::zrAlert);
-    QTRY_VERIFY_WITH_TIMEOUT(!vAlerts.isEmpty() && vAlerts.last().at(0).toString() == QLatin1String("ZRFB_T_BELL_AIUD"),
+    zrCommitEvent(vWriting, event);
+    // A marker event after it: once that is seen, the first one was dispatched too. Both may come
+    // in one delivery, reported in the order of the names, so the marker need not be the last.
+    zrCommitEvent(vWriting, QStringLiteral("T_BELL_AIUD"));
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(vAlerts.cbegin(), vAlerts.cend(),
+                                         [](const QList<QVariant> &aAlert) {
+                                             return aAlert.at(0).toString() == QLatin1String("ZRFB_T_BELL_AIUD");
+                                         }),
                              zrWait);
     QCOMPARE(vDone.join(QLatin1Char(',')), expected);
     QCOMPARE(vModule.fdc_Common().zrTransactionCount(), 0);

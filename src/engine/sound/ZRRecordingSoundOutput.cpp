@@ -1,5 +1,7 @@
 #include "engine/sound/ZRRecordingSoundOutput.h"
 
+#include <limits>
+
 #include <QFileInfo>
 #include <QThread>
 
@@ -45,7 +47,10 @@ int ZRRecordingSoundOutput::zrAttempts() const
 QList<ZRHeardSound> ZRRecordingSoundOutput::zrSounds() const
 {
     QMutexLocker vLock(&FLock);
-    return FSounds;
+    // A copy of its own, made under the lock: a shared one would be copied on its first write
+    // outside the lock, while the playing thread writes the end of a sound in place.
+    QList<ZRHeardSound> vCopy(FSounds.cbegin(), FSounds.cend());
+    return vCopy;
 }
 
 QStringList ZRRecordingSoundOutput::zrLines() const
@@ -76,7 +81,8 @@ ZRSoundOutcome ZRRecordingSoundOutput::zrHear(const QString &aKind, const QStrin
         const qint64 vStart = FClock.elapsed();
         FSounds.append(ZRHeardSound{aKind, aName, vStart, -1, false});
         vIndex = FSounds.size() - 1;
-        vEnd = vStart + FDurations.value(aName, FDuration);
+        const int vDuration = FDurations.value(aName, FDuration);
+        vEnd = vDuration < 0 ? std::numeric_limits<qint64>::max() : vStart + vDuration;
     }
     while (!aCutOff.load() && FClock.elapsed() < vEnd)
         QThread::msleep(2);

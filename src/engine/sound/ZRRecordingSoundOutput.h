@@ -33,7 +33,7 @@ public:
     void zrSetDeviceMissing(bool aMissing);
     int zrAttempts() const;
 
-    // How long each sound lasts; a name (file name or text) of its own wins.
+    // How long each sound lasts, -1 until it is cut off; a name (file name or text) of its own wins.
     void zrSetDuration(int aMSecs);
     void zrSetDuration(const QString &aName, int aMSecs);
 
