@@ -195,7 +195,7 @@ void ZRStationCore::zrStartHttpServer()
     vConfig.Connection = fdc_Common().zrParams();
     vConfig.KeyList = FKeyList;
     vConfig.BellSink = &FCallEngine->zrLifeCycle();
-    vConfig.ViewShown = [this] { return FView && FView->zrIsShown(); };
+    vConfig.ViewShown = [this] { return FView != nullptr; };
     zrMountHealth(vConfig);
     if (!FInstallation.MonitorKey().isEmpty()) {
         FWebMonitor = std::make_unique<ZRWebMonitor>(FInstallation.MonitorKey(), fdc_Common().zrParams(), FSettings);

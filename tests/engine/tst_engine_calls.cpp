@@ -65,6 +65,7 @@ private slots:
     void threePressesOneCall();
     void ignoredPress_data();
     void ignoredPress();
+    void pressWhileTheViewIsHiddenOpensItsCall();
     void receiveFlagXUpdatesDeviceStatusOnly();
     void unregisteredRepeaterOnlyUpdatesDeviceStatus();
     void callKeyNoPowerLeavesDeviceStatus();
@@ -153,8 +154,6 @@ void tst_engine_calls::ignoredPress_data()
     QTest::addColumn<QString>("receive");
     QTest::addColumn<QString>("view");
 
-    QTest::newRow("view hidden") << true << "O"
-                                 << "hidden";
     QTest::newRow("no view") << true << "O"
                              << "none";
     QTest::newRow("receive flag X") << true << "X"
@@ -187,6 +186,17 @@ void tst_engine_calls::ignoredPress()
     if (registered)
         QCOMPARE(zrText(vF.zrRows(QStringLiteral("SELECT DEVICE_NO_POWER FROM T_BELL")).first(), "DEVICE_NO_POWER"),
                  QStringLiteral("0"));
+}
+
+void tst_engine_calls::pressWhileTheViewIsHiddenOpensItsCall()
+{
+    // A nurse closed the monitoring view to the tray: the call is stored all the same.
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.FView.zrSetShown(false);
+    vF.zrPress(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"));
+    QCOMPARE(vF.zrCount(QStringLiteral("T_DATE_LIST")), 1);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_RESTPOST")), 1);
 }
 
 void tst_engine_calls::receiveFlagXUpdatesDeviceStatusOnly()

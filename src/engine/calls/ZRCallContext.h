@@ -25,7 +25,8 @@ public:
 
     // Not owned; nullptr while no monitoring view exists.
     void zrSetView(ZRCallView *aView) { FView = aView; }
-    bool zrViewShown() const { return FView && FView->zrIsShown(); }
+    // A view hidden in the tray still takes calls: its tick runs, and it shows them when it comes back.
+    bool zrViewInUse() const { return FView != nullptr; }
     // Empty while no view exists.
     ZRCallList zrCallsOnScreen() const;
 

@@ -43,7 +43,7 @@ void ZRCallLifeCycle::oroutine_DoBell(const ZRBellPress &aPress)
 void ZRCallLifeCycle::oroutine_DoBell(const QString &ABellChipID, const QString &ABellKey16, const QString &aNoPower,
                                       const QString &aLowBattery, const QDateTime &aTime)
 {
-    if (!FContext.zrViewShown())
+    if (!FContext.zrViewInUse())
         return;
     // One transaction for the whole press: the bell's read, its device status and its call. A
     // press that meets another write of its call is pressed once more on the call as it now

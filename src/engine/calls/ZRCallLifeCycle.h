@@ -11,8 +11,8 @@ class ZRCallCompletion;
 class ZRCallContext;
 
 // Every decoded press: finds the bell key, keeps the chip's device status, and opens or repeats
-// its call, or hands cancel keys to the completions. Presses are ignored while the view in use
-// is missing or hidden.
+// its call, or hands cancel keys to the completions. Presses are ignored while no view is in use
+// (before the monitoring view first opens); a hidden one takes them, so none is lost.
 class ZRCallLifeCycle : public ZRBellSink
 {
 public:
