@@ -95,8 +95,12 @@ int ZRBellImport::zrRun(ZRExcel &aExcel, const ZRRowProgress &aProgress)
                          : qstrcmp(vSource.Field, "MAP_ZRID") == 0 ? QVariant(qint64(0))
                                                                    : QVariant(0.0);
             } else {
-                const ZRBellCheck::ZRChecked vChecked = ZRBellCheck::zrCheck(
-                    QLatin1String(vSource.Field), vSource.Column->AsString(), vSource.Column->zrNumber());
+                // Only the number columns read a number: the rest are texts whatever they show.
+                const bool vNumeric = qstrcmp(vSource.Field, "MAP_ZRID") == 0 ||
+                                      qstrcmp(vSource.Field, "BEL_LEFT") == 0 || qstrcmp(vSource.Field, "BEL_TOP") == 0;
+                const ZRBellCheck::ZRChecked vChecked =
+                    ZRBellCheck::zrCheck(QLatin1String(vSource.Field), vSource.Column->AsString(),
+                                         vNumeric ? vSource.Column->zrNumber() : std::nullopt);
                 if (!vChecked.Error.isEmpty())
                     throw vFail(vSource.Field, vSource.Column->zrColumnIndex(), vChecked.Error);
                 vValue = vChecked.Value;

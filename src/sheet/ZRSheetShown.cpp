@@ -13,13 +13,21 @@ quint64 zrCellKey(int aRow, int aColumn)
     return (quint64(quint32(aRow)) << 32) | quint32(aColumn);
 }
 
+QRegularExpression zrNumberPattern(QChar aDecimal, QChar aGroup)
+{
+    const QString vD = QRegularExpression::escape(QString(aDecimal));
+    const QString vG = QRegularExpression::escape(QString(aGroup));
+    return QRegularExpression(
+        QStringLiteral("^[+-]?((\\d{1,3}(%1\\d{3})+|\\d+)(%2\\d*)?|%2\\d+)([eE][+-]?\\d+)?$").arg(vG, vD));
+}
+
 std::optional<double> zrParseIn(const QString &aText, QChar aDecimal)
 {
     const QChar vGroup = aDecimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    const QString vD = QRegularExpression::escape(QString(aDecimal));
-    const QString vG = QRegularExpression::escape(QString(vGroup));
-    const QRegularExpression vNumber(
-        QStringLiteral("^[+-]?((\\d{1,3}(%1\\d{3})+|\\d+)(%2\\d*)?|%2\\d+)([eE][+-]?\\d+)?$").arg(vG, vD));
+    // Made once: a sheet of many rows reads a number from every cell of its number columns.
+    static const QRegularExpression vPoint = zrNumberPattern(QLatin1Char('.'), QLatin1Char(','));
+    static const QRegularExpression vComma = zrNumberPattern(QLatin1Char(','), QLatin1Char('.'));
+    const QRegularExpression &vNumber = aDecimal == QLatin1Char(',') ? vComma : vPoint;
     if (!vNumber.match(aText).hasMatch())
         return std::nullopt;
     QString vPlain = aText;
