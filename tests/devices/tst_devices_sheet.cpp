@@ -44,6 +44,23 @@ private:
         F->FScreen->zrSetImportFileChooser([aFile](QWidget *) { return aFile; });
         zrClick("btn_ImportBell");
     }
+    // The captions of the columns an import needs, as the first row of a sheet.
+    static QList<ZRFixtureCell> zrRequiredHeader()
+    {
+        const QStringList vCaptions{"CHIP ID",
+                                    "KEY CODE",
+                                    "GROUP",
+                                    "RECEIVE",
+                                    "RECEIVER DISPLAY",
+                                    "PC DISPLAY(LocationNo.)",
+                                    "PC DISPLAY(CodeNo.)",
+                                    "COLOR",
+                                    "SOUND"};
+        QList<ZRFixtureCell> vCells;
+        for (int vColumn = 0; vColumn < vCaptions.size(); ++vColumn)
+            vCells.append({0, vColumn, vCaptions.at(vColumn)});
+        return vCells;
+    }
     // Every bell cleared and saved, then aFile imported into the empty list (not saved).
     void zrClearAndImport(const QString &aFile)
     {
@@ -237,12 +254,7 @@ void tst_devices_sheet::importRows()
 
 void tst_devices_sheet::formatsImportAlike()
 {
-    const QStringList vCaptions{
-        "CHIP ID", "KEY CODE", "GROUP", "RECEIVE", "RECEIVER DISPLAY", "PC DISPLAY(LocationNo.)", "PC DISPLAY(CodeNo.)",
-        "COLOR",   "SOUND"};
-    QList<ZRFixtureCell> vCells;
-    for (int vColumn = 0; vColumn < vCaptions.size(); ++vColumn)
-        vCells.append({0, vColumn, vCaptions.at(vColumn)});
+    QList<ZRFixtureCell> vCells = zrRequiredHeader();
     const QList<QVariantList> vRows{
         {QStringLiteral("00A0B0"), 1.0, QStringLiteral("W3"), QStringLiteral("O"), QStringLiteral("301"),
          QStringLiteral("301호"), QString(), QStringLiteral("clRed"), QStringLiteral("call.wav")},
@@ -295,12 +307,7 @@ void tst_devices_sheet::numericChipCellsShowTheirText()
     QFETCH(QString, aFormat);
     QFETCH(QString, aMessage);
     QFETCH(QString, aChip);
-    const QStringList vCaptions{
-        "CHIP ID", "KEY CODE", "GROUP", "RECEIVE", "RECEIVER DISPLAY", "PC DISPLAY(LocationNo.)", "PC DISPLAY(CodeNo.)",
-        "COLOR",   "SOUND"};
-    QList<ZRFixtureCell> vCells;
-    for (int vColumn = 0; vColumn < vCaptions.size(); ++vColumn)
-        vCells.append({0, vColumn, vCaptions.at(vColumn)});
+    QList<ZRFixtureCell> vCells = zrRequiredHeader();
     vCells.append({1, 0, 1234.0, QStringLiteral("000000")});
     vCells.append({1, 1, 1.0});
     vCells.append({1, 2, QStringLiteral("W3")});
