@@ -11,6 +11,7 @@
 #include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
 #ifdef STATION_BENCH_IMPORT
+#include "common/ZRNotifier.h"
 #include "common/ZRStationFolder.h"
 #include "devices/Tf_Bell.h"
 #include "devices/ZRBellColumns.h"
@@ -139,19 +140,28 @@ void BM_ImportBells(benchmark::State &aState)
 }
 BENCHMARK(BM_ImportBells)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A station folder with its own database, for the device screen.
+struct ZRScreenStation
+{
+    ZRScreenStation()
+    {
+        ZRStationFolder::zrSetPath(FDir.path());
+        zrEmbeddedDatabase(FDir, FConnection);
+    }
+    QTemporaryDir FDir;
+    ZRConnection FConnection;
+    ZRInstallationSettings FInstallation;
+    ZRMainFormSettings FMainForm;
+    ZRSettings FSettings{FMainForm, FInstallation};
+};
+
 // The same sheet through the device screen's Import, with its progress window and grid.
 void BM_ImportScreen(benchmark::State &aState)
 {
-    QTemporaryDir vDir;
-    ZRStationFolder::zrSetPath(vDir.path());
-    ZRConnection vConnection;
-    zrEmbeddedDatabase(vDir, vConnection);
-    ZRInstallationSettings vInstallation;
-    ZRMainFormSettings vMainForm;
-    ZRSettings vSettings(vMainForm, vInstallation);
+    ZRScreenStation vStation;
     const QString vFile = ZRFiles::zrGet().FDir.filePath(QStringLiteral("bells.xlsx"));
     for (auto _ : aState) {
-        Tf_Bell vScreen({vConnection, vSettings});
+        Tf_Bell vScreen({vStation.FConnection, vStation.FSettings});
         vScreen.zrSetImportFileChooser([vFile](QWidget *) { return vFile; });
         vScreen.show();
         vScreen.SetBellEditMode(Tf_Bell::cEdit);
@@ -163,6 +173,31 @@ void BM_ImportScreen(benchmark::State &aState)
     aState.SetItemsProcessed(aState.iterations() * cRows);
 }
 BENCHMARK(BM_ImportScreen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Clear on the imported list, from its first row: every row leaves the grid at once.
+void BM_ClearScreen(benchmark::State &aState)
+{
+    ZRScreenStation vStation;
+    const QString vFile = ZRFiles::zrGet().FDir.filePath(QStringLiteral("bells.xlsx"));
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        Tf_Bell vScreen({vStation.FConnection, vStation.FSettings});
+        vScreen.zrSetImportFileChooser([vFile](QWidget *) { return vFile; });
+        vScreen.show();
+        vScreen.SetBellEditMode(Tf_Bell::cEdit);
+        vScreen.routine_ImportBell();
+        static_cast<ZRHeadlessNotifier &>(ZRNotifier::zrInstance()).zrQueueAnswer({true, {}});
+        aState.ResumeTiming();
+        vScreen.routine_ClearBell();
+        if (vScreen.zrBells().rowCount() != 0)
+            aState.SkipWithError("the list was not cleared");
+        aState.PauseTiming();
+        vScreen.routine_RefreshBell();
+        aState.ResumeTiming();
+    }
+    aState.SetItemsProcessed(aState.iterations() * cRows);
+}
+BENCHMARK(BM_ClearScreen)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
 
 } // namespace

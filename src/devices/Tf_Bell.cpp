@@ -4,6 +4,7 @@
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRStationFolder.h"
+#include "devices/ZRBellCheck.h"
 #include "devices/ZRBellColumns.h"
 #include "devices/ZRBellDelegate.h"
 #include "devices/ZRBellImport.h"
@@ -18,6 +19,7 @@
 #include "settings/ZRSettings.h"
 #include "sheet/ZRExcel.h"
 #include "sheet/ZRSheetExport.h"
+#include "sheet/ZRSheetShown.h"
 #include "sheet/ZRXlsWriter.h"
 #include "store/ZRConnection.h"
 #include "store/ZRDataSet.h"
@@ -374,6 +376,8 @@ void Tf_Bell::zrTabChanged(int aIndex)
         return;
     }
     FCurrentTab = aIndex;
+    if (pc_Bell->widget(aIndex) == ts_Map)
+        emit zrMapShown();
 }
 
 int Tf_Bell::zrDataRow(int aViewRow) const
@@ -430,18 +434,71 @@ void Tf_Bell::routine_RefreshBell()
     FBells->RefreshKeepingPosition();
     const int vNow = zrViewRow(FBells->zrCurrentRow());
     if (vNow >= 0)
-        dgrd_Bell->setCurrentIndex(FBellList->index(vNow, vColumn));
+        dgrd_Bell->setCurrentIndex(dgrd_Bell->model()->index(vNow, vColumn));
     zrUpdateActions();
+}
+
+bool Tf_Bell::zrCheckBells()
+{
+    static const char *const cFields[] = {"BEL_CHIP",         "BEL_GROUP",        "BEL_PAIRCODE",    "BEL_RECEIVE",
+                                          "BEL_MAIN_DISPLAY", "BEL_PC_DISPLAY1",  "BEL_PC_DISPLAY2", "BEL_COLOR",
+                                          "BEL_SOUND",        "BEL_MANAGER_NAME", "BEL_SEND",        "MAP_ZRID",
+                                          "BEL_LEFT",         "BEL_TOP"};
+    for (int vRow = 0; vRow < FBells->rowCount(); ++vRow) {
+        const ZRUpdateStatus vStatus = FBells->zrStatus(vRow);
+        if (vStatus != ZRUpdateStatus::usModified && vStatus != ZRUpdateStatus::usInserted)
+            continue;
+        for (const char *vField : cFields) {
+            const QVariant vValue = FBells->zrValue(vRow, QLatin1String(vField));
+            bool vIsNumber = false;
+            const double vNumber = vValue.toDouble(&vIsNumber);
+            const bool vNumeric = vValue.typeId() != QMetaType::QString && vIsNumber;
+            const ZRBellCheck::ZRChecked vChecked = ZRBellCheck::zrCheck(
+                QLatin1String(vField), vValue.toString(),
+                vNumeric ? std::optional<double>(vNumber) : ZRSheetShown::zrParseNumber(vValue.toString()));
+            if (vChecked.Error.isEmpty())
+                continue;
+            const int vColumn = ZRBellColumns::zrIndexOf(QLatin1String(vField));
+            const int vViewRow = zrViewRow(vRow);
+            if (vViewRow >= 0)
+                dgrd_Bell->setCurrentIndex(dgrd_Bell->model()->index(vViewRow, vColumn));
+            const ZRGridModel *vGrid = ZRGrid::zrModel(dgrd_Bell);
+            zrShowError(ZRBellCheck::zrCellMessage(
+                (vViewRow >= 0 ? vViewRow : vRow) + 1, QString(),
+                vGrid ? vGrid->zrCaption(vColumn) : ZRBellColumns::zrColumns().at(vColumn).Caption, vChecked.Error));
+            return false;
+        }
+    }
+    return true;
 }
 
 void Tf_Bell::routine_SaveBell()
 {
+    // A cell that does not fit its column is named before anything is written.
+    if (!zrCheckBells())
+        return;
+    // Many rows take a while: show how far it is (the window keeps painting) and let the
+    // person give up, which writes nothing.
+    std::unique_ptr<QProgressDialog> vProgress;
+    const int vChanges = FBells->zrChangeCount();
+    if (vChanges > cProgressRows)
+        vProgress = zrProgressDialog(QStringLiteral("Saving %1 bells").arg(vChanges), vChanges);
+    // Frames learned meanwhile wait: the rows must not move under the save.
+    FImporting = true;
     try {
-        FBells->zrSaveToDataBase(QStringLiteral("T_BELL_AIUD"));
+        FBells->zrSaveToDataBase(QStringLiteral("T_BELL_AIUD"), [&vProgress](int aDone, int) {
+            if (vProgress && aDone % 100 == 0)
+                vProgress->setValue(aDone);
+            return !vProgress || !vProgress->wasCanceled();
+        });
     } catch (const ZRError &vError) {
+        vProgress.reset();
+        zrTakeLearned();
         zrShowError(vError.message());
         return;
     }
+    vProgress.reset();
+    zrTakeLearned();
     routine_RefreshBell();
     if (pc_Bell->isTabVisible(pc_Bell->indexOf(ts_Map)) && FMapEditMode == cBrowse)
         emit zrBellsSaved();
@@ -460,9 +517,36 @@ void Tf_Bell::routine_ClearBell()
     QList<int> vRows;
     for (int vViewRow = vFirst; vViewRow < FBellFilter->rowCount(); ++vViewRow)
         vRows << zrDataRow(vViewRow);
-    std::sort(vRows.begin(), vRows.end(), std::greater<int>());
-    for (const int vRow : vRows)
-        FBells->zrDelete(vRow);
+    if (vRows.isEmpty())
+        return;
+    // Clear, Read and Save gives learned bells without what a person gave them.
+    const QString vText = QStringLiteral("Clear %1 bells from the list?\rWhen saved, their display names, manager "
+                                         "names and map places are lost, also for bells read again from the "
+                                         "receiver.")
+                              .arg(vRows.size());
+    if (!ZRNotifier::zrInstance().zrConfirm(cTitle, vText).Yes)
+        return;
+    FBells->zrDeleteRows(vRows);
+}
+
+std::unique_ptr<QProgressDialog> Tf_Bell::zrProgressDialog(const QString &aText, int aTotal)
+{
+    auto vProgress = std::make_unique<QProgressDialog>(aText, QStringLiteral("Cancel"), 0, aTotal, this);
+    vProgress->setObjectName(QStringLiteral("dlg_SaveProgress"));
+    vProgress->setWindowTitle(cTitle);
+    vProgress->setWindowModality(Qt::WindowModal);
+    vProgress->setMinimumDuration(300);
+    return vProgress;
+}
+
+void Tf_Bell::zrTakeLearned()
+{
+    FImporting = false;
+    const QList<ZRLearnedBell> vLearned = std::exchange(FLearnedDuringImport, {});
+    for (const ZRLearnedBell &vBell : vLearned) {
+        if (!zrHasBell(vBell.BEL_CHIP, vBell.BEL_KEY16))
+            zrAppendBell(vBell);
+    }
 }
 
 void Tf_Bell::routine_ReadBell()
@@ -537,7 +621,7 @@ void Tf_Bell::routine_SearchBell()
                              ZRBellColumns::zrSearchFields(edt_SearchSection_Bell->currentText()));
     const int vRow = zrViewRow(vKeep);
     if (vRow >= 0)
-        dgrd_Bell->setCurrentIndex(FBellList->index(vRow, std::max(0, dgrd_Bell->currentIndex().column())));
+        dgrd_Bell->setCurrentIndex(dgrd_Bell->model()->index(vRow, std::max(0, dgrd_Bell->currentIndex().column())));
     FBells->zrSetCurrentRow(zrCurrentDataRow());
     zrUpdateActions();
 }
@@ -575,8 +659,15 @@ void Tf_Bell::routine_ImportBell()
         vProgress.setLabelText(QStringLiteral("Importing %1").arg(vFile));
         const bool vMapColumns = !dgrd_Bell->isColumnHidden(ZRBellColumns::zrIndexOf(QStringLiteral("MAP_ZRID")));
         FIdBlock = 100;
+        // This station's export writes the captions as shown here, translated or not.
+        QHash<QString, QString> vShown;
+        if (const ZRGridModel *vGrid = ZRGrid::zrModel(dgrd_Bell)) {
+            const QList<ZRBellColumn> &vColumns = ZRBellColumns::zrColumns();
+            for (int vColumn = 0; vColumn < vColumns.size(); ++vColumn)
+                vShown.insert(vColumns.at(vColumn).Field, vGrid->zrCaption(vColumn));
+        }
         ZRBellImport vImport(
-            *FBells, zrBuildKeyList(), [this] { return zrReserveId(); }, vMapColumns);
+            *FBells, zrBuildKeyList(), [this] { return zrReserveId(); }, vMapColumns, vShown);
         if (vRead)
             vImport.zrRun(vExcel, [&vProgress](int aDone, int aTotal) {
                 if (aDone % 200 == 0 || aDone == aTotal)
@@ -593,12 +684,7 @@ void Tf_Bell::routine_ImportBell()
     }
     FBellFilter->setSourceModel(FBells);
     FIdBlock = 1;
-    FImporting = false;
-    const QList<ZRLearnedBell> vLearned = std::exchange(FLearnedDuringImport, {});
-    for (const ZRLearnedBell &vBell : vLearned) {
-        if (!zrHasBell(vBell.BEL_CHIP, vBell.BEL_KEY16))
-            zrAppendBell(vBell);
-    }
+    zrTakeLearned();
     zrUpdateActions();
 }
 
@@ -683,5 +769,5 @@ void Tf_Bell::zrAppendBell(const ZRLearnedBell &aBell)
     const int vRow = ZRBellRows::zrAppendLearned(*FBells, aBell);
     const int vViewRow = zrViewRow(vRow);
     if (vViewRow >= 0)
-        dgrd_Bell->scrollTo(FBellList->index(vViewRow, 0));
+        dgrd_Bell->scrollTo(dgrd_Bell->model()->index(vViewRow, 0));
 }

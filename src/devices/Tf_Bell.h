@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -44,6 +45,8 @@ class Tf_Bell : public ZRForm, public ZRLearningTarget
 public:
     static constexpr int cBrowse = 1;
     static constexpr int cEdit = 3;
+    // From this many rows a save shows its progress.
+    static constexpr int cProgressRows = 200;
     static inline const QByteArray cLearningRequest = QByteArray("\x40\xFF\xFF\x00\x23", 5);
 
     explicit Tf_Bell(const ZRBellScreenParts &aParts, QWidget *aParent = nullptr);
@@ -96,6 +99,9 @@ signals:
     void zrBellsSaved();
     // Every tab is read again on show; the map tab follows this.
     void zrRefreshMap();
+    // The map tab came to the front: what other stations, the learning or an import saved
+    // meanwhile shows there unless it holds edits of its own.
+    void zrMapShown();
 
 protected:
     void oroutine_FormShow() override;
@@ -116,6 +122,13 @@ private:
     void zrMoveToNextRow();
     void zrSetEveryRow(const QString &aField, const QVariant &aValue);
     void zrShowError(const QString &aText) const;
+    // Every new or changed bell fits its columns; else the first bad cell is made current and
+    // named, and the answer is false.
+    bool zrCheckBells();
+    // A window-modal progress of aTotal steps, shown after a moment.
+    std::unique_ptr<QProgressDialog> zrProgressDialog(const QString &aText, int aTotal);
+    // Ends holding learned bells back and appends those that came meanwhile.
+    void zrTakeLearned();
     qint64 zrReserveId();
 
     ZRConnection &FConnection;
@@ -165,7 +178,7 @@ private:
     int FBellAliasEditMode = cBrowse;
     int FMapEditMode = cBrowse;
     int FCurrentTab = 0;
-    // Learning frames that came while an import was writing rows; added after it.
+    // Learning frames that came while an import or a save was writing rows; added after it.
     bool FImporting = false;
     QList<ZRLearnedBell> FLearnedDuringImport;
     // Ids reserved from GEN_COMMON4 in blocks, so a long import does not ask for every one.

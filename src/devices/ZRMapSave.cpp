@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
 #include <optional>
 
 namespace ZRMapSave {
@@ -85,6 +86,32 @@ void zrSave(ZRConnection &aConnection, ZRDataSet &aMaps, ZRDataSet &aBells)
     }
     aMaps.zrCommitUpdates();
     aBells.zrCommitUpdates();
+}
+
+QStringList zrChangedElsewhere(ZRConnection &aConnection, const ZRDataSet &aBells)
+{
+    const auto vSame = [](const QVariant &aLeft, const QVariant &aRight) {
+        return std::abs(aLeft.toDouble() - aRight.toDouble()) < 1e-9;
+    };
+    QStringList vChanged;
+    const QString vRead = QStringLiteral("SELECT MAP_ZRID, BEL_LEFT, BEL_TOP FROM T_BELL WHERE BEL_ZRID = :BEL_ZRID");
+    for (int vRow = 0; vRow < aBells.rowCount(); ++vRow) {
+        if (aBells.zrStatus(vRow) != ZRUpdateStatus::usModified)
+            continue;
+        const ZRResultSet vNow =
+            aConnection.zrRun(vRead, {{QStringLiteral("BEL_ZRID"), aBells.zrValue(vRow, QStringLiteral("BEL_ZRID"))}});
+        // A bell deleted meanwhile is no place to keep.
+        bool vDiffers = vNow.Rows.isEmpty();
+        int vColumn = 0;
+        for (const char *vField : {"MAP_ZRID", "BEL_LEFT", "BEL_TOP"}) {
+            if (!vDiffers && !vSame(vNow.Rows.at(0).at(vColumn), aBells.zrOriginalValue(vRow, QLatin1String(vField))))
+                vDiffers = true;
+            ++vColumn;
+        }
+        if (vDiffers)
+            vChanged << aBells.zrValue(vRow, QStringLiteral("MAPBEL_DISPLAY")).toString().trimmed();
+    }
+    return vChanged;
 }
 
 } // namespace ZRMapSave

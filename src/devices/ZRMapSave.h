@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class ZRConnection;
 class ZRDataSet;
 
@@ -11,5 +13,9 @@ class ZRDataSet;
 namespace ZRMapSave {
 
 void zrSave(ZRConnection &aConnection, ZRDataSet &aMaps, ZRDataSet &aBells);
+
+// The bells whose place this station changed and another station changed too since they were
+// read (their map or position in the table is no longer what was read), by their display.
+QStringList zrChangedElsewhere(ZRConnection &aConnection, const ZRDataSet &aBells);
 
 } // namespace ZRMapSave

@@ -125,6 +125,7 @@ ZRMapTab::ZRMapTab(Tf_Bell &aScreen, ZRConnection &aConnection, QWidget *aParent
     btn_AddMap = zrButton(vTools, vRow, QStringLiteral("btn_AddMap"), QStringLiteral("Add"));
     btn_EditMap = zrButton(vTools, vRow, QStringLiteral("btn_EditMap"), QStringLiteral("Edit"));
     btn_DeleteMap = zrButton(vTools, vRow, QStringLiteral("btn_DeleteMap"), QStringLiteral("Delete"));
+    btn_MapPicture = zrButton(vTools, vRow, QStringLiteral("btn_MapPicture"), QStringLiteral("Picture"));
     vRow->addSpacing(12);
     btn_CancelMap = zrButton(vTools, vRow, QStringLiteral("btn_CancelMap"), QStringLiteral("Cancel"));
     btn_SaveMap = zrButton(vTools, vRow, QStringLiteral("btn_SaveMap"), QStringLiteral("Save"));
@@ -163,7 +164,12 @@ ZRMapTab::ZRMapTab(Tf_Bell &aScreen, ZRConnection &aConnection, QWidget *aParent
     connect(btn_EditMap, &QPushButton::clicked, this, &ZRMapTab::routine_EditMap);
     connect(btn_DeleteMap, &QPushButton::clicked, this, &ZRMapTab::routine_DeleteMap);
     connect(btn_SaveMap, &QPushButton::clicked, this, &ZRMapTab::routine_SaveMap);
-    connect(img_Map, &ZRMapPanel::zrClicked, this, &ZRMapTab::routine_ChooseMapPicture);
+    connect(btn_MapPicture, &QPushButton::clicked, this, &ZRMapTab::routine_ChooseMapPicture);
+    // Placing bells, a click beside an icon is no wish for another plan: only an empty map asks.
+    connect(img_Map, &ZRMapPanel::zrClicked, this, [this] {
+        if (!img_Map->zrHasPicture())
+            routine_ChooseMapPicture();
+    });
     connect(img_Map, &ZRMapPanel::zrDropped, this, &ZRMapTab::routine_DropBell);
     connect(img_Map, &ZRMapPanel::zrResized, this, &ZRMapTab::zrRelayIcons);
     connect(dgrd_MapBell, &QTableView::doubleClicked, this, &ZRMapTab::routine_PlaceBell);
@@ -183,6 +189,10 @@ ZRMapTab::ZRMapTab(Tf_Bell &aScreen, ZRConnection &aConnection, QWidget *aParent
     }
     connect(&FScreen, &Tf_Bell::zrRefreshMap, this, &ZRMapTab::routine_RefreshMap);
     connect(&FScreen, &Tf_Bell::zrBellsSaved, this, &ZRMapTab::routine_RefreshMap);
+    connect(&FScreen, &Tf_Bell::zrMapShown, this, [this] {
+        if (zrMapEditMode() == Tf_Bell::cBrowse && !FMaps->zrHasChanges() && !FMapBells->zrHasChanges())
+            routine_RefreshMap();
+    });
 
     FChoosePicture = [](QWidget *aOwner) {
         return QFileDialog::getOpenFileName(aOwner, QStringLiteral("Map picture"), QString(),
@@ -281,7 +291,8 @@ void ZRMapTab::zrUpdateActions()
     btn_DeleteMap->setEnabled(vEdit && vMaps);
     btn_CancelMap->setEnabled(vEdit || vChanges);
     btn_SaveMap->setEnabled(vEdit || vChanges);
-    if (vEdit && vMaps)
+    btn_MapPicture->setEnabled(vEdit && FMaps->zrCurrentRow() >= 0);
+    if (vEdit && vMaps && !img_Map->zrHasPicture())
         img_Map->setCursor(Qt::PointingHandCursor);
     else
         img_Map->unsetCursor();
@@ -445,6 +456,15 @@ void ZRMapTab::routine_DeleteMap()
     if (zrMapEditMode() != Tf_Bell::cEdit || vRow < 0)
         return;
     const qint64 vId = zrCurrentMapId();
+    int vPlaced = 0;
+    for (int vBell = 0; vBell < FMapBells->rowCount(); ++vBell)
+        vPlaced += FMapBells->zrValue(vBell, cMapZrid).toLongLong() == vId ? 1 : 0;
+    const QString vText = QStringLiteral("Delete the map \"%1\"?\rIts %2 bells leave the map; their places are lost "
+                                         "when saved.")
+                              .arg(FMaps->zrValue(vRow, cMapName).toString().trimmed())
+                              .arg(vPlaced);
+    if (!ZRNotifier::zrInstance().zrConfirm(QStringLiteral("Delete Map"), vText).Yes)
+        return;
     for (int vBell = 0; vBell < FMapBells->rowCount(); ++vBell) {
         if (FMapBells->zrValue(vBell, cMapZrid).toLongLong() != vId)
             continue;
@@ -460,6 +480,22 @@ void ZRMapTab::routine_DeleteMap()
 void ZRMapTab::routine_SaveMap()
 {
     try {
+        // Two stations placing the same bells: the later save would silently win.
+        const QStringList vChanged = ZRMapSave::zrChangedElsewhere(FConnection, *FMapBells);
+        if (!vChanged.isEmpty()) {
+            const int cNamed = 10;
+            QString vNames = vChanged.mid(0, cNamed).join(QStringLiteral(", "));
+            if (vChanged.size() > cNamed)
+                vNames += QStringLiteral(" and %1 more").arg(vChanged.size() - cNamed);
+            const QString vText = QStringLiteral("Another station changed the places of these bells since they "
+                                                 "were read: %1.\rOverwrite them with the places set here?\r"
+                                                 "(No reads the map again; the changes made here are dropped.)")
+                                      .arg(vNames);
+            if (!ZRNotifier::zrInstance().zrConfirm(QStringLiteral("Map"), vText).Yes) {
+                routine_RefreshMap();
+                return;
+            }
+        }
         ZRMapSave::zrSave(FConnection, *FMaps, *FMapBells);
     } catch (const ZRError &vError) {
         zrShowError(vError.message());

@@ -90,6 +90,7 @@ private:
     QPushButton *btn_AddMap = nullptr;
     QPushButton *btn_EditMap = nullptr;
     QPushButton *btn_DeleteMap = nullptr;
+    QPushButton *btn_MapPicture = nullptr;
     QPushButton *btn_CancelMap = nullptr;
     QPushButton *btn_SaveMap = nullptr;
     QLabel *lbl_MapList = nullptr;

@@ -164,7 +164,9 @@ std::unique_ptr<ZRINI> ZRINI::zrConfigIni()
 
 std::unique_ptr<ZRINI> ZRINI::zrLanguageIni()
 {
-    return std::make_unique<ZRINI>(QStringLiteral("LANGUAGE"));
+    auto vIni = std::make_unique<ZRINI>(QStringLiteral("LANGUAGE"));
+    vIni->zrSetCaseSensitiveIdents(true);
+    return vIni;
 }
 
 QString ZRINI::zrIntegerText(qint32 aValue)

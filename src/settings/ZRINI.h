@@ -24,6 +24,7 @@ public:
     ZRINI &operator=(const ZRINI &) = delete;
 
     const ZRIniDocument &zrDocument() const { return FDocument; }
+    void zrSetCaseSensitiveIdents(bool aSensitive) { FDocument.zrSetCaseSensitiveIdents(aSensitive); }
 
     QString zrReadString(const QString &aSection, const QString &aIdent, const QString &aDefault) const;
     bool zrValueExists(const QString &aSection, const QString &aIdent) const;
@@ -47,7 +48,8 @@ public:
     static bool zrGetBoolean(const QString &aSection, const QString &aIdent, const QString &aIniFileName,
                              bool aDefault);
 
-    // data/CONFIG.ini and data/LANGUAGE.ini, saved when released.
+    // data/CONFIG.ini and data/LANGUAGE.ini, saved when released; the keys of LANGUAGE.ini are
+    // the texts themselves, so they keep their case.
     static std::unique_ptr<ZRINI> zrConfigIni();
     static std::unique_ptr<ZRINI> zrLanguageIni();
 

@@ -77,13 +77,18 @@ qsizetype ZRIniDocument::zrFindSection(const QString &aSection) const
     return -1;
 }
 
+bool ZRIniDocument::zrSameIdent(const QString &aLeft, const QString &aRight) const
+{
+    return FCaseSensitiveIdents ? aLeft == aRight : zrSameName(aLeft, aRight);
+}
+
 std::optional<QString> ZRIniDocument::zrValue(const QString &aSection, const QString &aIdent) const
 {
     const qsizetype vIndex = zrFindSection(aSection);
     if (vIndex < 0)
         return std::nullopt;
     for (const ZRLine &vLine : FSections.at(vIndex).Lines) {
-        if (vLine.IsEntry && zrSameName(vLine.Ident, aIdent))
+        if (vLine.IsEntry && zrSameIdent(vLine.Ident, aIdent))
             return vLine.Value;
     }
     return std::nullopt;
@@ -99,7 +104,7 @@ void ZRIniDocument::zrSetValue(const QString &aSection, const QString &aIdent, c
     }
     const QString vValue = zrOneLine(aValue).trimmed();
     for (ZRLine &vLine : vSection->Lines) {
-        if (vLine.IsEntry && zrSameName(vLine.Ident, aIdent)) {
+        if (vLine.IsEntry && zrSameIdent(vLine.Ident, aIdent)) {
             vLine.Value = vValue;
             return;
         }

@@ -7,8 +7,9 @@
 #include <optional>
 
 // The text of an INI file in memory: sections in brackets, "identifier=value" lines.
-// Sections and identifiers compare without case, the first of two equal entries wins, blanks
-// around names and values are dropped, and comment lines survive a rewrite.
+// Sections and identifiers compare without case (identifiers with case where the document says
+// so), the first of two equal entries wins, blanks around names and values are dropped, and
+// comment lines survive a rewrite.
 class ZRIniDocument
 {
 public:
@@ -25,6 +26,8 @@ public:
     // section nor comment, NUL bytes, a last line without its line end (a file cut short). Named
     // by line number only: values may be secrets.
     const QStringList &zrProblems() const { return FProblems; }
+    // Translation keys are texts: "MANAGER NAME" and "manager name" are two entries.
+    void zrSetCaseSensitiveIdents(bool aSensitive) { FCaseSensitiveIdents = aSensitive; }
 
     QStringList zrSections() const;
     // The entries of a section in file order, as identifier and value.
@@ -45,8 +48,10 @@ private:
 
     // The index of the first section of that name; -1 when there is none.
     qsizetype zrFindSection(const QString &aSection) const;
+    bool zrSameIdent(const QString &aLeft, const QString &aRight) const;
 
     QList<ZRLine> FHead; // lines before the first section
     QList<ZRSection> FSections;
     QStringList FProblems;
+    bool FCaseSensitiveIdents = false;
 };

@@ -32,6 +32,9 @@ ZRSheet ZRSheetFormats::zrReadCsv(const QString &aText, const ZRSheetProgress &a
         vText = vText.mid(1);
     const QChar vSeparator = zrSeparator(vText.toString());
     ZRSheet vSheet;
+    // Spreadsheet programs separate by semicolons where the comma is the decimal separator.
+    if (vSeparator == QLatin1Char(';'))
+        vSheet.zrSetDecimalSeparator(QLatin1Char(','));
     ZRProgressGate vGate(aProgress);
     int vRow = 0;
     int vColumn = 0;

@@ -1,34 +1,30 @@
 #include "sheet/ZRExcel.h"
 
 #include "common/ZRException.h"
+#include "sheet/ZRSheetShown.h"
 #include "sheet/ZRXlsWriter.h"
 
-namespace {
-
-QString zrNumberText(const QString &aText)
-{
-    return aText.trimmed().remove(QLatin1Char(','));
-}
-
-} // namespace
+#include <cmath>
 
 QString ZRExcelColumn::AsString() const
 {
     return FOwner->GetStringValue(FOwner->xlsRowIndex(), FColumnIndex).trimmed();
 }
 
+std::optional<double> ZRExcelColumn::zrNumber() const
+{
+    return FOwner->zrNumberValue(FOwner->xlsRowIndex(), FColumnIndex);
+}
+
 qint64 ZRExcelColumn::AsInteger() const
 {
-    bool vOk = false;
-    const qint64 vValue = zrNumberText(AsString()).toLongLong(&vOk);
-    return vOk ? vValue : 0;
+    const std::optional<double> vValue = zrNumber();
+    return vValue && std::floor(*vValue) == *vValue && std::abs(*vValue) < 9.0e15 ? qint64(*vValue) : 0;
 }
 
 double ZRExcelColumn::AsFloat() const
 {
-    bool vOk = false;
-    const double vValue = zrNumberText(AsString()).toDouble(&vOk);
-    return vOk ? vValue : 0;
+    return zrNumber().value_or(0);
 }
 
 QString ZRExcelColumn::AsYorN() const
@@ -120,17 +116,21 @@ std::optional<ZRExcelColumn> ZRExcel::xlsFieldByName(const QString &aColumnName,
 
 QString ZRExcel::GetStringValue(int aRow, int aColumn) const
 {
-    return FSheet.zrText(aRow - 1, aColumn - 1);
+    // What the person saw in the cell: a chip 001234 typed as a number formatted 000000.
+    return FSheet.zrShownText(aRow - 1, aColumn - 1);
 }
 
-double ZRExcel::GetFloatValue(int aRow, int aColumn) const
+std::optional<double> ZRExcel::zrNumberValue(int aRow, int aColumn) const
 {
     const QVariant vValue = FSheet.zrCell(aRow - 1, aColumn - 1);
     if (vValue.typeId() == QMetaType::Double)
         return vValue.toDouble();
-    bool vOk = false;
-    const double vNumber = GetStringValue(aRow, aColumn).trimmed().toDouble(&vOk);
-    return vOk ? vNumber : 0;
+    return ZRSheetShown::zrParseNumber(FSheet.zrText(aRow - 1, aColumn - 1), FSheet.zrDecimalSeparator());
+}
+
+double ZRExcel::GetFloatValue(int aRow, int aColumn) const
+{
+    return zrNumberValue(aRow, aColumn).value_or(0);
 }
 
 qint64 ZRExcel::GetIntegerValue(int aRow, int aColumn) const

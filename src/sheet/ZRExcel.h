@@ -20,9 +20,12 @@ public:
 
     int zrColumnIndex() const { return FColumnIndex; }
 
-    // The cell's text, trimmed.
+    // The cell's text as the sheet shows it, trimmed.
     QString AsString() const;
-    // The trimmed text without its commas ("1,024" is 1024); what does not convert gives 0.
+    // The cell's number: a number cell's value, or its text read in the sheet's locale
+    // ("1,024" is 1024, "0,5" a half); nullopt for an empty cell or a text that is no number.
+    std::optional<double> zrNumber() const;
+    // zrNumber as a whole number or a float; what does not convert gives 0.
     qint64 AsInteger() const;
     double AsFloat() const;
     // "Y" for "True" or "Y", otherwise "N".
@@ -68,6 +71,7 @@ public:
     bool zrLoadSuccess() const { return FLoadSuccess; }
 
     QString GetStringValue(int aRow, int aColumn) const;
+    std::optional<double> zrNumberValue(int aRow, int aColumn) const;
     double GetFloatValue(int aRow, int aColumn) const;
     qint64 GetIntegerValue(int aRow, int aColumn) const;
     void SetStringValue(int aRow, int aColumn, const QString &aValue);

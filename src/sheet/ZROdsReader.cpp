@@ -47,8 +47,9 @@ void zrParagraphText(QXmlStreamReader &aXml, ZRCellText &aText)
     }
 }
 
-// The value of the current table-cell; ends on the cell's end.
-QVariant zrCellValue(QXmlStreamReader &aXml)
+// The value of the current table-cell, and in aShown the text the sheet shows for it; ends on
+// the cell's end.
+QVariant zrCellValue(QXmlStreamReader &aXml, QString &aShown)
 {
     const QXmlStreamAttributes vAttributes = aXml.attributes();
     const QStringView vType = vAttributes.value(vOfficeNs, QStringLiteral("value-type"));
@@ -64,6 +65,7 @@ QVariant zrCellValue(QXmlStreamReader &aXml)
             aXml.skipCurrentElement();
         }
     }
+    aShown = vParagraphs.join(QLatin1Char('\n'));
     if (vType.isEmpty())
         return QVariant();
     if (vType == QLatin1StringView("float") || vType == QLatin1StringView("percentage") ||
@@ -87,6 +89,7 @@ QVariant zrCellValue(QXmlStreamReader &aXml)
 struct ZRRowCells
 {
     QList<std::pair<int, QVariant>> Cells;
+    QList<std::pair<int, QString>> Shown; // the shown texts of the value cells
 };
 
 // The cells of the current table-row, repeated columns spelled out; ends on the row's end.
@@ -101,7 +104,13 @@ ZRRowCells zrReadRow(QXmlStreamReader &aXml)
             continue;
         }
         const int vRepeat = zrRepeat(aXml, QStringLiteral("number-columns-repeated"));
-        const QVariant vValue = zrCellValue(aXml);
+        QString vShown;
+        const QVariant vValue = zrCellValue(aXml, vShown);
+        // Numbers, dates and times show in their format; a text shows as itself.
+        if (vValue.isValid() && !vShown.isEmpty()) {
+            for (int i = 0; i < vRepeat && vColumn + i < ZRSheetLimits::zrMaxColumns; ++i)
+                vRow.Shown.append({vColumn + i, vShown});
+        }
         if (vValue.isValid()) {
             // Spreadsheet programs repeat blank cells to the sheet's edge, never values.
             if (qint64(vColumn) + vRepeat > ZRSheetLimits::zrMaxColumns)
@@ -147,6 +156,8 @@ ZRSheet ZRSheetFormats::zrReadOds(const ZRZipArchive &aArchive, const ZRSheetPro
             for (int i = 0; i < vRepeat; ++i) {
                 for (const auto &[vColumn, vValue] : vCells.Cells)
                     vSheet.zrSetCell(vRow + i, vColumn, vValue);
+                for (const auto &[vColumn, vShown] : vCells.Shown)
+                    vSheet.zrSetShownText(vRow + i, vColumn, vShown);
             }
         }
         vRow = int(qMin<qint64>(qint64(vRow) + vRepeat, ZRSheetLimits::zrMaxRows));

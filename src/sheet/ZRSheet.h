@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
@@ -35,6 +36,15 @@ public:
 
     static QString zrValueText(const QVariant &aValue);
 
+    // What the sheet shows for a cell, where the file says (a number formatted 000000 shows
+    // 001234); else zrText. Readers record a shown text only where it differs.
+    QString zrShownText(int aRow, int aColumn) const;
+    void zrSetShownText(int aRow, int aColumn, const QString &aText);
+    // The decimal separator of the texts in the sheet, where the file says (a CSV separated by
+    // semicolons is written with decimal commas); "." otherwise.
+    QChar zrDecimalSeparator() const { return FDecimalSeparator; }
+    void zrSetDecimalSeparator(QChar aSeparator) { FDecimalSeparator = aSeparator; }
+
 private:
     struct ZRCell
     {
@@ -66,4 +76,6 @@ public:
 
 private:
     QString FText;
+    QHash<quint64, QString> FShown;
+    QChar FDecimalSeparator = QLatin1Char('.');
 };

@@ -14,6 +14,9 @@ ZRSheet zrReadXlsx(const ZRZipArchive &aArchive, const ZRSheetProgress &aProgres
 ZRSheet zrReadOds(const ZRZipArchive &aArchive, const ZRSheetProgress &aProgress);
 ZRSheet zrReadCsv(const QString &aText, const ZRSheetProgress &aProgress);
 
+// The number format code of each cell style (index = the cell's "s"), empty where none applies.
+QStringList zrXlsxCellFormats(const ZRZipArchive &aArchive);
+
 // Calls aProgress only when the percentage moved, so readers may report often.
 class ZRProgressGate
 {

@@ -21,6 +21,7 @@ enum : quint16 {
     rtEOF = 0x000A,
     rtDATEMODE = 0x0022,
     rtFONT = 0x0031,
+    rtFORMAT = 0x041E,
     rtCONTINUE = 0x003C,
     rtWINDOW1 = 0x003D,
     rtCODEPAGE = 0x0042,
@@ -126,16 +127,16 @@ void zrFont(ZRStream &aStream, bool aBold)
                                .shortString(QStringLiteral("Arial")));
 }
 
-void zrXf(ZRStream &aStream, quint16 aFont, bool aStyle)
+void zrXf(ZRStream &aStream, quint16 aFont, bool aStyle, quint16 aFormat = 0)
 {
     aStream.record(rtXF, ZRBytes()
                              .u16(aFont)
-                             .u16(0)                        // General
+                             .u16(aFormat)                  // 0: General
                              .u16(aStyle ? 0xFFF5 : 0x0001) // locked; style or cell of style 0
                              .u8(0x20)                      // bottom aligned
                              .u8(0)
                              .u8(0)
-                             .u8(aStyle ? 0 : 0xF8)
+                             .u8(aStyle ? 0 : (aFormat ? 0xFC : 0xF8)) // which attributes are its own
                              .u32(0)
                              .u32(0)
                              .u16(0x20C0));
@@ -236,7 +237,8 @@ QString zrLimitCause(const ZRSheet &aSheet)
 
 } // namespace
 
-QByteArray ZRXlsWriter::zrWorkbookStream(const ZRSheet &aSheet, const QString &aSheetName, int aBoldRows)
+QByteArray ZRXlsWriter::zrWorkbookStream(const ZRSheet &aSheet, const QString &aSheetName, int aBoldRows,
+                                         const QHash<int, QString> &aColumnFormats)
 {
     if (const QString vCause = zrLimitCause(aSheet); !vCause.isEmpty())
         throw ZRError(vCause);
@@ -277,10 +279,23 @@ QByteArray ZRXlsWriter::zrWorkbookStream(const ZRSheet &aSheet, const QString &a
     for (int i = 0; i < 4; ++i)
         zrFont(vGlobals, false);
     zrFont(vGlobals, true);
+    // Number formats of their own from 164 on, each with a cell format after the bold one.
+    QStringList vCodes;
+    QHash<int, quint16> vColumnXf;
+    for (auto vIt = aColumnFormats.constBegin(); vIt != aColumnFormats.constEnd(); ++vIt) {
+        if (!vCodes.contains(vIt.value()))
+            vCodes << vIt.value();
+        vColumnXf.insert(vIt.key(), quint16(vBoldXf + 1 + vCodes.indexOf(vIt.value())));
+    }
+    for (int i = 0; i < vCodes.size(); ++i)
+        vGlobals.record(rtFORMAT,
+                        ZRBytes().u16(quint16(164 + i)).u16(quint16(vCodes.at(i).size())).u8(1).utf16(vCodes.at(i)));
     for (int i = 0; i < 15; ++i)
         zrXf(vGlobals, 0, true);
     zrXf(vGlobals, 0, false);
     zrXf(vGlobals, 5, false);
+    for (int i = 0; i < vCodes.size(); ++i)
+        zrXf(vGlobals, 0, false, quint16(164 + i));
     vGlobals.record(rtSTYLE, ZRBytes().u16(0x8000).u8(0).u8(0xFF));
     const qsizetype vSheetOffsetAt = vGlobals.size() + 4;
     vGlobals.record(rtBOUNDSHEET, ZRBytes().u32(0).u8(0).u8(0).shortString(vSheetName));
@@ -318,6 +333,10 @@ QByteArray ZRXlsWriter::zrWorkbookStream(const ZRSheet &aSheet, const QString &a
                 vSheet.record(rtBOOLERR, vCell.u8(vValue.toBool() ? 1 : 0).u8(0));
                 break;
             case ZRCellKind::ckNumber:
+                if (vRow >= aBoldRows && vColumnXf.contains(vColumn)) {
+                    vCell = ZRBytes();
+                    vCell.u16(quint16(vRow)).u16(quint16(vColumn)).u16(vColumnXf.value(vColumn));
+                }
                 vSheet.record(rtNUMBER, vCell.f64(vValue.toDouble()));
                 break;
             }
@@ -334,17 +353,20 @@ QByteArray ZRXlsWriter::zrWorkbookStream(const ZRSheet &aSheet, const QString &a
     return vStream;
 }
 
-void ZRXlsWriter::zrWriteXls(const QString &aFileName, const ZRSheet &aSheet, const QString &aSheetName, int aBoldRows)
+void ZRXlsWriter::zrWriteXls(const QString &aFileName, const ZRSheet &aSheet, const QString &aSheetName, int aBoldRows,
+                             const QHash<int, QString> &aColumnFormats)
 {
     try {
-        ZRGsf::zrWriteOle2(aFileName, QStringLiteral("Workbook"), zrWorkbookStream(aSheet, aSheetName, aBoldRows));
+        ZRGsf::zrWriteOle2(aFileName, QStringLiteral("Workbook"),
+                           zrWorkbookStream(aSheet, aSheetName, aBoldRows, aColumnFormats));
     } catch (const ZRError &vError) {
         throw ZRError(zrSheetFileError(QStringLiteral("write"), aFileName, vError.message()));
     }
 }
 
 void ZRXlsWriter::zrWriteXlsTable(const QString &aFileName, const QStringList &aCaptions,
-                                  const QList<QVariantList> &aRows, const QString &aSheetName)
+                                  const QList<QVariantList> &aRows, const QString &aSheetName,
+                                  const QHash<int, QString> &aColumnFormats)
 {
     ZRSheet vSheet;
     try {
@@ -358,5 +380,5 @@ void ZRXlsWriter::zrWriteXlsTable(const QString &aFileName, const QStringList &a
     } catch (const ZRError &vError) {
         throw ZRError(zrSheetFileError(QStringLiteral("write"), aFileName, vError.message()));
     }
-    zrWriteXls(aFileName, vSheet, aSheetName, 1);
+    zrWriteXls(aFileName, vSheet, aSheetName, 1, aColumnFormats);
 }

@@ -1,5 +1,6 @@
 #include "common/ZRException.h"
 #include "sheet/ZRSheetFormats.h"
+#include "sheet/ZRSheetShown.h"
 #include "sheet/ZRZipArchive.h"
 
 #include <QXmlStreamReader>
@@ -188,6 +189,7 @@ ZRSheet ZRSheetFormats::zrReadXlsx(const ZRZipArchive &aArchive, const ZRSheetPr
 {
     const ZRWorkbookParts vParts = zrWorkbookParts(aArchive);
     const QStringList vShared = zrSharedStrings(aArchive, vParts.SharedStrings);
+    const QStringList vFormats = ZRSheetFormats::zrXlsxCellFormats(aArchive);
     ZRSheet vSheet;
     auto vDevice = aArchive.zrOpen(vParts.Sheet);
     ZRProgressGate vGate(aProgress);
@@ -213,6 +215,7 @@ ZRSheet ZRSheetFormats::zrReadXlsx(const ZRZipArchive &aArchive, const ZRSheetPr
             throw ZRError(QStringLiteral("the cell reference %1 lies outside a sheet").arg(vReference));
         }
         const QString vType = zrAttribute(vXml, QLatin1StringView("t"));
+        const QString vFormat = vFormats.value(zrAttribute(vXml, QLatin1StringView("s")).toInt());
         QVariant vValue;
         while (!vXml.atEnd()) {
             vXml.readNext();
@@ -228,6 +231,10 @@ ZRSheet ZRSheetFormats::zrReadXlsx(const ZRZipArchive &aArchive, const ZRSheetPr
                 vXml.skipCurrentElement(); // the formula itself: its last value is in <v>
         }
         vSheet.zrSetCell(vRow < 0 ? 0 : vRow, vColumn, vValue);
+        if (!vFormat.isEmpty() && vValue.typeId() == QMetaType::Double) {
+            if (const auto vShown = ZRSheetShown::zrFormatNumber(vValue.toDouble(), vFormat))
+                vSheet.zrSetShownText(vRow < 0 ? 0 : vRow, vColumn, *vShown);
+        }
     }
     vDevice->zrCheck();
     zrCheckXml(vXml, vParts.Sheet);

@@ -32,7 +32,7 @@ bool isNumber(const QVariant &aValue)
 } // namespace
 
 void zrWriteXlsxTable(const QString &aFileName, const QStringList &aCaptions, const QList<QVariantList> &aRows,
-                      const QString &aSheetName)
+                      const QString &aSheetName, const QHash<int, QString> &aColumnFormats)
 {
     if (aRows.size() + 1 > LXW_ROW_MAX)
         fail(aFileName, QStringLiteral("more than %1 rows").arg(LXW_ROW_MAX - 1));
@@ -45,6 +45,12 @@ void zrWriteXlsxTable(const QString &aFileName, const QStringList &aCaptions, co
     lxw_worksheet *vSheet = workbook_add_worksheet(vBook, aSheetName.toUtf8().constData());
     lxw_format *vBold = workbook_add_format(vBook);
     format_set_bold(vBold);
+    QHash<int, lxw_format *> vFormats;
+    for (auto vIt = aColumnFormats.constBegin(); vIt != aColumnFormats.constEnd(); ++vIt) {
+        lxw_format *vFormat = workbook_add_format(vBook);
+        format_set_num_format(vFormat, vIt.value().toUtf8().constData());
+        vFormats.insert(vIt.key(), vFormat);
+    }
 
     for (int vColumn = 0; vColumn < aCaptions.size(); ++vColumn)
         worksheet_write_string(vSheet, 0, lxw_col_t(vColumn), aCaptions.at(vColumn).toUtf8().constData(), vBold);
@@ -54,7 +60,8 @@ void zrWriteXlsxTable(const QString &aFileName, const QStringList &aCaptions, co
             const QVariant &vValue = vValues.at(vColumn);
             const auto vRowIndex = lxw_row_t(vRow + 1);
             if (isNumber(vValue))
-                worksheet_write_number(vSheet, vRowIndex, lxw_col_t(vColumn), vValue.toDouble(), nullptr);
+                worksheet_write_number(vSheet, vRowIndex, lxw_col_t(vColumn), vValue.toDouble(),
+                                       vFormats.value(vColumn, nullptr));
             else if (const QString vText = vValue.toString(); !vText.isEmpty())
                 worksheet_write_string(vSheet, vRowIndex, lxw_col_t(vColumn), vText.toUtf8().constData(), nullptr);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +11,10 @@
 // text (QString) or a number.
 namespace ZRXlsxWriter {
 
-// Raises an error naming the file and the cause.
+// The numbers in the columns of aColumnFormats (from 0) show in that number format. Raises an
+// error naming the file and the cause.
 void zrWriteXlsxTable(const QString &aFileName, const QStringList &aCaptions, const QList<QVariantList> &aRows,
-                      const QString &aSheetName = QStringLiteral("Sheet1"));
+                      const QString &aSheetName = QStringLiteral("Sheet1"),
+                      const QHash<int, QString> &aColumnFormats = {});
 
 } // namespace ZRXlsxWriter

@@ -292,6 +292,7 @@ QWidget *Tf_Statistics::zrBuildSummary()
             vRow << aCount;
             ++vLine;
         }
+        FSummaryLines << vRow;
         return vRow;
     };
     vAddRow(QStringLiteral("NumberOf Call"), lbl_CallCount, nullptr);
@@ -375,6 +376,11 @@ void Tf_Statistics::btn_RefreshStatistics01Click()
         FReadAgain = true; // the choices changed while reading: read once more when done
         return;
     }
+    // The list read again stands on the same call where it still is.
+    if (FKeepCall == 0) {
+        const int vCurrent = zrCurrentRow();
+        FKeepCall = vCurrent >= 0 ? FModel->zrRow(vCurrent).CAL_ZRID : 0;
+    }
     lbl_Reading->show();
     setCursor(Qt::BusyCursor);
     FRead.setFuture(QtConcurrent::run(ZRStatisticsRows::zrReadOnOwnConnection, FConnection.zrParams(), zrSelection()));
@@ -397,8 +403,20 @@ void Tf_Statistics::zrReadDone()
     zrRebuildMethods(vRead.Aliases);
     zrShowResponseTime();
     btn_Search_Statistics01Click();
+    const int vKeepRow = std::exchange(FKeepRow, -1);
     if (const int vRow = FModel->zrRowOf(std::exchange(FKeepCall, 0)); vRow >= 0)
-        dgrd_Statistics01->setCurrentIndex(FFilter->mapFromSource(FModel->index(vRow, Column::cICALC_DISPLAY)));
+        dgrd_Statistics01->setCurrentIndex(
+            ZRGrid::zrViewIndex(dgrd_Statistics01, FModel->index(vRow, Column::cICALC_DISPLAY)));
+    else if (vKeepRow >= 0 && dgrd_Statistics01->model()->rowCount() > 0)
+        // The call stood on is gone (deleted): the one that took its place, or the last.
+        dgrd_Statistics01->setCurrentIndex(dgrd_Statistics01->model()->index(
+            qMin(vKeepRow, dgrd_Statistics01->model()->rowCount() - 1), Column::cICALC_DISPLAY));
+}
+
+int Tf_Statistics::zrCurrentRow() const
+{
+    const QModelIndex vIndex = ZRGrid::zrSourceIndex(dgrd_Statistics01, dgrd_Statistics01->currentIndex(), FModel);
+    return vIndex.isValid() ? vIndex.row() : -1;
 }
 
 void Tf_Statistics::zrRebuildMethods(const QStringList &aAliases)
@@ -430,10 +448,11 @@ void Tf_Statistics::zrShowResponseTime()
 void Tf_Statistics::btn_Search_Statistics01Click()
 {
     const ZRStatisticsSelection vSelection = zrSelection();
-    const QModelIndex vCurrent = FFilter->mapToSource(dgrd_Statistics01->currentIndex());
+    const int vCurrent = zrCurrentRow();
     FFilter->zrApply(vSelection);
-    if (vCurrent.isValid())
-        dgrd_Statistics01->setCurrentIndex(FFilter->mapFromSource(vCurrent));
+    if (vCurrent >= 0)
+        dgrd_Statistics01->setCurrentIndex(
+            ZRGrid::zrViewIndex(dgrd_Statistics01, FModel->index(vCurrent, Column::cICALC_DISPLAY)));
     FSummary = ZRStatisticsSummary::zrOf(FFilter->zrPassingRows(), vSelection.DealingSeconds);
     zrShowSummary();
     edt_Statistics01_ChartClick();
@@ -485,6 +504,19 @@ void Tf_Statistics::edt_Statistics01_ChartClick()
         *vSet << vRow.second;
         vHighest = qMax(vHighest, vRow.second);
     }
+    // Many days side by side elide every label to "...": stand them up, and beyond what fits
+    // that way name every n-th day only.
+    const int vWidth = qMax(200, dgrd_Statistics01_Chart->width() - 60);
+    const bool vUpright = vByDate && vCategories.size() * 70 > vWidth;
+    if (vUpright) {
+        const int vFits = qMax(1, vWidth / 16);
+        const int vStep = int((vCategories.size() + vFits - 1) / vFits);
+        for (int i = 0; i < vCategories.size(); ++i) {
+            // Categories must differ: the unnamed ones are runs of zero-width spaces.
+            if (i % vStep != 0)
+                vCategories[i] = QString(i, QChar(0x200B));
+        }
+    }
     auto *vSeries = new QBarSeries;
     vSeries->append(vSet);
     vSeries->setLabelsVisible(true);
@@ -494,11 +526,26 @@ void Tf_Statistics::edt_Statistics01_ChartClick()
     auto *vAxisX = new QBarCategoryAxis;
     vAxisX->append(vCategories);
     vAxisX->setLabelsFont(chartFont());
+    if (vUpright)
+        vAxisX->setLabelsAngle(-90);
     vChart->addAxis(vAxisX, Qt::AlignBottom);
     vSeries->attachAxis(vAxisX);
     auto *vAxisY = new QValueAxis;
-    // Room above the highest bar for its value.
-    vAxisY->setRange(0, qMax(1, vHighest + qMax(1, vHighest / 6)));
+    // Room above the highest bar for its value; ticks on whole counts only (an empty chart
+    // reads 0 and 1, never 1, 0, 0, 0, 0).
+    const int vTop = qMax(1, vHighest + qMax(1, vHighest / 6));
+    int vInterval = 1;
+    for (int vScale = 1; vTop / vInterval > 5; vScale *= 10) {
+        for (const int vStep : {1, 2, 5}) {
+            vInterval = vStep * vScale;
+            if (vTop / vInterval <= 5)
+                break;
+        }
+    }
+    vAxisY->setRange(0, (vTop + vInterval - 1) / vInterval * vInterval);
+    vAxisY->setTickType(QValueAxis::TicksDynamic);
+    vAxisY->setTickAnchor(0);
+    vAxisY->setTickInterval(vInterval);
     vAxisY->setLabelFormat(QStringLiteral("%d"));
     vAxisY->setLabelsFont(chartFont());
     vChart->addAxis(vAxisY, Qt::AlignLeft);
@@ -511,10 +558,10 @@ void Tf_Statistics::edt_Statistics01_ChartClick()
 
 void Tf_Statistics::DeleteOne1Click()
 {
-    const QModelIndex vIndex = FFilter->mapToSource(dgrd_Statistics01->currentIndex());
-    if (!vIndex.isValid())
+    const int vCurrent = zrCurrentRow();
+    if (vCurrent < 0)
         return;
-    const ZRStatisticsRow &vRow = FModel->zrRow(vIndex.row());
+    const ZRStatisticsRow &vRow = FModel->zrRow(vCurrent);
     const QString vText =
         QStringLiteral("Delete One?\rTime: ") + vRow.CAL_CALL_TIME + QStringLiteral("\rDisplay: ") + vRow.ICALC_DISPLAY;
     if (!ZRNotifier::zrInstance().zrConfirm(QStringLiteral("Delete One"), vText).Yes)
@@ -525,8 +572,10 @@ void Tf_Statistics::DeleteOne1Click()
 void Tf_Statistics::DeleteAll1Click()
 {
     const QList<const ZRStatisticsRow *> vRows = FFilter->zrPassingRows();
-    if (vRows.isEmpty() ||
-        !ZRNotifier::zrInstance().zrConfirm(QStringLiteral("Delete All"), QStringLiteral("Delete All?")).Yes)
+    if (vRows.isEmpty() || !ZRNotifier::zrInstance()
+                                .zrConfirm(QStringLiteral("Delete All"),
+                                           QStringLiteral("Delete All?\rCount: ") + QString::number(vRows.size()))
+                                .Yes)
         return;
     QList<qint64> vIds;
     vIds.reserve(vRows.size());
@@ -537,10 +586,9 @@ void Tf_Statistics::DeleteAll1Click()
 
 void Tf_Statistics::zrDeleteCalls(const QList<qint64> &aIds)
 {
-    const qint64 vCurrent = [&] {
-        const QModelIndex vIndex = FFilter->mapToSource(dgrd_Statistics01->currentIndex());
-        return vIndex.isValid() ? FModel->zrRow(vIndex.row()).CAL_ZRID : 0;
-    }();
+    const int vCurrentRow = zrCurrentRow();
+    const qint64 vCurrent = vCurrentRow >= 0 ? FModel->zrRow(vCurrentRow).CAL_ZRID : 0;
+    const int vViewRow = dgrd_Statistics01->currentIndex().row();
     // Many rows: show how far it is; every row is deleted or none.
     std::unique_ptr<QProgressDialog> vProgress;
     if (aIds.size() > 200) {
@@ -567,36 +615,68 @@ void Tf_Statistics::zrDeleteCalls(const QList<qint64> &aIds)
     vProgress.reset();
     // The list again, on the same call when it is still there.
     FKeepCall = vCurrent;
+    FKeepRow = vViewRow;
     btn_RefreshStatistics01Click();
 }
 
 QString Tf_Statistics::btn_ExportBellClick(bool aXlsx)
 {
+    // A duration the spreadsheet can sum: the dealing time as a fraction of a day, shown h:mm:ss.
+    static const QString cDuration = QStringLiteral("[h]:mm:ss");
     QStringList vCaptions;
     QList<int> vColumns;
+    const ZRGridModel *vGrid = ZRGrid::zrModel(dgrd_Statistics01);
+    int vDurationColumn = -1;
     for (const ZRColumnLook &vLook : cColumns) {
         if (dgrd_Statistics01->isColumnHidden(vLook.Column))
             continue;
         vColumns << vLook.Column;
-        vCaptions << FFilter->headerData(vLook.Column, Qt::Horizontal).toString();
+        vCaptions << (vGrid ? vGrid->zrCaption(vLook.Column)
+                            : FFilter->headerData(vLook.Column, Qt::Horizontal).toString());
+        if (vLook.Column == Column::cICALC_DEALINGTIME) {
+            vDurationColumn = int(vColumns.size());
+            vColumns << -1;
+            vCaptions << vCaptions.last() + QStringLiteral(" (h:mm:ss)");
+        }
     }
-    if (auto *vGrid = ZRGrid::zrModel(dgrd_Statistics01))
-        for (int i = 0; i < vColumns.size(); ++i)
-            vCaptions[i] = vGrid->zrCaption(vColumns.at(i));
     QList<QVariantList> vRows;
-    vRows.reserve(FFilter->rowCount());
+    vRows.reserve(FFilter->rowCount() + 10);
     for (int vRow = 0; vRow < FFilter->rowCount(); ++vRow) {
+        const ZRStatisticsRow &vCall = FModel->zrRow(FFilter->mapToSource(FFilter->index(vRow, 0)).row());
         QVariantList vValues;
-        for (int vColumn : vColumns)
-            vValues << FFilter->index(vRow, vColumn).data();
+        for (int vColumn : vColumns) {
+            if (vColumn >= 0)
+                vValues << FFilter->index(vRow, vColumn).data();
+            else if (vCall.CAL_COMPLETE_TIME.trimmed().isEmpty())
+                vValues << QVariant();
+            else
+                vValues << double(vCall.CAL_DEALINGSECONDS) / 86400.0;
+        }
         vRows << vValues;
     }
+    // The summary as the panel shows it, below a blank row.
+    vRows << QVariantList();
+    for (const QList<QWidget *> &vLine : std::as_const(FSummaryLines)) {
+        if (vLine.first()->isHidden())
+            continue;
+        QVariantList vValues;
+        for (int i = 0; i < vLine.size() && i < 3; ++i) {
+            const QString vText = static_cast<QLabel *>(vLine.at(i))->text();
+            bool vNumber = false;
+            const double vValue = vText.toDouble(&vNumber);
+            vValues << (i > 0 && vNumber ? QVariant(vValue) : QVariant(vText));
+        }
+        vRows << vValues;
+    }
+    QHash<int, QString> vFormats;
+    if (vDurationColumn >= 0)
+        vFormats.insert(vDurationColumn, cDuration);
     QString vFile = ZRSheetExport::zrExportFileName(dgrd_Statistics01->objectName(), ZRClock::zrNow());
     if (aXlsx) {
         vFile.replace(vFile.size() - 4, 4, QStringLiteral(".xlsx"));
-        ZRXlsxWriter::zrWriteXlsxTable(vFile, vCaptions, vRows, QStringLiteral("Statistics01"));
+        ZRXlsxWriter::zrWriteXlsxTable(vFile, vCaptions, vRows, QStringLiteral("Statistics01"), vFormats);
     } else {
-        ZRXlsWriter::zrWriteXlsTable(vFile, vCaptions, vRows, QStringLiteral("Statistics01"));
+        ZRXlsWriter::zrWriteXlsTable(vFile, vCaptions, vRows, QStringLiteral("Statistics01"), vFormats);
     }
     zrOpenDocument(vFile);
     return vFile;

@@ -63,6 +63,8 @@ private:
     void zrRebuildMethods(const QStringList &aAliases);
     void zrShowResponseTime();
     void zrShowSummary();
+    // The current row of the list (FModel), -1 for none.
+    int zrCurrentRow() const;
     void zrDeleteCalls(const QList<qint64> &aIds);
     void zrRun(const std::function<void()> &aWork);
 
@@ -75,6 +77,7 @@ private:
     QFutureWatcher<ZRStatisticsRead> FRead;
     bool FReadAgain = false;
     qint64 FKeepCall = 0; // the call to stand on again after the next read
+    int FKeepRow = -1;    // else the grid row to stand on
 
     QTabWidget *pc_Statistics;
     QPushButton *btn_RefreshStatistics01;
@@ -100,6 +103,8 @@ private:
     QLabel *lbl_MedianDealingTime;
     QLabel *lbl_P90DealingTime;
     QList<QWidget *> FBeforeRow, FAfterRow, FNotDealingRow, FAverageRows;
+    // Every line of the summary panel, caption first, in its order (the export writes them).
+    QList<QList<QWidget *>> FSummaryLines;
     QRadioButton *edt_Statistics01_ChartDate;
     QRadioButton *edt_Statistics01_ChartTime;
     QChartView *dgrd_Statistics01_Chart;

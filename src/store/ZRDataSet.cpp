@@ -97,6 +97,15 @@ QVariant ZRDataSet::zrValue(int aRow, const QString &aField) const
     return FRows.at(aRow).Values.at(vColumn);
 }
 
+QVariant ZRDataSet::zrOriginalValue(int aRow, const QString &aField) const
+{
+    const int vColumn = zrFieldIndex(aField);
+    if (vColumn < 0)
+        throw ZRException(QStringLiteral("Undefined ZRDataSet.FieldByName: ") + aField);
+    const ZRRow &vRow = FRows.at(aRow);
+    return vRow.Original.isEmpty() ? vRow.Values.at(vColumn) : vRow.Original.at(vColumn);
+}
+
 void ZRDataSet::zrSetValue(int aRow, const QString &aField, const QVariant &aValue)
 {
     const int vColumn = zrFieldIndex(aField);
@@ -132,6 +141,41 @@ void ZRDataSet::zrDelete(int aRow)
         FDeleted.append(vRow);
     }
     zrSetCurrentRow(qMin(aRow, int(FRows.size()) - 1));
+}
+
+void ZRDataSet::zrDeleteRows(QList<int> aRows)
+{
+    if (aRows.isEmpty())
+        return;
+    std::sort(aRows.begin(), aRows.end());
+    aRows.erase(std::unique(aRows.begin(), aRows.end()), aRows.end());
+    beginResetModel();
+    QList<ZRRow> vKept;
+    vKept.reserve(FRows.size() - aRows.size());
+    qsizetype vNext = 0;
+    for (int vRow = 0; vRow < FRows.size(); ++vRow) {
+        if (vNext < aRows.size() && aRows.at(vNext) == vRow) {
+            ++vNext;
+            ZRRow &vGone = FRows[vRow];
+            if (vGone.Status == ZRUpdateStatus::usInserted)
+                continue;
+            if (vGone.Status == ZRUpdateStatus::usUnmodified)
+                vGone.Order = FNextOrder++;
+            vGone.Status = ZRUpdateStatus::usDeleted;
+            FDeleted.append(std::move(vGone));
+            continue;
+        }
+        vKept.append(std::move(FRows[vRow]));
+    }
+    FRows = std::move(vKept);
+    endResetModel();
+    FCurrentRow = -1;
+    zrSetCurrentRow(qMin(aRows.first(), int(FRows.size()) - 1));
+}
+
+int ZRDataSet::zrChangeCount() const
+{
+    return int(zrChangeLog().size());
 }
 
 ZRUpdateStatus ZRDataSet::zrStatus(int aRow) const
@@ -200,13 +244,13 @@ QList<const ZRDataSet::ZRRow *> ZRDataSet::zrChangeLog() const
     return vLog;
 }
 
-void ZRDataSet::zrSaveToDataBase(const QString &aEventName)
+void ZRDataSet::zrSaveToDataBase(const QString &aEventName, const ZRSaveProgress &aProgress)
 {
     if (!zrHasChanges())
         return;
     {
         ZRTransaction vTransaction(FQuery.connection());
-        zrApplyUpdates();
+        zrApplyUpdates(aProgress);
         try {
             vTransaction.zrCommit(aEventName);
         } catch (const ZRError &vError) {
@@ -224,7 +268,7 @@ QList<ZRRecord> ZRDataSet::zrGetDeletedRecords() const
     return vRecords;
 }
 
-void ZRDataSet::zrApplyUpdates()
+void ZRDataSet::zrApplyUpdates(const ZRSaveProgress &aProgress)
 {
     if (!zrHasChanges())
         return;
@@ -255,7 +299,11 @@ void ZRDataSet::zrApplyUpdates()
             vShared.append({vColumn, vIndex});
         }
         ZRTransaction vTransaction(vConnection);
-        for (const ZRRow *vRow : zrChangeLog()) {
+        const QList<const ZRRow *> vLog = zrChangeLog();
+        int vDone = 0;
+        for (const ZRRow *vRow : vLog) {
+            if (aProgress && !aProgress(vDone++, int(vLog.size())))
+                throw ZRError(QStringLiteral("Cancelled"));
             auto vWrite = vConnection.NewQuery();
             if (vRow->Status == ZRUpdateStatus::usModified) {
                 QStringList vSets;

@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QJsonObject>
 
+#include <functional>
+
 class ZRQuery;
 
 enum class ZRUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
@@ -35,9 +37,16 @@ public:
 
     QVariant zrValue(int aRow, const QString &aField) const;
     void zrSetValue(int aRow, const QString &aField, const QVariant &aValue);
+    // The value as it was read (a row appended here: its value now).
+    QVariant zrOriginalValue(int aRow, const QString &aField) const;
     // A new row (NULL everywhere) at the end; answers its row.
     int zrAppend();
     void zrDelete(int aRow);
+    // Deletes these rows (cached) in one change of the model: a list of many rows is cleared at
+    // once, not row by row through every view over it.
+    void zrDeleteRows(QList<int> aRows);
+    // The rows a save would write.
+    int zrChangeCount() const;
     ZRUpdateStatus zrStatus(int aRow) const;
     bool zrHasChanges() const;
     void zrCancelUpdates();
@@ -50,7 +59,10 @@ public:
     // Writes the cached edits in the order they were made (an UPDATE of the changed columns by
     // key, an INSERT of the row's columns, a DELETE by key), every value bound, and commits with
     // aEventName. On a failure every statement is rolled back and the edits stay cached.
-    void zrSaveToDataBase(const QString &aEventName);
+    // Told after every written row; false gives up: the transaction is rolled back and the edits
+    // stay cached ("Cancelled").
+    using ZRSaveProgress = std::function<bool(int aDone, int aTotal)>;
+    void zrSaveToDataBase(const QString &aEventName, const ZRSaveProgress &aProgress = {});
     // The same writes inside the caller's transaction, for a save that spans several data sets:
     // the edits stay cached until zrCommitUpdates, so a later failure of that transaction
     // leaves them to be saved again.
@@ -61,7 +73,7 @@ public:
     //   vTransaction.zrCommit(QStringLiteral("T_MAP_AIUD"));
     //   vMaps.zrCommitUpdates();
     //   vBells.zrCommitUpdates();
-    void zrApplyUpdates();
+    void zrApplyUpdates(const ZRSaveProgress &aProgress = {});
     // What is shown is now what the table holds.
     void zrCommitUpdates();
     // The rows deleted since the last save, as they were read.

@@ -40,17 +40,10 @@ QStringList ZRKeywordFilter::zrItems(const QString &aKeyword)
 
 QRegularExpression ZRKeywordFilter::zrLikePattern(const QString &aItem)
 {
-    QString vPattern = QStringLiteral(".*");
-    for (const QChar vChar : aItem) {
-        if (vChar == QLatin1Char('%'))
-            vPattern += QStringLiteral(".*");
-        else if (vChar == QLatin1Char('_'))
-            vPattern += QLatin1Char('.');
-        else
-            vPattern += QRegularExpression::escape(QString(vChar));
-    }
-    vPattern += QStringLiteral(".*");
-    return QRegularExpression(QRegularExpression::anchoredPattern(vPattern),
+    // Every character of the keyword is itself, "%" and "_" too: the chart's count reads the
+    // keyword the same way, so the list and the chart never disagree on "t_1".
+    return QRegularExpression(QRegularExpression::anchoredPattern(
+                                  QStringLiteral(".*") + QRegularExpression::escape(aItem) + QStringLiteral(".*")),
                               QRegularExpression::DotMatchesEverythingOption);
 }
 

@@ -7,11 +7,11 @@
 #include <QStringList>
 
 // The filter of a list's search box, in memory: the keyword is trimmed and split at ","; a row
-// passes when one of the chosen text columns is LIKE '%item%' for one of the items ('%' and '_'
-// keep their wildcard meaning, every other character stands for itself, case counts, NULL never
-// matches). No chosen text column, or no item, shows every row. The source's columns are named
-// by its horizontal header; only text columns take part (over a ZRDataSet by their field kind,
-// over another model by their first value), and never the stamps "_INSERTDATA", "_UPDATEDATA".
+// passes when one of the chosen text columns contains one of the items (every character stands
+// for itself, "%" and "_" too, as in the statistics chart; case counts, NULL never matches). No chosen text column, or
+// no item, shows every row. The source's columns are named by its horizontal header; only text columns take part (over
+// a ZRDataSet by their field kind, over another model by their first value), and never the stamps "_INSERTDATA",
+// "_UPDATEDATA".
 class ZRKeywordFilter : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     static QStringList zrItems(const QString &aKeyword);
     QList<int> zrColumns() const { return FColumns; }
 
-    // The pattern of LIKE '%item%' as the database would decide it.
+    // The pattern of "contains the item", every character of it literal ("%" and "_" too).
     static QRegularExpression zrLikePattern(const QString &aItem);
 
 protected:

@@ -84,7 +84,7 @@ void Tf_Notification::oroutine_FormShow()
 void Tf_Notification::zrAdd(const QList<ZRNotification> &aEntries)
 {
     FModel->zrAdd(aEntries);
-    dgrd_Notification->setCurrentIndex(FModel->index(0, 0));
+    dgrd_Notification->setCurrentIndex(dgrd_Notification->model()->index(0, 0));
     dgrd_Notification->scrollToTop();
     zrShowSelected();
     if (!isVisible())

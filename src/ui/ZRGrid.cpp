@@ -2,6 +2,7 @@
 
 #include "common/ZRException.h"
 
+#include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -117,6 +118,42 @@ ZRGridModel &zrInit(QTableView *aView, const QString &aFontName, int aFontSize, 
                          });
     }
     return *vGrid;
+}
+
+QModelIndex zrSourceIndex(const QTableView *aView, const QModelIndex &aViewIndex, const QAbstractItemModel *aModel)
+{
+    QModelIndex vIndex = aViewIndex;
+    if (vIndex.isValid() && vIndex.model() != aView->model())
+        return QModelIndex();
+    while (vIndex.isValid() && vIndex.model() != aModel) {
+        const auto *vProxy = qobject_cast<const QAbstractProxyModel *>(vIndex.model());
+        if (!vProxy)
+            return QModelIndex();
+        vIndex = vProxy->mapToSource(vIndex);
+    }
+    return vIndex;
+}
+
+QModelIndex zrViewIndex(const QTableView *aView, const QModelIndex &aIndex)
+{
+    if (!aIndex.isValid())
+        return QModelIndex();
+    // The proxies from the view down to the index's model, then up again.
+    QList<const QAbstractProxyModel *> vChain;
+    const QAbstractItemModel *vModel = aView->model();
+    while (vModel && vModel != aIndex.model()) {
+        const auto *vProxy = qobject_cast<const QAbstractProxyModel *>(vModel);
+        if (!vProxy)
+            return QModelIndex();
+        vChain.prepend(vProxy);
+        vModel = vProxy->sourceModel();
+    }
+    if (!vModel)
+        return QModelIndex();
+    QModelIndex vIndex = aIndex;
+    for (const QAbstractProxyModel *vProxy : vChain)
+        vIndex = vProxy->mapFromSource(vIndex);
+    return vIndex;
 }
 
 ZRGridModel *zrModel(const QTableView *aView)

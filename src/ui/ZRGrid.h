@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+class QAbstractItemModel;
+class QModelIndex;
 class QTableView;
 
 // One look for every grid of the station. Call zrInit from the form's show handler after
@@ -41,6 +43,13 @@ ZRGridModel &zrInit(QTableView *aView, const QString &aFontName = QStringLiteral
 // The grid's presentation, after zrInit.
 ZRGridModel *zrModel(const QTableView *aView);
 ZRGridDelegate *zrDelegate(const QTableView *aView);
+
+// zrInit puts its own model over the screen's (often a filter over the data): an index of the
+// view belongs to none of the screen's models. These map through every proxy in between.
+// The index of aModel behind aViewIndex; invalid when aModel is not behind the view.
+QModelIndex zrSourceIndex(const QTableView *aView, const QModelIndex &aViewIndex, const QAbstractItemModel *aModel);
+// The view's index of aIndex, an index of a model behind the view (or of the view's own).
+QModelIndex zrViewIndex(const QTableView *aView, const QModelIndex &aIndex);
 
 // Modes 1, 3 and 4; any other raises "Undefined GridMode: " + the value.
 void zrSetGridMode(QTableView *aView, int aMode);

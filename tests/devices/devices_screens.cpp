@@ -15,8 +15,10 @@
 #include "store/ZRQuitSignals.h"
 #include "store/ZRSchema.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -121,6 +123,17 @@ int main(int argc, char **argv)
                  aScene.zrShow(&vScreen);
                  auto *vGrid = vScreen.findChild<QTableView *>(QStringLiteral("dgrd_Bell"));
                  vGrid->setCurrentIndex(vGrid->model()->index(2, 3));
+             }},
+            // Save refused: a chip typed as a number, named by its row and column.
+            {QStringLiteral("bell-check"),
+             [](ZRScreenshot::ZRScene &aScene) {
+                 Tf_Bell &vScreen = zrScreen(aScene);
+                 aScene.zrShow(&vScreen);
+                 vScreen.SetBellEditMode(Tf_Bell::cEdit);
+                 vScreen.zrBells().zrSetValue(4, QStringLiteral("BEL_CHIP"), QStringLiteral("1234"));
+                 QTimer::singleShot(200, &vScreen, [&vScreen] {
+                     vScreen.findChild<QPushButton *>(QStringLiteral("btn_SaveBell"))->click();
+                 });
              }},
             {QStringLiteral("manager"),
              [](ZRScreenshot::ZRScene &aScene) {

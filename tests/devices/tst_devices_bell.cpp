@@ -37,6 +37,9 @@ private slots:
     void undefinedEditMode();
     void visibilityFollowsSettings();
     void saveErrorKeepsEdits();
+    void saveNamesTheFirstBadCell_data();
+    void saveNamesTheFirstBadCell();
+    void clearAsksFirst();
     void closeRefusedWithCachedEdits();
     void enterMovesToNextRow();
     void soundPlay();
@@ -305,14 +308,76 @@ void tst_devices_bell::saveErrorKeepsEdits()
     F->zrAddBell({});
     Tf_Bell &vScreen = F->zrOpenScreen();
     zrClick("btn_EditBell");
-    // Longer than T_BELL holds: the server refuses the row.
-    vScreen.zrBells().zrSetValue(0, QStringLiteral("BEL_GROUP"), QStringLiteral("TOOLONGGROUP"));
+    // A map that does not exist: the server refuses the row.
+    vScreen.zrBells().zrSetValue(0, QStringLiteral("MAP_ZRID"), qint64(424242));
     zrClick("btn_SaveBell");
     const QStringList vShown = F->FNotifier.zrShowingMessages();
     QVERIFY2(!vShown.isEmpty() && vShown.last().startsWith(QStringLiteral("TDataSetHelper.zrApplyUpdates: ")),
              qPrintable(vShown.join(QLatin1Char('\n'))));
     QVERIFY(vScreen.zrBells().zrHasChanges());
-    QCOMPARE(F->zrCell(0, QStringLiteral("GROUP")), QStringLiteral("TOOLONGGROUP"));
+    QCOMPARE(F->zrCell(0, QStringLiteral("MAP INDEX")), QStringLiteral("424242"));
+}
+
+void tst_devices_bell::saveNamesTheFirstBadCell_data()
+{
+    QTest::addColumn<QString>("aField");
+    QTest::addColumn<QVariant>("aValue");
+    QTest::addColumn<QString>("aCaption");
+    QTest::addColumn<QString>("aMessage");
+    QTest::newRow("chip id") << "BEL_CHIP" << QVariant(QStringLiteral("1234")) << "CHIP ID"
+                             << "Row 2, column \"CHIP ID\": \"1234\" is not a chip id (six hexadecimal digits)";
+    QTest::newRow("group") << "BEL_GROUP" << QVariant(QStringLiteral("TOOLONGGROUP")) << "GROUP"
+                           << "Row 2, column \"GROUP\": \"TOOLONGGROUP\" is longer than 6 characters";
+    QTest::newRow("position") << "BEL_TOP" << QVariant(2.5) << "MAP BELL TOP"
+                              << "Row 2, column \"MAP BELL TOP\": \"2.5\" lies outside the map (0 to 1)";
+}
+
+// Nothing is written while a cell does not fit its column; the grid stands on that cell.
+void tst_devices_bell::saveNamesTheFirstBadCell()
+{
+    QFETCH(QString, aField);
+    QFETCH(QVariant, aValue);
+    QFETCH(QString, aCaption);
+    QFETCH(QString, aMessage);
+    F->zrAddBell({});
+    ZRTestBellRow vSecond;
+    vSecond.BEL_CHIP = QStringLiteral("2B2B2B");
+    F->zrAddBell(vSecond);
+    const QStringList vBefore = F->zrStoredBells();
+    F->FSettings->SetGS_UseMapView(QStringLiteral("1"));
+    Tf_Bell &vScreen = F->zrOpenScreen();
+    zrClick("btn_EditBell");
+    vScreen.zrBells().zrSetValue(0, QStringLiteral("BEL_GROUP"), QStringLiteral("W2"));
+    vScreen.zrBells().zrSetValue(1, aField, aValue);
+    zrClick("btn_SaveBell");
+    const QStringList vShown = F->FNotifier.zrShowingMessages();
+    QCOMPARE(vShown.isEmpty() ? QString() : vShown.last(), aMessage);
+    QCOMPARE(F->zrStoredBells(), vBefore);
+    QVERIFY(vScreen.zrBells().zrHasChanges());
+    QCOMPARE(zrGrid()->currentIndex().row(), 1);
+    QCOMPARE(zrGrid()->currentIndex().column(), F->zrColumn(aCaption));
+}
+
+// Clear says what goes and asks; No keeps every row.
+void tst_devices_bell::clearAsksFirst()
+{
+    for (const char *vChip : {"111111", "222222", "333333"}) {
+        ZRTestBellRow vRow;
+        vRow.BEL_CHIP = QLatin1String(vChip);
+        F->zrAddBell(vRow);
+    }
+    F->zrOpenScreen();
+    zrClick("btn_EditBell");
+    zrGrid()->setCurrentIndex(zrGrid()->model()->index(1, 3));
+    F->FNotifier.zrQueueAnswer({false, {}});
+    zrClick("btn_ClearBell");
+    QCOMPARE(zrGrid()->model()->rowCount(), 3);
+    F->FNotifier.zrQueueAnswer({true, {}});
+    zrClick("btn_ClearBell");
+    QCOMPARE(zrGrid()->model()->rowCount(), 1);
+    QCOMPARE(F->zrCell(0, QStringLiteral("CHIP ID")), QStringLiteral("111111"));
+    zrClick("btn_SaveBell");
+    QCOMPARE(F->zrStoredBells().size(), 1);
 }
 
 void tst_devices_bell::closeRefusedWithCachedEdits()

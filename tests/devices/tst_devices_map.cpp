@@ -18,6 +18,7 @@
 #include "views/ZRViewReport.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
@@ -196,7 +197,12 @@ private slots:
     void saveRaisesEventForMapView();
     void takenNameIsNamed();
     void conflictOfAnotherStationKeepsEdits();
+    void twoStationsPlaceOneBell_data();
+    void twoStationsPlaceOneBell();
     void notAPictureLeavesMap();
+    void deepPngIsStoredAtEightBits();
+    void bellListIsReadWhenTheTabIsShown();
+    void clickBesideAnIconKeepsThePlan();
     void largePlanIsStoredAsGiven();
     void hugePlanIsRefusedFromItsHeader();
     void mapListHoldsWhileBellsCached();
@@ -278,6 +284,11 @@ void tst_devices_map::deletedMapLeavesBellsOnMapZero()
     F->zrOpen();
     F->zrClickRow("dgrd_Map", QStringLiteral("MAP_ZRID"), vMap);
     F->zrClick("btn_EditMap");
+    // Asked first: No keeps the map.
+    F->FNotifier.zrQueueAnswer({false, {}});
+    F->zrClick("btn_DeleteMap");
+    QVERIFY(!F->zrTab().zrMaps().zrHasChanges());
+    F->FNotifier.zrQueueAnswer({true, {}});
     F->zrClick("btn_DeleteMap");
     F->zrClick("btn_SaveMap");
     QVERIFY2(F->FNotifier.zrShowingMessages().isEmpty(), qPrintable(F->FNotifier.zrShowingMessages().join('|')));
@@ -410,6 +421,94 @@ void tst_devices_map::conflictOfAnotherStationKeepsEdits()
     QCOMPARE(F->zrGrid("dgrd_Map")->model()->rowCount(), 0);
 }
 
+void tst_devices_map::twoStationsPlaceOneBell_data()
+{
+    QTest::addColumn<bool>("aOverwrite");
+    QTest::newRow("overwrite") << true;
+    QTest::newRow("read again") << false;
+}
+
+// Another station moved the bell after this one read it: the later save is told, not silent.
+void tst_devices_map::twoStationsPlaceOneBell()
+{
+    QFETCH(bool, aOverwrite);
+    const qint64 vMap = F->zrAddMap(QStringLiteral("North"));
+    const qint64 vBell = F->zrAddBell(vMap, 0.5, 0.5);
+    const qint64 vUntouched = F->zrAddBell(vMap, 0.1, 0.1, QStringLiteral("3"), QStringLiteral("34"));
+    F->zrOpen();
+    F->zrClickRow("dgrd_MapBell", QStringLiteral("BEL_ZRID"), vBell);
+    F->zrClick("btn_EditMap");
+    const QSize vSize = F->zrPicture()->size();
+    F->zrDrop(vBell, QPoint(vSize.width() / 4, vSize.height() / 4));
+    F->FCalls.zrExec(QStringLiteral("UPDATE T_BELL SET BEL_LEFT = 0.9 WHERE BEL_ZRID = :ID OR BEL_ZRID = :OTHER"),
+                     {{QStringLiteral("ID"), vBell}, {QStringLiteral("OTHER"), vUntouched}});
+    F->FNotifier.zrQueueAnswer({aOverwrite, {}});
+    F->zrClick("btn_SaveMap");
+    QVERIFY2(F->FNotifier.zrShowingMessages().isEmpty(), qPrintable(F->FNotifier.zrShowingMessages().join('|')));
+    // The answer was taken: the question was asked.
+    F->FNotifier.zrQueueAnswer({false, {}});
+    QVERIFY(!F->FNotifier.zrConfirm(QString(), QString()).Yes);
+    QVERIFY(qAbs(F->zrStoredBell(vBell).value(QStringLiteral("BEL_LEFT")).toDouble() - (aOverwrite ? 0.25 : 0.9)) <
+            0.01);
+    // A bell this station did not move keeps the other station's place either way.
+    QCOMPARE(F->zrStoredBell(vUntouched).value(QStringLiteral("BEL_LEFT")).toDouble(), 0.9);
+    QVERIFY(!F->zrTab().zrPlacedBells().zrHasChanges());
+    QCOMPARE(F->zrButton("btn_EditMap")->isEnabled(), true);
+}
+
+void tst_devices_map::deepPngIsStoredAtEightBits()
+{
+    const qint64 vMap = F->zrAddMap(QStringLiteral("North"), false);
+    Q_UNUSED(vMap);
+    F->zrOpen();
+    F->zrClick("btn_EditMap");
+    QImage vDeep(1600, 1200, QImage::Format_RGBA64);
+    vDeep.fill(QColor(200, 40, 40));
+    F->FChosenFile = F->FCalls.FStation.zrFile(QStringLiteral("plan16.png"));
+    QVERIFY(vDeep.save(F->FChosenFile, "PNG"));
+    QCOMPARE(QImageReader(F->FChosenFile).read().format(), QImage::Format_RGBA64); // 16 bits per channel
+    QTest::mouseClick(F->zrPicture(), Qt::LeftButton, {}, F->zrPicture()->rect().center());
+    QVERIFY2(F->FNotifier.zrShowingMessages().isEmpty(), qPrintable(F->FNotifier.zrShowingMessages().join('|')));
+    QVERIFY(F->zrPicture()->zrHasPicture());
+    const QByteArray vStored = F->zrTab().zrMaps().zrValue(0, QStringLiteral("MAP_IMAGE")).toByteArray();
+    const QImage vBack = QImage::fromData(vStored);
+    QCOMPARE(vBack.size(), QSize(1600, 1200));
+    QCOMPARE(vBack.depth(), 32);
+    QCOMPARE(vBack.pixelColor(10, 10), QColor(200, 40, 40));
+}
+
+void tst_devices_map::bellListIsReadWhenTheTabIsShown()
+{
+    F->zrAddBell();
+    F->zrOpen();
+    QTableView *vBells = F->zrGrid("dgrd_MapBell");
+    QCOMPARE(vBells->model()->rowCount(), 1);
+    auto *vPages = F->FScreen->findChild<QTabWidget *>(QStringLiteral("pc_Bell"));
+    vPages->setCurrentIndex(0);
+    F->zrAddBell(); // saved by the device tab, an import or another station meanwhile
+    vPages->setCurrentIndex(vPages->indexOf(F->FScreen->zrMapTab()));
+    QCOMPARE(vBells->model()->rowCount(), 2);
+}
+
+void tst_devices_map::clickBesideAnIconKeepsThePlan()
+{
+    const qint64 vMap = F->zrAddMap(QStringLiteral("North"));
+    const qint64 vBell = F->zrAddBell(vMap, 0.5, 0.5);
+    F->zrOpen();
+    F->zrClickRow("dgrd_MapBell", QStringLiteral("BEL_ZRID"), vBell);
+    F->zrClick("btn_EditMap");
+    int vAsked = 0;
+    F->zrTab().zrSetPictureFileChooser([&vAsked](QWidget *) {
+        ++vAsked;
+        return QString();
+    });
+    QTest::mouseClick(F->zrPicture(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(vAsked, 0);
+    QCOMPARE(F->zrIcons().size(), 1);
+    F->zrClick("btn_MapPicture");
+    QCOMPARE(vAsked, 1);
+}
+
 void tst_devices_map::notAPictureLeavesMap()
 {
     F->zrAddMap(QStringLiteral("North"));
@@ -417,7 +516,7 @@ void tst_devices_map::notAPictureLeavesMap()
     const QImage vShown = F->zrPicture()->zrPicture();
     F->zrClick("btn_EditMap");
     F->FChosenFile = F->zrPlanFile(QStringLiteral("plan.png"), "this is a floor plan, honestly");
-    QTest::mouseClick(F->zrPicture(), Qt::LeftButton, {}, F->zrPicture()->rect().center());
+    F->zrClick("btn_MapPicture");
     F->zrSettle();
     const QString vMessages = F->FNotifier.zrShowingMessages().join('|');
     QVERIFY2(vMessages.contains(F->FChosenFile), qPrintable(vMessages));
@@ -485,31 +584,38 @@ void tst_devices_map::mapListHoldsWhileBellsCached()
 void tst_devices_map::buttons_data()
 {
     QTest::addColumn<int>("maps");
+    QTest::addColumn<bool>("pictures");
     QTest::addColumn<bool>("edit");
     QTest::addColumn<QString>("enabled");
-    QTest::newRow("no map") << 0 << false << "btn_RefreshMap btn_AddMap";
-    QTest::newRow("maps") << 2 << false << "btn_RefreshMap btn_AddMap btn_EditMap";
-    QTest::newRow("editing") << 2 << true << "btn_AddMap btn_DeleteMap btn_CancelMap btn_SaveMap";
+    QTest::addColumn<bool>("hand");
+    QTest::newRow("no map") << 0 << true << false << "btn_RefreshMap btn_AddMap" << false;
+    QTest::newRow("maps") << 2 << true << false << "btn_RefreshMap btn_AddMap btn_EditMap" << false;
+    QTest::newRow("editing") << 2 << true << true << "btn_AddMap btn_DeleteMap btn_MapPicture btn_CancelMap btn_SaveMap"
+                             << false;
+    QTest::newRow("editing maps without plans")
+        << 2 << false << true << "btn_AddMap btn_DeleteMap btn_MapPicture btn_CancelMap btn_SaveMap" << true;
 }
 
 void tst_devices_map::buttons()
 {
     QFETCH(int, maps);
+    QFETCH(bool, pictures);
     QFETCH(bool, edit);
     QFETCH(QString, enabled);
+    QFETCH(bool, hand);
     for (int i = 0; i < maps; ++i)
-        F->zrAddMap(QStringLiteral("Floor %1").arg(i + 1));
+        F->zrAddMap(QStringLiteral("Floor %1").arg(i + 1), pictures);
     F->zrOpen();
     if (edit)
         F->zrClick("btn_EditMap");
     QStringList vEnabled;
-    for (const char *vName :
-         {"btn_RefreshMap", "btn_AddMap", "btn_EditMap", "btn_DeleteMap", "btn_CancelMap", "btn_SaveMap"})
+    for (const char *vName : {"btn_RefreshMap", "btn_AddMap", "btn_EditMap", "btn_DeleteMap", "btn_MapPicture",
+                              "btn_CancelMap", "btn_SaveMap"})
         if (F->zrButton(vName)->isEnabled())
             vEnabled << QLatin1String(vName);
     QCOMPARE(vEnabled.join(' '), enabled);
-    // The hand shows where a click chooses the plan.
-    QCOMPARE(F->zrPicture()->cursor().shape(), edit ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // The hand shows where a click chooses the plan: on a map that has none yet.
+    QCOMPARE(F->zrPicture()->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QCOMPARE(F->zrGrid("dgrd_Map")->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("MAP NAME(UNIQUE)"));
 }

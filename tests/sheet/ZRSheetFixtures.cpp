@@ -87,6 +87,8 @@ void ZRSheetFixtures::zrWriteGnumeric(const QString &aFileName, const QList<ZRFi
             if (!vText.startsWith(QLatin1Char('=')))
                 vType = QStringLiteral(" ValueType=\"60\"");
         }
+        if (!vCell.Format.isEmpty())
+            vType += QStringLiteral(" ValueFormat=\"%1\"").arg(zrEscaped(vCell.Format));
         vXml += QStringLiteral("<gnm:Cell Row=\"%1\" Col=\"%2\"%3>%4</gnm:Cell>\n")
                     .arg(vCell.Row)
                     .arg(vCell.Column)

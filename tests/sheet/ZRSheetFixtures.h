@@ -14,9 +14,18 @@ namespace ZRSheetFixtures {
 
 struct ZRFixtureCell
 {
+    ZRFixtureCell(int aRow, int aColumn, QVariant aValue, QString aFormat = {})
+        : Row(aRow)
+        , Column(aColumn)
+        , Value(std::move(aValue))
+        , Format(std::move(aFormat))
+    {
+    }
+
     int Row;
     int Column;
     QVariant Value; // QString, double, bool, or a QString starting with "=" for a formula
+    QString Format; // the number format code the cell is shown with, "" for General
 };
 
 // Writes the cells as a one-sheet Gnumeric workbook; aMerges are ranges like "A1:B1".

@@ -1,5 +1,6 @@
 #include "common/ZRException.h"
 #include "sheet/ZRExcel.h"
+#include "sheet/ZRSheetShown.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,6 +14,10 @@ private slots:
     void initTestCase() { QVERIFY(FDir.isValid()); }
     void readers_data();
     void readers();
+    void shownNumbers_data();
+    void shownNumbers();
+    void sheetLocale_data();
+    void sheetLocale();
     void fieldByName_data();
     void fieldByName();
     void navigation();
@@ -51,6 +56,10 @@ void tst_sheet_excel::readers_data()
     QTest::newRow("empty") << QByteArray("") << "" << qint64(0) << 0.0 << "N";
     QTest::newRow("True") << QByteArray("True") << "True" << qint64(0) << 0.0 << "Y";
     QTest::newRow("Y") << QByteArray("Y") << "Y" << qint64(0) << 0.0 << "Y";
+    QTest::newRow("decimal comma") << QByteArray("\"0,5\"") << "0,5" << qint64(0) << 0.5 << "N";
+    QTest::newRow("dotted thousands") << QByteArray("1.000.000") << "1.000.000" << qint64(1000000) << 1000000.0 << "N";
+    QTest::newRow("blank thousands") << QByteArray("1 024") << "1 024" << qint64(1024) << 1024.0 << "N";
+    QTest::newRow("two decimal points") << QByteArray("1.2.3") << "1.2.3" << qint64(0) << 0.0 << "N";
     QTest::newRow("lower-case y") << QByteArray("y") << "y" << qint64(0) << 0.0 << "N";
 }
 
@@ -69,6 +78,63 @@ void tst_sheet_excel::readers()
     QCOMPARE(vColumn->AsInteger(), aInteger);
     QCOMPARE(vColumn->AsFloat(), aFloat);
     QCOMPARE(vColumn->AsYorN(), aYorN);
+}
+
+void tst_sheet_excel::shownNumbers_data()
+{
+    QTest::addColumn<double>("aValue");
+    QTest::addColumn<QString>("aCode");
+    QTest::addColumn<QString>("aShown"); // "" where the code is not a number format
+    QTest::newRow("leading zeros") << 1234.0 << "000000"
+                                   << "001234";
+    QTest::newRow("longer than the zeros") << 1234567.0 << "000000"
+                                           << "1234567";
+    QTest::newRow("two decimals") << 0.5 << "0.00"
+                                  << "0.50";
+    QTest::newRow("optional decimals") << 2.5 << "0.##"
+                                       << "2.5";
+    QTest::newRow("thousands") << 1234567.0 << "#,##0"
+                               << "1,234,567";
+    QTest::newRow("negative") << -12.0 << "000"
+                              << "-012";
+    QTest::newRow("negative section") << -12.0 << "0;(0)"
+                                      << "";
+    QTest::newRow("colour tag") << 7.0 << "[Red]00"
+                                << "07";
+    QTest::newRow("General") << 7.0 << "General"
+                             << "";
+    QTest::newRow("date") << 45000.0 << "yyyy-mm-dd"
+                          << "";
+    QTest::newRow("text") << 7.0 << "@"
+                          << "";
+}
+
+void tst_sheet_excel::shownNumbers()
+{
+    QFETCH(double, aValue);
+    QFETCH(QString, aCode);
+    QFETCH(QString, aShown);
+    QCOMPARE(ZRSheetShown::zrFormatNumber(aValue, aCode).value_or(QString()), aShown);
+}
+
+// A CSV separated by semicolons is read with decimal commas: "1,024" is then a little over one.
+void tst_sheet_excel::sheetLocale_data()
+{
+    QTest::addColumn<QByteArray>("aCsv");
+    QTest::addColumn<double>("aFloat");
+    QTest::newRow("comma separated") << QByteArray("NAME,VALUE\nx,\"1,024\"\n") << 1024.0;
+    QTest::newRow("semicolon separated") << QByteArray("NAME;VALUE\nx;1,024\n") << 1.024;
+    QTest::newRow("semicolon separated, decimal point") << QByteArray("NAME;VALUE\nx;0.5\n") << 0.5;
+}
+
+void tst_sheet_excel::sheetLocale()
+{
+    QFETCH(QByteArray, aCsv);
+    QFETCH(double, aFloat);
+    ZRExcel vExcel(1, 2);
+    vExcel.xlsLoadFromFile(zrCsv(aCsv));
+    vExcel.xlsFirst();
+    QCOMPARE(vExcel.xlsFieldByName(QStringLiteral("VALUE"), true)->AsFloat(), aFloat);
 }
 
 void tst_sheet_excel::fieldByName_data()

@@ -9,6 +9,7 @@
 #include "statistics/Tf_Statistics.h"
 #include "store/ZRConnection.h"
 
+#include <QDateEdit>
 #include <QRadioButton>
 #include <QRandomGenerator>
 
@@ -22,22 +23,23 @@ struct ZRStatisticsScene
     ZRConnection Connection;
     ZRTestSettings Settings;
 
-    ZRStatisticsScene()
+    explicit ZRStatisticsScene(int aDays)
     {
         Connection.zrAttach(Database.zrCreate());
-        addWeek();
+        addDays(aDays);
     }
 
-    // A busy ward's week: more calls by day than by night, most answered within two minutes.
-    void addWeek()
+    // A busy ward's days up to today: more calls by day than by night, most answered within
+    // two minutes.
+    void addDays(int aDays)
     {
         const QStringList vRooms = {QStringLiteral("Room 101"), QStringLiteral("Room 102"), QStringLiteral("Room 103"),
                                     QStringLiteral("Room 104"), QStringLiteral("Room 201"), QStringLiteral("Toilet 2")};
         QRandomGenerator vRandom(7);
         qint64 vId = 1;
         Connection.zrStartTransaction();
-        for (int vDay = 0; vDay < 8; ++vDay) {
-            const QDate vDate = QDate(2026, 12, 24).addDays(vDay);
+        for (int vDay = 0; vDay < aDays; ++vDay) {
+            const QDate vDate = QDate(2026, 12, 31).addDays(vDay - aDays + 1);
             const int vCalls = 25 + int(vRandom.bounded(30));
             for (int i = 0; i < vCalls; ++i) {
                 const int vHour = vRandom.bounded(100) < 75 ? 7 + int(vRandom.bounded(14)) : int(vRandom.bounded(24));
@@ -65,15 +67,18 @@ struct ZRStatisticsScene
     }
 };
 
-ZRScreenshot::ZRSceneBuilder statistics(bool aTimeChart)
+ZRScreenshot::ZRSceneBuilder statistics(bool aTimeChart, int aDays = 8)
 {
-    return [aTimeChart](ZRScreenshot::ZRScene &aScene) {
-        auto &vData = aScene.zrKeep(std::make_unique<ZRStatisticsScene>());
+    return [aTimeChart, aDays](ZRScreenshot::ZRScene &aScene) {
+        auto &vData = aScene.zrKeep(std::make_unique<ZRStatisticsScene>(aDays));
         auto &vForm = aScene.zrKeep(std::make_unique<Tf_Statistics>(vData.Connection, vData.Settings.Settings));
         vForm.resize(1600, 900);
         if (aTimeChart)
             vForm.findChild<QRadioButton *>(QStringLiteral("edt_Statistics01_ChartTime"))->setChecked(true);
         aScene.zrShow(&vForm);
+        if (aDays > 8)
+            vForm.findChild<QDateEdit *>(QStringLiteral("edt_DateFrom_Statistics01"))
+                ->setDate(QDate(2026, 12, 31).addDays(1 - aDays));
     };
 }
 
@@ -81,6 +86,8 @@ ZRScreenshot::ZRSceneBuilder statistics(bool aTimeChart)
 
 int main(int argc, char **argv)
 {
-    return ZRScreenshot::zrMain(
-        argc, argv, {{QStringLiteral("date"), statistics(false)}, {QStringLiteral("time"), statistics(true)}});
+    return ZRScreenshot::zrMain(argc, argv,
+                                {{QStringLiteral("date"), statistics(false)},
+                                 {QStringLiteral("time"), statistics(true)},
+                                 {QStringLiteral("weeks"), statistics(false, 63)}});
 }

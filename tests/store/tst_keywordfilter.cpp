@@ -70,8 +70,10 @@ void tst_store_keywordfilter::filter_data()
     QTest::newRow("blank after the comma") << " 12, 34 " << vAll << QList<qint64>{1013, 1014};
     QTest::newRow("one field") << "12" << QStringList{"BEL_KEY"} << QList<qint64>{1014};
     QTest::newRow("case counts") << "room" << vAll << QList<qint64>{1015};
-    QTest::newRow("underscore is any character") << "Room_1" << vAll << QList<qint64>{1012};
-    QTest::newRow("percent is any run") << "1A%3C" << vAll << QList<qint64>{1012};
+    // As the chart counts them: "%" and "_" are characters of the text, never wildcards.
+    QTest::newRow("underscore is a character") << "Room_1" << vAll << QList<qint64>{};
+    QTest::newRow("percent is a character") << "1A%3C" << vAll << QList<qint64>{};
+    QTest::newRow("percent found as itself") << "50%" << vAll << QList<qint64>{1014};
     QTest::newRow("quote is a character") << "it's" << vAll << QList<qint64>{1014};
     QTest::newRow("regular expression signs are characters") << "(.*)" << vAll << QList<qint64>{};
     QTest::newRow("empty keyword") << "  " << vAll << vEvery;

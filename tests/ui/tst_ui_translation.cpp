@@ -228,6 +228,12 @@ void tst_ui_translation::translatesByKind_data()
                                          << ""
                                          << ""
                                          << "";
+    // "MANAGER NAME" is not the text "manager name", nor "SAVE" the text "Save".
+    QTest::newRow("key in another case is another key") << "label"
+                                                        << "SAVE"
+                                                        << ""
+                                                        << "SAVE"
+                                                        << "SAVE=SAVE";
     QTest::newRow("key with = not collected") << "label"
                                               << "a=b"
                                               << ""
