@@ -14,17 +14,8 @@ namespace {
 // The server's answers when another sender's claim is in the way.
 bool zrIsClaimConflict(long aCode)
 {
-    switch (aCode) {
-    case 335544665: // isc_unique_key_violation
-    case 335544349: // isc_no_dup
-    case 335544336: // isc_deadlock (update conflict)
-    case 335544451: // isc_update_conflict
-    case 335544345: // isc_lock_conflict
-    case 335544510: // isc_lock_timeout
-        return true;
-    default:
-        return false;
-    }
+    // isc_unique_key_violation, isc_no_dup: another sender's claim is there already.
+    return aCode == 335544665 || aCode == 335544349 || ZRDatabaseError::zrIsUpdateConflictCode(aCode);
 }
 
 const QString cClaimUntil = QStringLiteral("DATEADD(CAST(:MSECS AS INTEGER) MILLISECOND TO CURRENT_TIMESTAMP)");

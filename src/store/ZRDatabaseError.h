@@ -37,9 +37,10 @@ public:
 
     // The server refused a write because another transaction changed or holds the same row
     // ("update conflicts with concurrent update", a lock conflict or its time-out).
-    bool zrIsUpdateConflict() const noexcept
+    bool zrIsUpdateConflict() const noexcept { return zrIsUpdateConflictCode(FCode); }
+    static bool zrIsUpdateConflictCode(long aCode) noexcept
     {
-        switch (FCode) {
+        switch (aCode) {
         case 335544336: // isc_deadlock, the primary code of an update conflict
         case 335544451: // isc_update_conflict
         case 335544345: // isc_lock_conflict

@@ -259,6 +259,17 @@ void zrRegisterRoom101(const ZRConnectionParams &aParams)
     vConnection.zrDisconnect();
 }
 
+// The place's own database through the embedded engine, with room 101 registered.
+ZRConnectionParams zrEmbeddedRoom101(const ZRTestPlace &aPlace)
+{
+    ZRConnectionParams vParams;
+    vParams.Server.clear();
+    vParams.Database = aPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));
+    ZRSchema::zrCreateDatabase(vParams);
+    zrRegisterRoom101(vParams);
+    return vParams;
+}
+
 // The first column of every row of aSQL, as texts.
 QStringList zrColumn(ZRConnection &aConnection, const QString &aSQL)
 {
@@ -450,11 +461,7 @@ void tst_app_station::bellPressesBecomeCalls()
     // completion delay outlasts the test.
     vPlace.zrConfigure(QString(), QStringLiteral("RestPostURL=%1\n[Appearance]\nSecondsCountDownCompleteDelay=9999\n")
                                       .arg(vEndpoint.zrURL(QStringLiteral("/calls"))));
-    ZRConnectionParams vParams;
-    vParams.Server.clear();
-    vParams.Database = vPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));
-    ZRSchema::zrCreateDatabase(vParams);
-    zrRegisterRoom101(vParams);
+    const ZRConnectionParams vParams = zrEmbeddedRoom101(vPlace);
     ZRTestReceiver vReceiver(vPlace);
     QVERIFY(vReceiver.zrReady());
     ZRTestStationProcess vStation(vPlace);
@@ -496,11 +503,7 @@ void tst_app_station::pressWaitingBeforeTheStartOpensItsCall()
 {
     ZRTestPlace vPlace;
     vPlace.zrConfigure(QString());
-    ZRConnectionParams vParams;
-    vParams.Server.clear();
-    vParams.Database = vPlace.zrFile(QStringLiteral("data/QUOR_ZAV.FDB"));
-    ZRSchema::zrCreateDatabase(vParams);
-    zrRegisterRoom101(vParams);
+    const ZRConnectionParams vParams = zrEmbeddedRoom101(vPlace);
     ZRTestReceiver vReceiver(vPlace);
     QVERIFY(vReceiver.zrReady());
     // Pressed while no station had the port open: the line holds it.
