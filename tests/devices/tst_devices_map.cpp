@@ -468,8 +468,9 @@ void tst_devices_map::deepPngIsStoredAtEightBits()
     QVERIFY(vDeep.save(F->FChosenFile, "PNG"));
     QCOMPARE(QImageReader(F->FChosenFile).read().format(), QImage::Format_RGBA64); // 16 bits per channel
     QTest::mouseClick(F->zrPicture(), Qt::LeftButton, {}, F->zrPicture()->rect().center());
+    F->zrSettle();
     QVERIFY2(F->FNotifier.zrShowingMessages().isEmpty(), qPrintable(F->FNotifier.zrShowingMessages().join('|')));
-    QVERIFY(F->zrPicture()->zrHasPicture());
+    QTRY_VERIFY(F->zrPicture()->zrHasPicture());
     const QByteArray vStored = F->zrTab().zrMaps().zrValue(0, QStringLiteral("MAP_IMAGE")).toByteArray();
     const QImage vBack = QImage::fromData(vStored);
     QCOMPARE(vBack.size(), QSize(1600, 1200));

@@ -409,7 +409,7 @@ void tst_devices_sheet::craftedFileLeavesTheScreenAsItWas()
     const QStringList vShown = F->FNotifier.zrShowingMessages();
     QVERIFY(!vShown.isEmpty());
     QVERIFY2(vShown.last().contains(vCrafted->Cause), qPrintable(vShown.last()));
-    QCOMPARE(zrRows(), QStringList{"1A2B3C|14|1|1|Call|1|X|0"});
+    QCOMPARE(zrRows(), QStringList{"1A2B3C|14|1|1|Call|1|X|0|0|0"});
     QCOMPARE(vScreen.findChild<QTableView *>(QStringLiteral("dgrd_Bell"))->model()->rowCount(), 1);
     QVERIFY(vScreen.zrIsLearning());
 }
