@@ -30,6 +30,7 @@ public:
     void zrOpen(qint64 aCallId, const QDateTime &aOpened, const QString &aSection, const QString &aText);
     void zrEnd(qint64 aCallId);
     bool zrIsOpen(qint64 aCallId) const { return FCalls.contains(aCallId); }
+    QList<qint64> zrCallIds() const { return FCalls.keys(); }
 
     // The rungs due by aNow that were not handed out yet, oldest call first.
     QList<ZRPage> zrDue(const QDateTime &aNow);

@@ -17,6 +17,7 @@ public:
     ZRPagingPort(const ZRPagingSettings &aSettings, ZRPagingTimes aTimes = {}, QObject *aParent = nullptr);
 
     ZRPagingLink &zrLink() { return FLink; }
+    const ZRPagingLink &zrLink() const { return FLink; }
     void zrOpen();
     bool zrIsOpen() const { return FPort.isOpen(); }
 
