@@ -84,3 +84,38 @@ bool ZRPagingSettings::zrParseSwitch(const QString &aSetting, const QString &aVa
         return false;
     throw zrBadValue(aSetting, aValue, QStringLiteral("expected \"0\" or \"1\""));
 }
+
+ZRPagingSettings ZRPagingSettings::zrFromValues(const QList<std::pair<QString, QString>> &aValues)
+{
+    static const QString cSectionPrefix = QStringLiteral("PagingEscalation_");
+    ZRPagingSettings vSettings;
+    vSettings.FEscalation =
+        zrParseEscalation(QStringLiteral("PagingEscalation"), QStringLiteral("0:101,60:102,180:199"));
+    for (const auto &[vIdent, vValue] : aValues) {
+        const auto vIs = [&vIdent](const char *aName) {
+            return vIdent.compare(QLatin1String(aName), Qt::CaseInsensitive) == 0;
+        };
+        if (vIs("PagingPortName"))
+            vSettings.FPortName = vValue.trimmed();
+        else if (vIs("PagingBaudRate"))
+            vSettings.FBaudRate = zrParseNumber(vIdent, vValue, 300, 115200);
+        else if (vIs("PagingFraming"))
+            vSettings.FSevenBit = zrParseFraming(vValue);
+        else if (vIs("PagingControlStation"))
+            vSettings.FControlStation = zrParseSwitch(vIdent, vValue);
+        else if (vIs("PagingStationAddress"))
+            vSettings.FStationAddress = zrParseAddress(vIdent, vValue);
+        else if (vIs("PagingSystemAddress"))
+            vSettings.FSystemAddress = zrParseAddress(vIdent, vValue);
+        else if (vIs("PagingEscalation"))
+            vSettings.FEscalation = zrParseEscalation(vIdent, vValue);
+        else if (vIs("PagingTextLength"))
+            vSettings.FTextLength = zrParseNumber(vIdent, vValue, 1, 160);
+        else if (vIdent.startsWith(cSectionPrefix, Qt::CaseInsensitive) && vIdent.size() > cSectionPrefix.size())
+            vSettings.FSectionEscalation.insert(vIdent.mid(cSectionPrefix.size()), zrParseEscalation(vIdent, vValue));
+    }
+    if (vSettings.FStationAddress == vSettings.FSystemAddress)
+        throw ZRException(QStringLiteral("PagingStationAddress and PagingSystemAddress are both \"%1\"")
+                              .arg(QChar::fromLatin1(vSettings.FStationAddress)));
+    return vSettings;
+}

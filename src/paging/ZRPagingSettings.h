@@ -28,6 +28,10 @@ struct ZRPagingSettings
 
     const QList<ZRPagingStep> &zrLadderFor(const QString &aSection) const;
 
+    // From the entries of INSTALLATION.ini's section (identifiers without case); keys that are
+    // missing keep their defaults, other keys are left alone. Raises on the first bad value.
+    static ZRPagingSettings zrFromValues(const QList<std::pair<QString, QString>> &aValues);
+
     // Steps sorted by time; two steps at the same second are refused.
     static QList<ZRPagingStep> zrParseEscalation(const QString &aSetting, const QString &aValue);
     static bool zrParseFraming(const QString &aValue);

@@ -115,6 +115,27 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ZRException, ZRPagingSettings::zrParseNumber("PagingTextLength", "4x", 1, 160));
         QVERIFY_THROWS_EXCEPTION(ZRException, ZRPagingSettings::zrParseSwitch("PagingControlStation", "yes"));
     }
+
+    void fromInstallationValues()
+    {
+        const ZRPagingSettings vDefaults = ZRPagingSettings::zrFromValues({});
+        QVERIFY(vDefaults.FPortName.isEmpty());
+        QCOMPARE(vDefaults.FBaudRate, 9600);
+        QCOMPARE(vDefaults.FTextLength, 40);
+        QCOMPARE(vDefaults.FEscalation.size(), 3);
+        const ZRPagingSettings vSet = ZRPagingSettings::zrFromValues({{"pagingportname", "/dev/ttyS1"},
+                                                                      {"PagingFraming", "7E1"},
+                                                                      {"PagingControlStation", "1"},
+                                                                      {"PagingEscalation", "10:5"},
+                                                                      {"PagingEscalation_ICU", "0:301"},
+                                                                      {"HttpServerPort", "8080"}});
+        QCOMPARE(vSet.FPortName, QStringLiteral("/dev/ttyS1"));
+        QVERIFY(vSet.FSevenBit && vSet.FControlStation);
+        QCOMPARE(vSet.zrLadderFor("Ward"), (QList<ZRPagingStep>{{10, "5"}}));
+        QCOMPARE(vSet.zrLadderFor("ICU"), (QList<ZRPagingStep>{{0, "301"}}));
+        QVERIFY_THROWS_EXCEPTION(ZRException, ZRPagingSettings::zrFromValues({{"PagingBaudRate", "fast"}}));
+        QVERIFY_THROWS_EXCEPTION(ZRException, ZRPagingSettings::zrFromValues({{"PagingSystemAddress", "1"}}));
+    }
 };
 
 QTEST_APPLESS_MAIN(TstPagingFrame)
