@@ -35,6 +35,13 @@ ZRPagingService::ZRPagingService(const ZRPagingSettings &aSettings, ZRLog aLog, 
     connect(&FPort, &ZRPagingPort::zrPortProblem, this, [this](const QString &aMessage) { FLog(aMessage); });
 }
 
+void ZRPagingService::zrFeedEverySecond(std::function<QList<ZRPagingCall>()> aOpenCalls)
+{
+    FFeed.disconnect();
+    connect(&FFeed, &QTimer::timeout, this, [this, aOpenCalls] { zrUpdate(aOpenCalls()); });
+    FFeed.start(1000);
+}
+
 void ZRPagingService::zrUpdate(const QList<ZRPagingCall> &aOpen)
 {
     QSet<qint64> vOpen;

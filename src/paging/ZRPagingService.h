@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 
@@ -31,6 +32,8 @@ public:
                     QObject *aParent = nullptr);
 
     void zrStart() { FPort.zrOpen(); }
+    // Calls zrUpdate once a second with what aOpenCalls gives; it must not wait.
+    void zrFeedEverySecond(std::function<QList<ZRPagingCall>()> aOpenCalls);
     // The calls open now (ZRClock's now); calls missing from aOpen have been received or completed.
     void zrUpdate(const QList<ZRPagingCall> &aOpen);
     bool zrUp() const { return FPort.zrLink().zrUp(); }
@@ -46,4 +49,5 @@ private:
     ZRPagingLadder FLadder;
     QHash<qint64, ZRPage> FPages; // by queue id, until acknowledged or refused
     qint64 FNextId = 1;
+    QTimer FFeed;
 };

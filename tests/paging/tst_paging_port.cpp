@@ -101,6 +101,20 @@ private slots:
         QCOMPARE(vDelivered.at(1).front().toLongLong(), 3);
     }
 
+    void vanishedDeviceIsReopened()
+    {
+        auto vSim = std::make_unique<ZRPagerSim>(false);
+        const QString vPath = vSim->zrPath();
+        ZRPagingPort vPort(zrSettings(vPath, true), Times);
+        QSignalSpy vProblems(&vPort, &ZRPagingPort::zrPortProblem);
+        vPort.zrOpen();
+        QTRY_VERIFY(vPort.zrLink().zrUp());
+        vSim.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!vPort.zrIsOpen(), 10000);
+        QVERIFY(!vPort.zrLink().zrUp());
+        QVERIFY(vProblems.front().front().toString().contains("lost"));
+    }
+
     void missingPortIsTriedAgain()
     {
         ZRPagingPort vPort(zrSettings("/dev/no-such-paging-port", true), Times);
