@@ -7,14 +7,22 @@ ZRPagingLadder::ZRPagingLadder(ZRPagingSettings aSettings)
 {
 }
 
-void ZRPagingLadder::zrOpen(qint64 aCallId, const QDateTime &aOpened, const QString &aSection, const QString &aText)
+void ZRPagingLadder::zrOpen(qint64 aCallId, const QDateTime &aOpened, const QString &aSection, const QString &aText,
+                            const QDateTime &aFoundAt)
 {
     auto vFound = FCalls.find(aCallId);
     if (vFound != FCalls.end()) {
         vFound->FText = aText;
         return;
     }
-    FCalls.insert(aCallId, {aOpened, aSection, aText, 0});
+    int vFirst = 0;
+    if (aFoundAt.isValid()) {
+        const QList<ZRPagingStep> &vSteps = FSettings.zrLadderFor(aSection);
+        const qint64 vWaiting = aOpened.secsTo(aFoundAt);
+        while (vFirst + 1 < vSteps.size() && vSteps.at(vFirst + 1).FSeconds <= vWaiting)
+            ++vFirst;
+    }
+    FCalls.insert(aCallId, {aOpened, aSection, aText, vFirst});
 }
 
 void ZRPagingLadder::zrEnd(qint64 aCallId)

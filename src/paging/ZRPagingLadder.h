@@ -26,8 +26,11 @@ class ZRPagingLadder
 public:
     explicit ZRPagingLadder(ZRPagingSettings aSettings);
 
-    // Again for an open call keeps its rungs already paged.
-    void zrOpen(qint64 aCallId, const QDateTime &aOpened, const QString &aSection, const QString &aText);
+    // Again for an open call keeps its rungs already paged. A call found open at start
+    // (aFoundAt valid) skips the rungs passed before the last one due then: they may have been
+    // paged before the restart, and the call needs its current rung, not the whole climb again.
+    void zrOpen(qint64 aCallId, const QDateTime &aOpened, const QString &aSection, const QString &aText,
+                const QDateTime &aFoundAt = {});
     void zrEnd(qint64 aCallId);
     bool zrIsOpen(qint64 aCallId) const { return FCalls.contains(aCallId); }
     QList<qint64> zrCallIds() const { return FCalls.keys(); }

@@ -47,8 +47,10 @@ void ZRPagingService::zrUpdate(const QList<ZRPagingCall> &aOpen)
     QSet<qint64> vOpen;
     for (const ZRPagingCall &vCall : aOpen) {
         vOpen.insert(vCall.FCallId);
-        FLadder.zrOpen(vCall.FCallId, vCall.FOpened, vCall.FSection, vCall.FText);
+        FLadder.zrOpen(vCall.FCallId, vCall.FOpened, vCall.FSection, vCall.FText,
+                       FFirstUpdate ? ZRClock::zrNow() : QDateTime());
     }
+    FFirstUpdate = false;
     for (qint64 vCallId : FLadder.zrCallIds())
         if (!vOpen.contains(vCallId))
             FLadder.zrEnd(vCallId);

@@ -49,5 +49,6 @@ private:
     ZRPagingLadder FLadder;
     QHash<qint64, ZRPage> FPages; // by queue id, until acknowledged or refused
     qint64 FNextId = 1;
+    bool FFirstUpdate = true;
     QTimer FFeed;
 };

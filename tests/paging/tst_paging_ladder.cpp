@@ -71,6 +71,21 @@ private slots:
         QVERIFY(vLadder.zrDue(Start.addSecs(1000)).isEmpty());
     }
 
+    void callFoundOpenAtStartGetsItsCurrentRung()
+    {
+        ZRPagingLadder vLadder(zrSettings());
+        vLadder.zrOpen(1, Start, "", "Room", Start.addSecs(100));
+        vLadder.zrOpen(2, Start.addSecs(99), "", "Fresh", Start.addSecs(100));
+        QStringList vOrder;
+        for (const ZRPage &vPage : vLadder.zrDue(Start.addSecs(100)))
+            vOrder.append(QStringLiteral("%1:%2:%3").arg(vPage.FCallId).arg(vPage.FAddress).arg(vPage.FPriority));
+        QCOMPARE(vOrder, (QStringList{"1:102:2", "2:101:1"}));
+        vOrder.clear();
+        for (const ZRPage &vPage : vLadder.zrDue(Start.addSecs(180)))
+            vOrder.append(QStringLiteral("%1:%2").arg(vPage.FCallId).arg(vPage.FAddress));
+        QCOMPARE(vOrder, (QStringList{"2:102", "1:199"}));
+    }
+
     void pageTextCarriesTheWaitingTime()
     {
         QCOMPARE(ZRPagingLadder::zrPageText("Room 2\n bed 1", 185), QStringLiteral("Room 2 bed 1 3:05"));
