@@ -5,15 +5,21 @@
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRTextLog.h"
+#include "common/ZRTimeText.h"
 #include "engine/BellKeys.h"
 #include "engine/ZRLinkStatusLog.h"
 #include "engine/ZRReceiverLink.h"
 #include "engine/calls/ZRCallEngine.h"
+#include "engine/calls/ZRCallStatus.h"
+#include "engine/calls/ZRCallView.h"
 #include "integration/ZRCloudPostThread.h"
 #include "integration/ZRHttpServer.h"
 #include "integration/ZRRestPostThread.h"
 #include "monitor/ZRStationHealth.h"
 #include "monitor/ZRWebMonitor.h"
+#include "paging/ZRPagingService.h"
+#include "settings/ZRINI.h"
+#include "settings/ZRIniDocument.h"
 #include "store/ZRBackup.h"
 #include "store/ZRConfigLogoStore.h"
 #include "store/ZRDataModule.h"
@@ -119,6 +125,7 @@ bool ZRStationCore::zrStart(ZRLoginPrompt *aPrompt)
 
     if (zrIsLocal()) {
         zrOpenReceiver();
+        zrStartPaging();
         zrStartHttpServer();
         zrStartPostThreads();
     } else {
@@ -149,6 +156,33 @@ void ZRStationCore::zrConnectDataBase()
     const QString vWhere = vParams.Server.isEmpty() ? QStringLiteral("the embedded engine")
                                                     : QStringLiteral("%1:%2").arg(vParams.Server).arg(vParams.Port);
     zrStationLog(QStringLiteral("Database connected through %1: %2").arg(vWhere, vParams.Database));
+}
+
+void ZRStationCore::zrStartPaging()
+{
+    ZRPagingSettings vSettings;
+    try {
+        const ZRINI vIni(QStringLiteral("INSTALLATION"));
+        vSettings = ZRPagingSettings::zrFromValues(vIni.zrDocument().zrSectionValues(QStringLiteral("Installation")));
+    } catch (const ZRError &vError) {
+        zrStationLog(QStringLiteral("Paging off: ") + vError.message());
+        return;
+    }
+    if (vSettings.FPortName.isEmpty())
+        return;
+    FPaging = std::make_unique<ZRPagingService>(vSettings, [](const QString &aLine) { zrStationLog(aLine); });
+    // New and repeated calls climb the ladder; a received or completed one leaves it.
+    FPaging->zrFeedEverySecond([this] {
+        QList<ZRPagingCall> vOpen;
+        if (FView)
+            for (const ZRCallRow &vCall : FView->zrCallsOnScreen())
+                if (vCall.CAL_STATUS == ZRCallStatus::cNew || vCall.CAL_STATUS == ZRCallStatus::cRecall)
+                    vOpen.append({vCall.CAL_ZRID, ZRTimeText::zrToDateTime(vCall.CAL_CALL_TIME), vCall.CAL_SECTION,
+                                  (vCall.CAL_DISPLAY1 + QLatin1Char(' ') + vCall.CAL_DISPLAY2).simplified()});
+        return vOpen;
+    });
+    FPaging->zrStart();
+    zrStationLog(QStringLiteral("Paging on ") + vSettings.FPortName);
 }
 
 void ZRStationCore::zrOpenReceiver()

@@ -29,6 +29,7 @@ class ZRWebMonitor;
 class ZRStationHealth;
 struct ZRHttpServerConfig;
 class ZRLoginPrompt;
+class ZRPagingService;
 class ZRReceiverLink;
 class ZRRestPostThread;
 
@@ -97,6 +98,7 @@ signals:
 private:
     void zrConnectDataBase();
     void zrOpenReceiver();
+    void zrStartPaging();
     void zrStartHttpServer();
     void zrMountHealth(ZRHttpServerConfig &aConfig);
     void zrStartPostThreads();
@@ -117,6 +119,8 @@ private:
     ZRCallView *FView = nullptr;
     ZRStringList FKeyList;
     std::unique_ptr<ZRReceiverLink> FReceiverLink;
+    // The escalation to pagers; null while PagingPortName is empty (or off for a bad setting).
+    std::unique_ptr<ZRPagingService> FPaging;
     std::unique_ptr<ZRHttpServer> FHttpServer;
     // The read-only web monitor on the HTTP server; null while MonitorKey is empty.
     std::unique_ptr<ZRWebMonitor> FWebMonitor;
