@@ -18,7 +18,6 @@ endif()
 
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
-pkg_check_modules(ESPEAKNG REQUIRED IMPORTED_TARGET espeak-ng)
 
 # The service manager's notifications (sd_notify).
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)

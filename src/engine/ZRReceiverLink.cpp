@@ -1,5 +1,6 @@
 #include "engine/ZRReceiverLink.h"
 
+#include "common/ZRCounters.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRTextLog.h"
@@ -317,11 +318,13 @@ void ZRReceiverLink::zrHandleFrame(ZRFrameKind aKind, const QByteArray &aFrame)
         return;
     }
     const ZRBellPress vPress = zrDecodeEventFrame(aFrame);
+    ZRCounters::zrAdd(ZRCounters::ZRCounter::zrReceiverPresses);
     (FBellSink ? FBellSink : &FLogSink)->oroutine_DoBell(vPress);
 }
 
 void ZRReceiverLink::zrFrameError(const QByteArray &aFrame, const QString &aMessage)
 {
+    ZRCounters::zrAdd(ZRCounters::ZRCounter::zrFramesDropped);
     AppendTextLog(cLog, QStringLiteral("FrameDropped: ") + zrPrintableFrame(aFrame) + QStringLiteral(" ") +
                             zrOneLine(zrPrintableFrame(aMessage.toLatin1())));
     emit zrErrorRaised(cPortSender, aMessage);

@@ -1,5 +1,6 @@
 #include "integration/ZRHttpServer.h"
 
+#include "common/ZRCounters.h"
 #include "common/ZRException.h"
 #include "common/ZRTextLog.h"
 #include "engine/ZRBellSink.h"
@@ -449,8 +450,10 @@ void ZRHttpServer::zrDeliver(const std::shared_ptr<ZRPendingPress> &aPending, co
         const ZRHttpServerConfig &vConfig = F->Config;
         if (vConfig.ViewShown && !vConfig.ViewShown())
             AppendTextLog(cTrace, QStringLiteral("TWebModuleCommon.waRoot: no monitoring view shown, press ignored"));
-        else if (vConfig.BellSink)
+        else if (vConfig.BellSink) {
+            ZRCounters::zrAdd(ZRCounters::ZRCounter::zrHttpPresses);
             vConfig.BellSink->oroutine_DoBell(aPress);
+        }
     } catch (const std::exception &) {
         vError = std::current_exception();
     }

@@ -1,5 +1,6 @@
 #include "integration/ZRWebModuleCommon.h"
 
+#include "common/ZRCounters.h"
 #include "common/ZRException.h"
 #include "common/ZRTextLog.h"
 #include "common/ZRTimeText.h"
@@ -191,6 +192,9 @@ ZRWebResponse ZRWebModuleCommon::zrCallAction(const ZRCallAction &aAction, const
         // Two parties on one call: the later one meets the earlier's write and, tried once more,
         // sees the call as the earlier left it and is answered as if it had come after.
         zrRetryOnConflict(zrConnection(), cConflict, [&] { zrChangeCall(aAction, vCall); });
+        // A mobile device completed the call.
+        if (aAction.Path == QLatin1String("/complete"))
+            ZRCounters::zrAdd(ZRCounters::ZRCounter::zrCallsCompleted);
         // The row is committed and holds no lock while the document store answers (or not).
         zrMirrorCall(aAction, vCall);
         return {200, cJsonType, cOK};

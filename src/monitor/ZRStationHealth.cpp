@@ -1,6 +1,7 @@
 #include "monitor/ZRStationHealth.h"
 
 #include "common/ZRClock.h"
+#include "common/ZRCounters.h"
 #include "common/ZRException.h"
 #include "common/ZRTimeText.h"
 #include "store/ZRBackup.h"
@@ -97,6 +98,12 @@ ZRStationHealth::ZRFigures ZRStationHealth::zrRead(ZRState &aState)
         vFigures.Database = !aState.DatabaseLost;
         vParams = aState.Params;
     }
+    using ZRCounter = ZRCounters::ZRCounter;
+    vFigures.ReceiverPresses = ZRCounters::zrValue(ZRCounter::zrReceiverPresses);
+    vFigures.HttpPresses = ZRCounters::zrValue(ZRCounter::zrHttpPresses);
+    vFigures.CallsOpened = ZRCounters::zrValue(ZRCounter::zrCallsOpened);
+    vFigures.CallsCompleted = ZRCounters::zrValue(ZRCounter::zrCallsCompleted);
+    vFigures.FramesDropped = ZRCounters::zrValue(ZRCounter::zrFramesDropped);
     vFigures.LastBackup = zrLastBackupTime();
     if (!vFigures.Database) {
         vFigures.DatabaseError = QStringLiteral("the station lost its database");
@@ -159,6 +166,18 @@ QByteArray ZRStationHealth::zrMetricsText(const ZRFigures &aFigures)
     zrMetric(vText, "station_last_backup_timestamp_seconds", "gauge",
              "Unix time of the last backup written since the start, 0 for none.",
              aFigures.LastBackup.isValid() ? aFigures.LastBackup.toSecsSinceEpoch() : 0);
+    vText += "# HELP station_presses_total Bell presses handed to the call engine since the start, by source.\n"
+             "# TYPE station_presses_total counter\n"
+             "station_presses_total{source=\"receiver\"} " +
+             QByteArray::number(aFigures.ReceiverPresses) +
+             "\n"
+             "station_presses_total{source=\"http\"} " +
+             QByteArray::number(aFigures.HttpPresses) + '\n';
+    zrMetric(vText, "station_calls_opened_total", "counter", "Calls opened since the start.", aFigures.CallsOpened);
+    zrMetric(vText, "station_calls_completed_total", "counter", "Calls completed since the start.",
+             aFigures.CallsCompleted);
+    zrMetric(vText, "station_frames_dropped_total", "counter",
+             "Receiver frames that failed their checks since the start.", aFigures.FramesDropped);
     vText += "# HELP station_http_requests_total Requests answered by the HTTP server since the start, by status.\n"
              "# TYPE station_http_requests_total counter\n";
     for (auto i = aFigures.HttpRequests.cbegin(); i != aFigures.HttpRequests.cend(); ++i)

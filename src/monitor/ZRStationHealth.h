@@ -40,6 +40,12 @@ public:
         QDateTime LastBackup; // invalid: none since the start
         qint64 ReceiverAnswers = 0;
         QMap<int, qint64> HttpRequests; // by status, since the start
+        // Since the start, counted where the work happens.
+        qint64 ReceiverPresses = 0;
+        qint64 HttpPresses = 0;
+        qint64 CallsOpened = 0;
+        qint64 CallsCompleted = 0;
+        qint64 FramesDropped = 0;
 
         bool zrFit() const { return Database && ReceiverSilentSeconds <= cReceiverSilentSeconds; }
     };

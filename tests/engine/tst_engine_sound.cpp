@@ -4,6 +4,7 @@
 #include "engine/sound/ZRPlayAudio.h"
 #include "engine/sound/ZRRecordingSoundOutput.h"
 #include "engine/sound/ZRSoundPlayThread.h"
+#include "engine/sound/ZRSpeech.h"
 #include "fixtures/ZRTestClock.h"
 #include "fixtures/ZRTestStation.h"
 
@@ -486,11 +487,47 @@ private slots:
         const std::atomic_bool vKeepPlaying{false};
         vOutput.zrPlayWave(vStation.zrFile(QStringLiteral("sound/call.wav")), vKeepPlaying);
         vOutput.zrSpeak(QStringLiteral("Room"), vKeepPlaying);
+        vOutput.zrSpeak(QStringLiteral("Room"), vKeepPlaying);
         vOutput.zrPlayWave(vStation.zrFile(QStringLiteral("sound/call.wav")), vKeepPlaying);
-        QVERIFY(zrLogLines(vStation, QStringLiteral("Text-to-speech")).isEmpty());
+        QVERIFY(zrLogLines(vStation, QStringLiteral("Text-to-speech cannot start")).isEmpty() ||
+                ZRSpeech::zrEngine().isEmpty());
         if (ZRAlsaSoundOutput::zrDeviceOpens())
             QSKIP("this machine has a sound device");
         QCOMPARE(zrLogLines(vStation, QStringLiteral("Sound device \"default\" cannot be opened")).size(), 1);
+        if (!ZRSpeech::zrEngine().isEmpty())
+            QCOMPARE(zrLogLines(vStation, QStringLiteral("Text-to-speech cannot be heard")).size(), 1);
+    }
+
+    // An engine that is not there is reported at once, whatever the text.
+    void speechWithoutTheEngineIsSkipped_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("none installed") << QString() << QStringLiteral("no engine is installed");
+        QTest::newRow("unknown engine") << QStringLiteral("no-such-engine")
+                                        << QStringLiteral("engine \"no-such-engine\"");
+    }
+
+    void speechWithoutTheEngineIsSkipped()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, error);
+        QString vError;
+        const std::atomic_bool vKeepPlaying{false};
+        QCOMPARE(ZRSpeech::zrSpeak(QStringLiteral("Room 1"), vKeepPlaying, vError, engine),
+                 ZRSpeech::ZRResult::zrNoEngine);
+        QVERIFY2(vError.startsWith(error), qPrintable(vError));
+    }
+
+    // With the engine installed, a cut-off given before the text returns without a word.
+    void speechCutOffBeforeItStarts()
+    {
+        if (ZRSpeech::zrEngine().isEmpty())
+            QSKIP("no text-to-speech engine is installed here");
+        QString vError;
+        const std::atomic_bool vCutOff{true};
+        QCOMPARE(ZRSpeech::zrSpeak(QStringLiteral("Room 1"), vCutOff, vError), ZRSpeech::ZRResult::zrSpoken);
+        QVERIFY2(vError.isEmpty(), qPrintable(vError));
     }
 
     void alsaOutputLogsAnUnreadableFileOnce()

@@ -1,6 +1,7 @@
 #include "ZRTestCall.h"
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
+#include "fixtures/ZRPrometheusText.h"
 #include "fixtures/ZRTestClock.h"
 #include "fixtures/ZRTestStation.h"
 #include "integration/ZRHttpServer.h"
@@ -11,7 +12,6 @@
 #include <QJsonObject>
 #include <QNetworkInterface>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTest>
 
 #include <httplib.h>
@@ -20,37 +20,6 @@
 namespace {
 const QString cKey = QStringLiteral("operators-scrape-key");
 const QDateTime cNow(QDate(2026, 12, 31), QTime(12, 0, 0));
-
-// The few rules of the Prometheus text format a scraper needs: every sample line is
-// "name[{labels}] value", every metric has its TYPE before its samples. Answers name -> value,
-// empty on any line that breaks them.
-QMap<QString, double> zrParseMetrics(const QByteArray &aText)
-{
-    static const QRegularExpression cSample(
-        QStringLiteral("^([a-zA-Z_:][a-zA-Z0-9_:]*)(\\{[^}]*\\})? (-?[0-9.]+(?:[eE][+-]?[0-9]+)?|NaN|[+-]Inf)$"));
-    static const QRegularExpression cType(
-        QStringLiteral("^# TYPE ([a-zA-Z_:][a-zA-Z0-9_:]*) (counter|gauge|histogram|summary|untyped)$"));
-    QMap<QString, double> vValues;
-    QSet<QString> vTyped;
-    if (!aText.endsWith('\n'))
-        return {};
-    for (const QString &vLine : QString::fromUtf8(aText).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (vLine.startsWith(QLatin1String("# TYPE "))) {
-            const QRegularExpressionMatch vType = cType.match(vLine);
-            if (!vType.hasMatch())
-                return {};
-            vTyped.insert(vType.captured(1));
-            continue;
-        }
-        if (vLine.startsWith(QLatin1Char('#')))
-            continue;
-        const QRegularExpressionMatch vSample = cSample.match(vLine);
-        if (!vSample.hasMatch() || !vTyped.contains(vSample.captured(1)))
-            return {};
-        vValues.insert(vSample.captured(1), vSample.captured(3).toDouble());
-    }
-    return vValues;
-}
 
 // An address of this machine that is not the loopback, to ask as the ward network would.
 QString zrWardAddress()

@@ -1,5 +1,6 @@
 #include "engine/calls/ZRCallCompletion.h"
 
+#include "common/ZRCounters.h"
 #include "common/ZRNotifier.h"
 #include "engine/BellKeys.h"
 #include "engine/calls/ZRCallContext.h"
@@ -109,6 +110,7 @@ void ZRCallCompletion::zrCompleteOnScreenOnce(const ZRKind &aKind, const QString
         routine_PlayBellSound(FContext.zrSounds(), FContext.zrBellSounds(), aBellChip, aBellKey16);
     FContext.routine_ShowCallNotification(aKind.Title, vText, aTime);
     vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    ZRCounters::zrAdd(ZRCounters::ZRCounter::zrCallsCompleted, vRows.size());
 }
 
 void ZRCallCompletion::routine_TotalComplete(const QString &aBellChip, const QString &aBellKey16,
@@ -167,6 +169,8 @@ void ZRCallCompletion::routine_DoMouseCancel(const QDateTime &aFiredTime, qint64
         vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
         return true;
     });
+    if (vCompleted)
+        ZRCounters::zrAdd(ZRCounters::ZRCounter::zrCallsCompleted);
     if (vCompleted && FContext.zrSettings().GB_CallCancelSound)
         zrPlayAudioThread(FContext.zrSoundThreads(), FContext.zrPlayer(), QStringLiteral("canceled.wav"),
                           ZRSoundPlayer::cSndSync);

@@ -1,6 +1,7 @@
 #include "engine/calls/ZRCallLifeCycle.h"
 
 #include "common/ZRClock.h"
+#include "common/ZRCounters.h"
 #include "common/ZRException.h"
 #include "engine/BellKeys.h"
 #include "engine/calls/ZRCallCompletion.h"
@@ -190,4 +191,6 @@ void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime)
                                                              vImage->value(QStringLiteral("CAL_DISPLAY2")).toString()),
                                           aTime);
     vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    if (!vRepeat)
+        ZRCounters::zrAdd(ZRCounters::ZRCounter::zrCallsOpened);
 }

@@ -1,9 +1,9 @@
 #include "engine/sound/ZRAlsaSoundOutput.h"
 
 #include "common/ZRTextLog.h"
+#include "engine/sound/ZRSpeech.h"
 
 #include <alsa/asoundlib.h>
-#include <espeak-ng/speak_lib.h>
 #include <sndfile.h>
 
 #include <QFile>
@@ -49,64 +49,6 @@ int zrOpenPcm(ZRPcm &aPcm)
     return snd_pcm_nonblock(vPcm, 0);
 }
 
-// espeak-ng keeps one global voice: one synthesis at a time, set up once per process.
-// Synchronous output hands the samples to a callback; they are played like a wave file.
-class ZRSpeech
-{
-public:
-    static ZRSpeech &zrInstance()
-    {
-        static ZRSpeech vSpeech;
-        return vSpeech;
-    }
-
-    ~ZRSpeech()
-    {
-        if (FRate > 0)
-            espeak_Terminate();
-    }
-
-    // The sample rate, or 0 when espeak-ng cannot start.
-    int zrSynthesize(const QString &aText, const std::atomic_bool &aCutOff, std::vector<short> &aSamples)
-    {
-        QMutexLocker vLock(&FLock);
-        if (!FTried) {
-            FTried = true;
-            FRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-            if (FRate > 0)
-                espeak_SetSynthCallback(&ZRSpeech::zrCollect);
-        }
-        if (FRate <= 0)
-            return 0;
-        ZRTarget vTarget{&aSamples, &aCutOff};
-        const QByteArray vText = aText.toUtf8();
-        espeak_Synth(vText.constData(), static_cast<size_t>(vText.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                     nullptr, &vTarget);
-        return FRate;
-    }
-
-private:
-    struct ZRTarget
-    {
-        std::vector<short> *FSamples;
-        const std::atomic_bool *FCutOff;
-    };
-
-    static int zrCollect(short *aWave, int aCount, espeak_EVENT *aEvents)
-    {
-        auto *vTarget = aEvents ? static_cast<ZRTarget *>(aEvents->user_data) : nullptr;
-        if (!vTarget)
-            return 0;
-        if (aWave && aCount > 0)
-            vTarget->FSamples->insert(vTarget->FSamples->end(), aWave, aWave + aCount);
-        return vTarget->FCutOff->load() ? 1 : 0;
-    }
-
-    QMutex FLock;
-    bool FTried = false;
-    int FRate = 0;
-};
-
 } // namespace
 
 ZRSoundOutcome ZRAlsaSoundOutput::zrPlayWave(const QString &aFileName, const std::atomic_bool &aCutOff)
@@ -131,13 +73,19 @@ ZRSoundOutcome ZRAlsaSoundOutput::zrPlayWave(const QString &aFileName, const std
 
 ZRSoundOutcome ZRAlsaSoundOutput::zrSpeak(const QString &aText, const std::atomic_bool &aCutOff)
 {
-    std::vector<short> vSamples;
-    const int vRate = ZRSpeech::zrInstance().zrSynthesize(aText, aCutOff, vSamples);
-    if (vRate <= 0) {
-        zrLogOnce(FSpeechLogged, QStringLiteral("Text-to-speech cannot start"));
+    QString vError;
+    switch (ZRSpeech::zrSpeak(aText, aCutOff, vError)) {
+    case ZRSpeech::ZRResult::zrSpoken:
+        FSpeechLogged.store(false);
         return ZRSoundOutcome::zrDone;
+    case ZRSpeech::ZRResult::zrNoDevice:
+        zrLogOnce(FSpeechLogged, QStringLiteral("Text-to-speech cannot be heard: ") + vError);
+        return ZRSoundOutcome::zrNoDevice;
+    case ZRSpeech::ZRResult::zrNoEngine:
+        break;
     }
-    return zrWrite(vSamples, 1, vRate, aCutOff);
+    zrLogOnce(FSpeechLogged, QStringLiteral("Text-to-speech cannot start: ") + vError);
+    return ZRSoundOutcome::zrDone;
 }
 
 bool ZRAlsaSoundOutput::zrDeviceOpens()

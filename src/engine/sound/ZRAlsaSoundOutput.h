@@ -8,9 +8,9 @@
 #include <atomic>
 #include <vector>
 
-// The sound card: wave files read with libsndfile, speech synthesised by espeak-ng, both played
-// blocking on the ALSA "default" device. Without a device every sound is skipped at once and
-// the first failure is written to the general log.
+// The sound card: wave files read with libsndfile and played blocking on the ALSA "default"
+// device; speech through ZRSpeech on the system's audio output. Without a device or an engine
+// every sound is skipped at once and the first failure is written to the general log.
 class ZRAlsaSoundOutput : public ZRSoundOutput
 {
 public:
