@@ -131,6 +131,8 @@ QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const
     vTargets << (aBackupPath.trimmed().isEmpty() ? ZRStationFolder::zrDataPath() : aBackupPath.trimmed());
 
     QString vWritten;
+    // The server writes one backup, into the first target that takes it; the others get a copy.
+    QString vServerFile;
     QString vHeadline;
     QStringList vFailures;
     for (const QString &vTarget : vTargets) {
@@ -140,9 +142,18 @@ QString zrBackupRun(ZRConnection &aConnection, const QString &aBackupPath, const
         // A target that fails is said and passed over: the next one may well take the backup.
         try {
             zrMakeBackupFolder(vFolder);
-            if (QFileInfo::exists(vFile) && !QFile::remove(vFile))
+            // A folder named twice already holds this run's backup.
+            const bool vHeld = !vServerFile.isEmpty() &&
+                               QFileInfo(vFile).canonicalFilePath() == QFileInfo(vServerFile).canonicalFilePath();
+            if (!vHeld && QFileInfo::exists(vFile) && !QFile::remove(vFile))
                 throw ZRError(QStringLiteral("Cannot replace ") + vFile);
-            zrRunBackupService(vParams, vFile);
+            if (vServerFile.isEmpty()) {
+                zrRunBackupService(vParams, vFile);
+                vServerFile = vFile;
+            } else if (!vHeld) {
+                zrReplaceCopy(vServerFile, vFile);
+                AppendTextLog(QStringLiteral("LOG"), QStringLiteral("data backup copied from ") + vServerFile);
+            }
             zrLikeDatabase(vFile, vParams.Database);
             for (const QString &vName : vExtraNames) {
                 const QString vFrom = vLogFolder.filePath(vName);

@@ -23,11 +23,13 @@ void zrRunBackupService(const ZRConnectionParams &aParams, const QString &aBacku
 // The station's backup: nothing on a station whose database server is elsewhere. Else, for each
 // target in order (aFixedTargets, then aBackupPath; empty: the station's data folder) the folder
 // is made (the folders it adds group-writable, for a database server in the station's group),
-// the server backs the database up into it as "<database file name>.<yymmddhh>", and the
+// the backup goes into it as "<database file name>.<yymmddhh>" (the server writes it into the
+// first target that takes it; the later targets get a copy of that file), and the
 // logs LOG.txt, LOG_DATA.txt and aExtraNames beside the database file are copied there with the
 // same stamp (a log not written yet is passed over); the copies get the database file's mode.
 // A file of that name is replaced, so a second backup within the hour overwrites the first. The
-// log "LOG" gets a line at the start and the end (or the failure) of each target. Every target
+// log "LOG" gets a line at the start and the end (or the failure) of each target, and one for
+// each copy. A target whose copy fails is a failed target. Every target
 // is tried; when any failed, the person is told "data backup failed.please confirm backup path"
 // (or, when the database server cannot be reached, that the server is down) with each failed
 // target and its error.

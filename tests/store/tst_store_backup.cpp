@@ -42,6 +42,12 @@ void zrAddCall(ZRConnection &aConnection, qint64 aId, const QString &aTime)
                   {QStringLiteral("CAL_COMPLETE_MEMO"), QStringLiteral("memo")}});
 }
 
+QByteArray zrReadAll(const QString &aFile)
+{
+    QFile vFile(aFile);
+    return vFile.open(QIODevice::ReadOnly) ? vFile.readAll() : QByteArray();
+}
+
 } // namespace
 
 class tst_store_backup : public QObject
@@ -59,6 +65,9 @@ private slots:
     void emptyPathBacksUpIntoTheDataFolder();
     void embeddedEngineBacksUpToo();
     void unwritableTargetIsPassedOver();
+    void failedTargetLeavesTheOthersABackup_data();
+    void failedTargetLeavesTheOthersABackup();
+    void aTargetNamedTwiceKeepsItsBackup();
     void backupsKeepToTheDatabasesMode();
     void downServerIsNamed();
     void remoteStationNeverBacksUp();
@@ -168,6 +177,14 @@ void tst_store_backup::everyTargetGetsTheBackupAndTheLogs()
     const QString vLog = FStation->zrReadText(QStringLiteral("data/LOG.txt"));
     QCOMPARE(vLog.count(QStringLiteral("data backup start: ")), 3);
     QCOMPARE(vLog.count(QStringLiteral("data backup end: ")), 3);
+    // The server ran once, into the first target; the others hold the same bytes.
+    const QString vServerFile = vFixed.first() + QStringLiteral("QUOR_ZAV.FDB.") + vStamp;
+    QCOMPARE(vLog.count(QStringLiteral("data backup copied from ") + vServerFile + QLatin1Char('\n')), 2);
+    QCOMPARE(vLog.count(QStringLiteral("data backup copied from ")), 2);
+    const QByteArray vBytes = zrReadAll(vServerFile);
+    QVERIFY(!vBytes.isEmpty());
+    for (const QString &vFolder : {vFixed.last(), vConfigured + QLatin1Char('/')})
+        QVERIFY2(zrReadAll(vFolder + QStringLiteral("QUOR_ZAV.FDB.") + vStamp) == vBytes, qPrintable(vFolder));
     QVERIFY(vLog.contains(QStringLiteral(" bytes)")));
     QVERIFY(!vLog.contains(ZRTestDatabase::zrPassword()));
 }
@@ -249,6 +266,48 @@ void tst_store_backup::unwritableTargetIsPassedOver()
     FNotifier.zrWithdrawMessage(zrMessages().first());
 }
 
+void tst_store_backup::failedTargetLeavesTheOthersABackup_data()
+{
+    // Which of the three targets fails: the one the server would write, or one that gets a copy.
+    QTest::addColumn<int>("failing");
+    QTest::newRow("the first") << 0;
+    QTest::newRow("a copy") << 1;
+}
+
+void tst_store_backup::failedTargetLeavesTheOthersABackup()
+{
+    QFETCH(int, failing);
+    QStringList vTargets{zrTarget(QStringLiteral("first")), zrTarget(QStringLiteral("second")),
+                         zrTarget(QStringLiteral("configured"))};
+    const QString vName = QStringLiteral("QUOR_ZAV.FDB.26030415");
+    // A folder in the backup file's place: neither the server nor a copy can write there.
+    QVERIFY(QDir().mkpath(vTargets[failing] + vName + QStringLiteral("/held")));
+    QCOMPARE(BackupDatabase(*FConnection, vTargets.last(), {}, vTargets.mid(0, 2)), vTargets.last() + vName);
+
+    const QString vFailed = vTargets.takeAt(failing);
+    QVERIFY(QFileInfo(vFailed + vName).isDir());
+    const QString vLog = FStation->zrReadText(QStringLiteral("data/LOG.txt"));
+    QVERIFY(vLog.contains(QStringLiteral("data backup failed: ") + vFailed + vName + QStringLiteral(": ")));
+    QCOMPARE(vLog.count(QStringLiteral("data backup end: ")), 2);
+    QCOMPARE(vLog.count(QStringLiteral("data backup copied from ") + vTargets.first() + vName + QLatin1Char('\n')), 1);
+    const QByteArray vBytes = zrReadAll(vTargets.first() + vName);
+    QVERIFY(!vBytes.isEmpty());
+    QVERIFY(zrReadAll(vTargets.last() + vName) == vBytes);
+    QCOMPARE(zrMessages().size(), 1);
+    QVERIFY2(zrMessages().first().startsWith(cFailed), qPrintable(zrMessages().first()));
+    QVERIFY(zrMessages().first().contains(vFailed));
+}
+
+void tst_store_backup::aTargetNamedTwiceKeepsItsBackup()
+{
+    const QString vTarget = zrTarget(QStringLiteral("home/DataBackup/DB"));
+    const QString vFile = vTarget + QStringLiteral("QUOR_ZAV.FDB.26030415");
+    QCOMPARE(BackupDatabase(*FConnection, vTarget.chopped(1), {}, {vTarget}), vFile);
+    QVERIFY(QFileInfo(vFile).size() > 0);
+    QVERIFY2(zrMessages().isEmpty(), qPrintable(zrMessages().join(QLatin1Char('\n'))));
+    QCOMPARE(FStation->zrReadText(QStringLiteral("data/LOG.txt")).count(QStringLiteral("data backup end: ")), 2);
+}
+
 void tst_store_backup::backupsKeepToTheDatabasesMode()
 {
     const QString vDatabase = QDir(FDatabase->zrFolder()).filePath(QStringLiteral("QUOR_ZAV.FDB"));
@@ -256,9 +315,11 @@ void tst_store_backup::backupsKeepToTheDatabasesMode()
                                            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
     QVERIFY(QFile::setPermissions(vDatabase, vMode));
     const QString vTarget = zrTarget(QStringLiteral("new/DataBackup/DB"));
-    const QString vFile = BackupDatabase(*FConnection, vTarget, {}, {});
+    const QString vServerTarget = zrTarget(QStringLiteral("home/DataBackup/DB"));
+    const QString vFile = BackupDatabase(*FConnection, vTarget, {}, {vServerTarget});
     QCOMPARE(vFile, vTarget + QStringLiteral("QUOR_ZAV.FDB.26030415"));
-    QCOMPARE(QFileInfo(vFile).permissions(), vMode);
+    QCOMPARE(QFileInfo(vFile).permissions(), vMode); // the copy
+    QCOMPARE(QFileInfo(vServerTarget + QStringLiteral("QUOR_ZAV.FDB.26030415")).permissions(), vMode);
     QCOMPARE(QFileInfo(vTarget + QStringLiteral("LOG_DATA.txt.26030415")).permissions(), vMode);
     // The folders the backup added let the station's group (the database server) write, and
     // no one else in.
