@@ -22,7 +22,7 @@ class ZRMonitorFeed : public QObject
 public:
     static constexpr int cRetryMSecs = 5000;
     // How long the changes of a burst are gathered before the list is read.
-    static constexpr int cGatherMSecs = 20;
+    static constexpr int cGatherMSecs = 50;
 
     ZRMonitorFeed(ZRConnectionParams aParams, const ZRSettings &aSettings, ZRMonitorBoard &aBoard,
                   QObject *aParent = nullptr);
