@@ -5,7 +5,8 @@
 //   - the press latency (frame written to the receiver until its commit's event reaches another
 //     attachment) with 10 open calls and with 1 000, and their ratio;
 //   - the sustained presses a second at rising offered rates;
-//   - the HTTP press latency (request until answer) with 1 000 open calls.
+//   - the HTTP press latency (request until answer) with 1 000 open calls, with the display and
+//     with no display connected.
 // Usage: bench_station [--desktop|--headless] [--history N]   (default: both modes, 1 000 000)
 // Needs the private server (STATION_FB_PORT, STATION_FB_PASSWORD of scripts/firebird-server env).
 #include "ZRBenchFigures.h"
@@ -258,6 +259,7 @@ struct ZRModeFigures
     std::vector<double> ManyOpen;
     std::vector<std::pair<int, double>> Sustained;
     std::vector<double> Http;
+    std::vector<double> HttpNoDisplay;
 };
 
 // Measures one station program on a ward of its own.
@@ -276,7 +278,7 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
     int vRateBells = 0;
     for (int vRate : cRates)
         vRateBells += vRate * cRateSeconds;
-    const int vBells = cOpenCalls + 2 * cLatencyPresses + vRateBells + cHttpPresses;
+    const int vBells = cOpenCalls + 2 * cLatencyPresses + vRateBells + 2 * cHttpPresses;
 
     QElapsedTimer vSetup;
     vSetup.start();
@@ -319,7 +321,7 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
         zrPrint(QStringLiteral("  the station did not start:\n") + vStation.zrOutput());
         return vFigures;
     }
-    ZRMonitorReader vDisplay(vHttpPort);
+    auto vDisplay = std::make_unique<ZRMonitorReader>(vHttpPort);
 
     ZRConnection vWatcher;
     vWatcher.zrAttach(vParams);
@@ -372,17 +374,25 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
     httplib::Client vDevice("127.0.0.1", vHttpPort);
     vDevice.set_keep_alive(true);
     vDevice.set_read_timeout(std::chrono::seconds(30));
-    for (int i = 0; i < cHttpPresses; ++i) {
-        const std::string vBody = QStringLiteral("{\"values\":{\"Keycode\":\"1\",\"Bell chip ID\":\"%1\"}}")
-                                      .arg(zrChip(vNextBell++))
-                                      .toStdString();
-        QElapsedTimer vClock;
-        vClock.start();
-        const httplib::Result vAnswer = vDevice.Post("/", vBody, "application/json");
-        if (vAnswer && vAnswer->status == 200)
-            vFigures.Http.push_back(double(vClock.nsecsElapsed()) / 1e6);
-    }
-    zrPrint(QStringLiteral("  the display read %1 bytes of its event stream").arg(vDisplay.zrBytes()));
+    const auto vHttp = [&](std::vector<double> &aInto) {
+        for (int i = 0; i < cHttpPresses; ++i) {
+            const std::string vBody = QStringLiteral("{\"values\":{\"Keycode\":\"1\",\"Bell chip ID\":\"%1\"}}")
+                                          .arg(zrChip(vNextBell++))
+                                          .toStdString();
+            QElapsedTimer vClock;
+            vClock.start();
+            const httplib::Result vAnswer = vDevice.Post("/", vBody, "application/json");
+            if (vAnswer && vAnswer->status == 200)
+                aInto.push_back(double(vClock.nsecsElapsed()) / 1e6);
+        }
+    };
+    vHttp(vFigures.Http);
+    zrPrint(QStringLiteral("  the display read %1 bytes of its event stream").arg(vDisplay->zrBytes()));
+    // The same presses with the monitor on and nobody watching it.
+    vDisplay.reset();
+    // The station notices a gone display at its next ping, within 5 s.
+    zrWaitFor([] { return false; }, 6000);
+    vHttp(vFigures.HttpNoDisplay);
     vEvents.zrStop();
     return vFigures;
 }
@@ -424,6 +434,9 @@ int main(int argc, char **argv)
         zrPrint(QStringLiteral("  HTTP press, %1 open calls: %2 (goal p99 <= 50 ms)")
                     .arg(cOpenCalls)
                     .arg(zrFigures(vFigures.Http)));
+        zrPrint(QStringLiteral("  HTTP press, %1 open calls, no monitor display: %2")
+                    .arg(cOpenCalls)
+                    .arg(zrFigures(vFigures.HttpNoDisplay)));
     }
     return 0;
 }

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr auto cHeartbeat = std::chrono::seconds(5);
+// A script's list waits at most this long for a read after the last change.
+constexpr auto cListWait = std::chrono::seconds(5);
 
 QByteArray resource(const QString &aName)
 {
@@ -86,14 +88,16 @@ ZRHttpRouteMount ZRWebMonitor::zrRoutes() const
             if (!allowed(*vAuth, aRequest))
                 return refuse(aResponse);
             secure(aResponse);
-            aResponse.set_content(ZRMonitorList::zrStamped(vBoard->zrLatest(), ZRClock::zrNow()).toStdString(),
-                                  "application/json");
+            aResponse.set_content(
+                ZRMonitorList::zrStamped(vBoard->zrCurrent(cListWait), ZRClock::zrNow()).toStdString(),
+                "application/json");
         });
         aServer.Get("/monitor/events", [vAuth, vBoard](const httplib::Request &aRequest, httplib::Response &aResponse) {
             if (!allowed(*vAuth, aRequest))
                 return refuse(aResponse);
             secure(aResponse);
-            if (!vBoard->zrOpenStream()) {
+            auto vSeen = std::make_shared<ZRMonitorBoard::ZRSeen>();
+            if (!vBoard->zrOpenStream(*vSeen)) {
                 aResponse.status = 503;
                 aResponse.set_header("Retry-After", "10");
                 aResponse.set_content("Too many monitor streams\n", "text/plain");
@@ -102,7 +106,6 @@ ZRHttpRouteMount ZRWebMonitor::zrRoutes() const
             // The list at once, then after every change; a ping keeps quiet links open and shows
             // the page a dead one. A client that does not read meets the write deadline and is
             // dropped.
-            auto vSeen = std::make_shared<quint64>(0);
             aResponse.set_chunked_content_provider(
                 "text/event-stream",
                 [vBoard, vSeen](size_t, httplib::DataSink &aSink) {

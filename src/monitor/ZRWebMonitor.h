@@ -27,6 +27,8 @@ public:
     void zrStart() { FFeed.zrStart(); }
     void zrStop() { FBoard->zrStop(); }
     const ZRMonitorBoard &zrBoard() const { return *FBoard; }
+    // The lists the feed has read.
+    int zrReads() const { return FFeed.zrReads(); }
 
 private:
     std::shared_ptr<const ZRMonitorAuth> FAuth;

@@ -154,13 +154,18 @@ void ZREventListener::zrDelivered(const QByteArray &aCounts)
     FBlock = aCounts;
     // The delivered request is spent; its handle is freed and a new one queued with these counts.
     FEvents.reset();
+    bool vQueued = true;
     try {
         zrQueue();
     } catch (const ZRError &vError) {
+        vQueued = false;
         emit zrFailed(vError.message());
     }
-    if (!vReport)
+    if (!vReport) {
+        if (vQueued)
+            emit zrReady();
         return;
+    }
     // A handler may stop or delete the listener.
     const QPointer<ZREventListener> vSelf(this);
     const QStringList vNames = FNames;

@@ -36,6 +36,8 @@ signals:
     void zrAlert(const QString &aName);
     // The same delivery with the number of posts it carries (at least 1).
     void zrAlerted(const QString &aName, int aCount);
+    // The server answered first: from here on every post is reported.
+    void zrReady();
     // The listener could not be queued again (a lost connection); it is inactive now.
     void zrFailed(const QString &aMessage);
 

@@ -78,6 +78,15 @@ private:
     std::atomic<bool> FDone{false};
     std::thread FThread;
 };
+// The calls of the last list a stream sent, without its time.
+QJsonArray zrLastCalls(const QByteArray &aText)
+{
+    const qsizetype vAt = aText.lastIndexOf("event: calls\ndata: ");
+    if (vAt < 0)
+        return {};
+    const QByteArray vData = aText.mid(vAt + qsizetype(qstrlen("event: calls\ndata: ")));
+    return QJsonDocument::fromJson(vData.left(vData.indexOf('\n'))).object().value(QStringLiteral("Calls")).toArray();
+}
 } // namespace
 
 // The web monitor on the station's HTTP server, on loopback, over a real database.
@@ -102,6 +111,31 @@ private:
             *FConnection, vId, QStringLiteral("26-12-31 11:5%1:00").arg(vId % 10),
             {{QStringLiteral("CAL_BELL_CHIP"), QStringLiteral("1A2B3C")}, {QStringLiteral("CAL_DISPLAY1"), aDisplay1}});
         FConnection->zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    }
+
+    void addCalls(int aCount, const QString &aPrefix)
+    {
+        for (int i = 1; i <= aCount; ++i)
+            addCall(aPrefix + QString::number(i));
+    }
+
+    // The ids of the calls on screen, as the view reads them.
+    QStringList onScreen()
+    {
+        const ZRCallList vCalls =
+            ZRCallScreen::zrReadStackCalls(*FConnection, FSettings->Settings.GS_Position_NewCall());
+        QStringList vIds;
+        for (int i = 0; i < vCalls.zrCount(); ++i)
+            vIds << QString::number(vCalls.zrCAL_ZRID(i));
+        return vIds;
+    }
+
+    static QStringList ids(const QJsonArray &aCalls)
+    {
+        QStringList vIds;
+        for (const QJsonValue &vCall : aCalls)
+            vIds << vCall.toObject().value(QStringLiteral("CAL_ZRID")).toString();
+        return vIds;
     }
 
     std::string cookie()
@@ -154,13 +188,13 @@ private slots:
     void streamCap()
     {
         ZRMonitorBoard vBoard;
+        ZRMonitorBoard::ZRSeen vSeen;
         for (int i = 0; i < ZRMonitorBoard::cMaxStreams; ++i)
-            QVERIFY(vBoard.zrOpenStream());
-        QVERIFY(!vBoard.zrOpenStream());
+            QVERIFY(vBoard.zrOpenStream(vSeen));
+        QVERIFY(!vBoard.zrOpenStream(vSeen));
         vBoard.zrCloseStream();
-        QVERIFY(vBoard.zrOpenStream());
+        QVERIFY(vBoard.zrOpenStream(vSeen));
         vBoard.zrStop();
-        quint64 vSeen = 0;
         QByteArray vJson;
         QCOMPARE(vBoard.zrWait(vSeen, std::chrono::seconds(5), vJson), ZRMonitorBoard::ZRWaited::wStopped);
     }
@@ -351,6 +385,56 @@ private slots:
         QCOMPARE(
             QJsonDocument::fromJson(vData.left(vData.indexOf('\n'))).object().value(QStringLiteral("Now")).toString(),
             vNow);
+        FMonitor->zrStop();
+        QTRY_VERIFY(vStream.zrDone());
+    }
+
+    // Without a display the changes are only counted; the first display gets them at once.
+    void httpNoDisplayNoRead()
+    {
+        const ZRMonitorBoard &vBoard = FMonitor->zrBoard();
+        QTRY_VERIFY(vBoard.zrChanges() > 1); // attached and listening
+        const quint64 vBefore = vBoard.zrChanges();
+        addCalls(10, QStringLiteral("Quiet room "));
+        QTRY_VERIFY(vBoard.zrChanges() > vBefore);
+        QCOMPARE(FMonitor->zrReads(), 0);
+
+        const ZRStreamReader vStream(FServer->zrPort(), cookie());
+        QTRY_VERIFY(vStream.zrText().contains("event: calls"));
+        QCOMPARE(ids(zrLastCalls(vStream.zrText())), onScreen());
+        QCOMPARE(zrLastCalls(vStream.zrText()).size(), 10);
+        QCOMPARE(FMonitor->zrReads(), 1);
+        FMonitor->zrStop();
+        QTRY_VERIFY(vStream.zrDone());
+    }
+
+    void httpDisplaysShareTheList()
+    {
+        const std::string vCookie = cookie();
+        const ZRStreamReader vFirst(FServer->zrPort(), vCookie);
+        const ZRStreamReader vSecond(FServer->zrPort(), vCookie);
+        QTRY_VERIFY(vFirst.zrText().contains("event: calls") && vSecond.zrText().contains("event: calls"));
+        addCall(QStringLiteral("Shared room"));
+        QTRY_VERIFY(vFirst.zrText().contains("Shared room") && vSecond.zrText().contains("Shared room"));
+        QCOMPARE(zrLastCalls(vFirst.zrText()), zrLastCalls(vSecond.zrText()));
+        QCOMPARE(ids(zrLastCalls(vFirst.zrText())), onScreen());
+        FMonitor->zrStop();
+        QTRY_VERIFY(vFirst.zrDone() && vSecond.zrDone());
+    }
+
+    // A burst of commits is read far fewer times than it has commits, and ends on the right list.
+    void httpBurstIsGathered()
+    {
+        constexpr int cBurst = 50;
+        const ZRStreamReader vStream(FServer->zrPort(), cookie());
+        QTRY_VERIFY(vStream.zrText().contains("event: calls"));
+        const int vBefore = FMonitor->zrReads();
+        addCalls(cBurst, QStringLiteral("Burst room "));
+        QTRY_COMPARE(zrLastCalls(vStream.zrText()).size(), cBurst);
+        QCOMPARE(ids(zrLastCalls(vStream.zrText())), onScreen());
+        const int vReads = FMonitor->zrReads() - vBefore;
+        qInfo("%d commits, %d reads of the list", cBurst, vReads);
+        QVERIFY2(vReads < cBurst, qPrintable(QString::number(vReads)));
         FMonitor->zrStop();
         QTRY_VERIFY(vStream.zrDone());
     }
