@@ -65,7 +65,7 @@ QVariant zrCellValue(QXmlStreamReader &aXml, QString &aShown)
             aXml.skipCurrentElement();
         }
     }
-    aShown = vParagraphs.join(QLatin1Char('\n'));
+    aShown = vText.zrText();
     if (vType.isEmpty())
         return QVariant();
     if (vType == QLatin1StringView("float") || vType == QLatin1StringView("percentage") ||

@@ -60,6 +60,8 @@ private:
     int FColumnCount = 0;
     qint64 FCellCount = 0;
     qint64 FTextChars = 0;
+    QHash<quint64, QString> FShown;
+    QChar FDecimalSeparator = QLatin1Char('.');
 };
 
 // Text a reader puts together from pieces of a file, held to the per-cell limit as it grows.
@@ -76,6 +78,4 @@ public:
 
 private:
     QString FText;
-    QHash<quint64, QString> FShown;
-    QChar FDecimalSeparator = QLatin1Char('.');
 };
