@@ -37,6 +37,25 @@ ZRResultSet zrRowsByKeys(ZRConnection &aConnection, const QString &aTable, const
     return vResult;
 }
 
+// The expression that draws the query's ids with its RETURNING, after the row's own.
+QString zrDrawExpression(const ZRQuery &aQuery)
+{
+    return aQuery.zrDrawIds() > 0 ? QStringLiteral(",GEN_ID(GEN_COMMON8,%1)").arg(aQuery.zrDrawIds()) : QString();
+}
+
+// The drawn ids, from the last column the statement returned.
+void zrTakeDrawnIds(ZRQuery &aQuery, ZRResultSet &aReturned)
+{
+    QList<qint64> vIds;
+    if (aQuery.zrDrawIds() > 0) {
+        const qint64 vLast = aReturned.Rows[0].takeLast().toLongLong();
+        aReturned.Fields.removeLast();
+        for (qint64 i = vLast - aQuery.zrDrawIds() + 1; i <= vLast; ++i)
+            vIds << i;
+    }
+    aQuery.zrSetDrawnIds(vIds);
+}
+
 } // namespace
 
 ZRAuditedWrite::ZRAuditedWrite(ZRQuery &aQuery)
@@ -134,10 +153,12 @@ void ZRAuditedWrite::zrInsert()
         if (!vColumn.zrIsBlob() || !vParams.contains(vColumn.Name))
             vReturned << vColumn.Name;
     }
-    const ZRResultSet vInserted =
-        vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vReturned.join(QLatin1Char(',')), FQuery.params());
+    ZRResultSet vInserted = vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vReturned.join(QLatin1Char(',')) +
+                                                  zrDrawExpression(FQuery),
+                                              FQuery.params());
     if (vInserted.Rows.size() != 1)
         throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL.usInserted: ") + FSQL);
+    zrTakeDrawnIds(FQuery, vInserted);
     ZRResultSet vAfter;
     ZRRecord vRow;
     for (const ZRField &vColumn : vColumns) {
@@ -174,13 +195,18 @@ void ZRAuditedWrite::zrUpdate()
     const ZRResultSet vBefore = vConnection.zrRun(vSelect, FQuery.params());
     const int vKeyIndex = vBefore.zrFieldIndex(vKey);
     ZRResultSet vAfter;
+    FQuery.zrSetDrawnIds({});
     if (vBefore.Rows.size() == 1 && !FKeyword.contains(QLatin1String(" RETURNING "))) {
         // One row: the update returns it as it now stands.
         QStringList vNames;
         for (const ZRField &vField : vBefore.Fields)
             vNames << vField.Name;
-        vAfter =
-            vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vNames.join(QLatin1Char(',')), FQuery.params());
+        vAfter = vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vNames.join(QLatin1Char(',')) +
+                                       zrDrawExpression(FQuery),
+                                   FQuery.params());
+        // The condition may no longer hold when the row is written: then nothing came back.
+        if (!vAfter.Rows.isEmpty())
+            zrTakeDrawnIds(FQuery, vAfter);
     } else {
         vConnection.zrRun(FSQL, FQuery.params());
         QVariantList vKeys;

@@ -5,6 +5,7 @@
 #include "common/ZRTimeText.h"
 #include "store/ZRFirebird.h"
 #include "store/ZRQuery.h"
+#include "store/ZRRowImage.h"
 #include "store/ZRSqlText.h"
 #include "store/ZRStatement.h"
 
@@ -131,6 +132,8 @@ void ZRConnection::zrDisconnect()
         zrFinish(FTransaction, false);
     FTransactionCount = 0;
     FChanges = QJsonArray();
+    FInserts.clear();
+    FUnposted.clear();
     FRaised.clear();
     zrFreeStatements();
     zrForgetCatalogue();
@@ -219,6 +222,41 @@ void ZRConnection::zrStartTransaction()
     ++FTransactionCount;
 }
 
+// One EXECUTE BLOCK: the rows that wait, then (with aLine) the audit line, then the events.
+void ZRConnection::zrWriteBlock(const QList<ZRPendingInsert> &aInserts, const QString &aLine,
+                                const QStringList &aEvents)
+{
+    QStringList vDeclared;
+    QString vBody;
+    QVariantList vValues;
+    for (const ZRPendingInsert &vInsert : aInserts) {
+        QStringList vNames;
+        for (qsizetype i = 0; i < vInsert.Columns.size(); ++i) {
+            const QString vName = QStringLiteral("P%1").arg(vValues.size());
+            vDeclared << vName + QStringLiteral(" TYPE OF COLUMN ") + vInsert.Table + QLatin1Char('.') +
+                             vInsert.Columns.at(i) + QStringLiteral(" = ?");
+            vNames << QLatin1Char(':') + vName;
+            vValues << vInsert.Values.at(i);
+        }
+        vBody += QStringLiteral("INSERT INTO ") + vInsert.Table + QStringLiteral(" (") +
+                 vInsert.Columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                 vNames.join(QStringLiteral(", ")) + QStringLiteral("); ");
+    }
+    if (!aLine.isEmpty()) {
+        vDeclared << QStringLiteral("LINE BLOB SUB_TYPE TEXT CHARACTER SET UTF8 = ?");
+        vBody += QStringLiteral("INSERT INTO ZR_LOG (LOG_ZRID, LOG_HISTORY) VALUES (GEN_ID(GEN_LOG, 1), :LINE); ");
+        vValues << aLine;
+    }
+    for (qsizetype i = 0; i < aEvents.size(); ++i) {
+        vDeclared << QStringLiteral("E%1 VARCHAR(20) = ?").arg(i);
+        vBody += QStringLiteral("EXECUTE PROCEDURE DBPROC_ZREVENTALERTER(:E%1); ").arg(i);
+        vValues << aEvents.at(i);
+    }
+    zrExecute(QStringLiteral("EXECUTE BLOCK (") + vDeclared.join(QStringLiteral(", ")) + QStringLiteral(") AS BEGIN ") +
+                  vBody + QStringLiteral("END"),
+              vValues, false);
+}
+
 void ZRConnection::zrCommit(const QString &aEventName)
 {
     if (!FTransaction) {
@@ -227,31 +265,48 @@ void ZRConnection::zrCommit(const QString &aEventName)
         RaiseEvent(aEventName);
         return;
     }
+    const QString vEventName = aEventName.trimmed();
     if (FTransactionCount > 1) {
-        // An inner level: its event joins the open transaction and goes out with its commit.
+        // An inner level: its event goes out with the outermost commit. Rows that a level inside
+        // this one left waiting are written now, so that their error reaches the caller of this
+        // level, which a caller who opened the transaction around it would otherwise never see.
+        try {
+            QList<ZRPendingInsert> vDue;
+            for (qsizetype i = 0; i < FInserts.size();) {
+                if (FInserts.at(i).Depth > FTransactionCount)
+                    vDue << FInserts.takeAt(i);
+                else
+                    ++i;
+            }
+            if (!vDue.isEmpty())
+                zrWriteBlock(vDue, QString(), {});
+        } catch (...) {
+            zrRollBack();
+            throw;
+        }
         --FTransactionCount;
-        RaiseEvent(aEventName);
+        if (!vEventName.isEmpty()) {
+            FUnposted << vEventName;
+            FRaised << vEventName;
+        }
         return;
     }
     const QJsonArray vChanges = FChanges;
-    const QString vEventName = aEventName.trimmed();
     const QString vAudit =
         vChanges.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(vChanges).toJson(QJsonDocument::Compact));
+    QStringList vEvents = FUnposted;
+    if (!vEventName.isEmpty())
+        vEvents << vEventName;
+    vEvents.removeDuplicates();
     try {
         if (!vChanges.isEmpty()) {
-            // The audit line is stored with the change it records, in its transaction, and the event
-            // goes in the same round trip: a stop at any moment keeps both or neither.
-            zrExecute(
-                QStringLiteral("EXECUTE BLOCK (LINE BLOB SUB_TYPE TEXT CHARACTER SET UTF8 = ?, "
-                               "NAME VARCHAR(20) = ?) AS BEGIN "
-                               "INSERT INTO ZR_LOG (LOG_ZRID, LOG_HISTORY) VALUES (GEN_ID(GEN_LOG, 1), :LINE); "
-                               "IF (COALESCE(NAME, '') <> '') THEN EXECUTE PROCEDURE DBPROC_ZREVENTALERTER(:NAME); "
-                               "END"),
-                {ZRTimeText::zrNowText() + QLatin1Char(' ') + vAudit, vEventName}, false);
-            if (!vEventName.isEmpty())
-                FRaised << vEventName;
+            // The rows that wait for the commit, the audit line stored with the change it records and
+            // the events go in one round trip: a stop at any moment keeps all of them or none.
+            zrWriteBlock(FInserts, ZRTimeText::zrNowText() + QLatin1Char(' ') + vAudit, vEvents);
+            FRaised += vEvents;
         } else {
-            RaiseEvent(vEventName);
+            for (const QString &vEvent : std::as_const(vEvents))
+                RaiseEvent(vEvent);
         }
         zrFinish(FTransaction, true);
     } catch (...) {
@@ -260,6 +315,8 @@ void ZRConnection::zrCommit(const QString &aEventName)
     }
     FTransactionCount = 0;
     FChanges = QJsonArray();
+    FInserts.clear();
+    FUnposted.clear();
     QStringList vRaised;
     std::swap(vRaised, FRaised);
     vRaised.removeDuplicates();
@@ -276,6 +333,8 @@ void ZRConnection::zrRollBack()
         zrFinish(FTransaction, false);
     FTransactionCount = 0;
     FChanges = QJsonArray();
+    FInserts.clear();
+    FUnposted.clear();
     FRaised.clear();
 }
 
@@ -360,6 +419,43 @@ ZRResultSet ZRConnection::zrExecuteIn(ITransaction *aTransaction, const QString 
 void ZRConnection::zrAddChange(const QString &aKey, const QJsonValue &aValue)
 {
     FChanges.append(QJsonObject{{aKey, aValue}});
+}
+
+void ZRConnection::zrInsertWithCommit(const QString &aTable, const QVariantMap &aValues)
+{
+    const QString vTable = ZRSqlText::zrCatalogueName(aTable);
+    if (!ZRSqlText::zrIsPlainName(vTable))
+        throw ZRException(QStringLiteral("Undefined zrInsertWithCommit: ") + aTable);
+    // The image the insert's RETURNING would give: each value as the column holds it.
+    ZRPendingInsert vInsert{vTable, {}, {}, FTransactionCount + (FTransaction ? 0 : 1)};
+    QList<ZRField> vFields;
+    ZRRecord vRow;
+    for (const ZRField &vColumn : zrTableColumns(vTable)) {
+        const auto vAt = aValues.constFind(vColumn.Name);
+        if (vAt == aValues.constEnd())
+            continue;
+        QVariant vValue = vAt.value();
+        if (!vValue.isNull()) {
+            if (vColumn.Kind == ZRFieldKind::fkInteger)
+                vValue = vValue.toLongLong();
+            else if (vColumn.Kind == ZRFieldKind::fkText || vColumn.Kind == ZRFieldKind::fkMemo)
+                vValue = vValue.toString();
+        }
+        vInsert.Columns << vColumn.Name;
+        vInsert.Values << vValue;
+        vFields << vColumn;
+        vRow << vValue;
+    }
+    if (vInsert.Columns.size() != aValues.size())
+        throw ZRException(QStringLiteral("Undefined zrInsertWithCommit: ") + aTable);
+    ZRResultSet vImage;
+    vImage.Fields = vFields;
+    const QVariant vKey = vRow.at(vImage.zrFieldIndex(zrDBPKField(vTable)));
+    ZRTransaction vTransaction(*this);
+    zrAddChange(QStringLiteral("usInserted$") + vTable + QLatin1Char('$') + vKey.toString(),
+                ZRRowImage::zrImage(vFields, vRow, ZRRowImage::ZRBlobs::zrSummary));
+    FInserts << vInsert;
+    vTransaction.zrCommit();
 }
 
 QString ZRConnection::TableColumns(const QString &aTable)

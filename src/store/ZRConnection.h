@@ -105,6 +105,10 @@ public:
 
     // The audited write's pending entries, drained by the outermost zrCommit.
     void zrAddChange(const QString &aKey, const QJsonValue &aValue);
+    // An audited insert of one row whose every value, its key included, the caller knows: its
+    // change entry is recorded now, the row itself is written by the commit's own round trip.
+    // Outside zrStartTransaction it is committed at once.
+    void zrInsertWithCommit(const QString &aTable, const QVariantMap &aValues);
     const QJsonArray &zrPendingChanges() const { return FChanges; }
 
     Firebird::IAttachment *zrAttachment() const;
@@ -122,6 +126,17 @@ private:
     int FTransactionCount = 0;
     QJsonArray FChanges;
     QStringList FRaised; // the events of the open transaction
+    struct ZRPendingInsert
+    {
+        QString Table;
+        QStringList Columns;
+        QVariantList Values;
+        int Depth; // the level that asked for it
+    };
+    // Written by the outermost commit, or by the commit of a level around the one that asked.
+    QList<ZRPendingInsert> FInserts;
+    QStringList FUnposted; // events of inner levels, posted by the outermost commit
+    void zrWriteBlock(const QList<ZRPendingInsert> &aInserts, const QString &aLine, const QStringList &aEvents);
     ZRCommittedEvents FCommitted;
     // Key columns and columns by table: read on every audited write, changed only by DDL.
     QHash<QString, QStringList> FKeyFields;

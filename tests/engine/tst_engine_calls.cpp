@@ -63,6 +63,8 @@ private slots:
     void init() { ZR_REQUIRE_SERVER(); }
 
     void threePressesOneCall();
+    void pressIsOneWriteAndTheCommit_data();
+    void pressIsOneWriteAndTheCommit();
     void ignoredPress_data();
     void ignoredPress();
     void pressWhileTheViewIsHiddenOpensItsCall();
@@ -146,6 +148,74 @@ void tst_engine_calls::threePressesOneCall()
     QCOMPARE(vF.FNotification.FShown.at(1).Title, QStringLiteral("ReCall"));
     QCOMPARE(vF.FNotification.FShown.at(0).Text, QStringLiteral("Bed 4"));
     QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+}
+
+void tst_engine_calls::pressIsOneWriteAndTheCommit_data()
+{
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<qint64>("statements");
+    // The bell's read, the call's write (a repeat reads the row before it), and the commit's
+    // block holding both queue rows, the audit line and the event.
+    QTest::newRow("new call") << 1 << QStringLiteral("D-NewCall") << qint64(3);
+    QTest::newRow("repeat") << 2 << QStringLiteral("D-ReCall") << qint64(4);
+}
+
+void tst_engine_calls::pressIsOneWriteAndTheCommit()
+{
+    QFETCH(int, presses);
+    QFETCH(QString, action);
+    QFETCH(qint64, statements);
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrAddBell(zrBell(cChipB, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    // The catalogue and the statements are read and prepared once, by a first press and its repeat.
+    vF.zrPress(cChipB, QStringLiteral("14"));
+    vF.zrPress(cChipB, QStringLiteral("14"));
+    for (int i = 1; i < presses; ++i)
+        vF.zrPress(cChipA, QStringLiteral("14"));
+    const qint64 vLastLog =
+        vF.zrRows(QStringLiteral("SELECT MAX(LOG_ZRID) AS ID FROM ZR_LOG")).first().value("ID").toLongLong();
+    const ZRConnection::ZRStatistics vBefore = vF.FConnection.zrStatistics();
+    vF.FEngine->zrLifeCycle().oroutine_DoBell(
+        ZRBellPress{cChipA, QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("0"), QStringLiteral("0")});
+    const ZRConnection::ZRStatistics vAfter = vF.FConnection.zrStatistics();
+    QCOMPARE(vAfter.Executed - vBefore.Executed, statements);
+    QCOMPARE(vAfter.Transactions - vBefore.Transactions, qint64(1));
+    QCOMPARE(vAfter.Prepared, vBefore.Prepared);
+
+    // The rows are the ones the separate statements wrote: ids in the same order, one line.
+    const QList<QVariantMap> vCall = vF.zrRows(QStringLiteral("SELECT * FROM T_DATE_LIST WHERE CAL_BELL_CHIP=:CHIP"),
+                                               {{QStringLiteral("CHIP"), cChipA}});
+    QCOMPARE(vCall.size(), 1);
+    const QList<QVariantMap> vCloud =
+        vF.zrRows(QStringLiteral("SELECT * FROM T_CLOUDPOST WHERE CDP_ACTION=:ACTION ORDER BY CDP_ZRID DESC ROWS 1"),
+                  {{QStringLiteral("ACTION"), action}});
+    const QList<QVariantMap> vRest =
+        vF.zrRows(QStringLiteral("SELECT * FROM T_RESTPOST WHERE RTP_ACTION=:ACTION ORDER BY RTP_ZRID DESC ROWS 1"),
+                  {{QStringLiteral("ACTION"), action}});
+    QCOMPARE(vCloud.size(), 1);
+    QCOMPARE(vRest.size(), 1);
+    const qint64 vCloudId = vCloud.first().value(QStringLiteral("CDP_ZRID")).toLongLong();
+    const qint64 vRestId = vRest.first().value(QStringLiteral("RTP_ZRID")).toLongLong();
+    QCOMPARE(vRestId, vCloudId + 1);
+    if (presses == 1)
+        QCOMPARE(vCloudId, vCall.first().value(QStringLiteral("CAL_ZRID")).toLongLong() + 1);
+    const QJsonArray vData = zrJsonArray(vRest.first().value(QStringLiteral("RTP_DATA")));
+    QCOMPARE(vData, zrJsonArray(vCloud.first().value(QStringLiteral("CDP_DATA"))));
+    QCOMPARE(vData.first().toObject().value(QStringLiteral("CAL_STATUS")).toString(),
+             presses == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(zrText(vRest.first(), "RTP_POSTED"), QStringLiteral("X"));
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+
+    const QList<QVariantMap> vLog =
+        vF.zrRows(QStringLiteral("SELECT LOG_HISTORY FROM ZR_LOG WHERE LOG_ZRID>:LAST"), {{"LAST", vLastLog}});
+    QCOMPARE(vLog.size(), 1);
+    const QJsonArray vLine = zrJsonArray(vLog.first().value(QStringLiteral("LOG_HISTORY")).toString().mid(18));
+    QCOMPARE(vLine.size(), 3);
+    QCOMPARE(vLine.at(1).toObject().keys(), QStringList{QStringLiteral("usInserted$T_CLOUDPOST$%1").arg(vCloudId)});
+    QCOMPARE(vLine.at(2).toObject().keys(), QStringList{QStringLiteral("usInserted$T_RESTPOST$%1").arg(vRestId)});
+    QCOMPARE(vF.zrEvents().size(), presses + 2);
 }
 
 void tst_engine_calls::ignoredPress_data()

@@ -109,6 +109,9 @@ private slots:
     void catalogueReads();
     void auditLineIsStoredWithTheChange();
     void rolledBackChangeLeavesNoAudit();
+    void insertWithTheCommitIsTheAuditedInsert();
+    void insertWithTheCommitRolledBackLeavesNothing();
+    void insertWithTheCommitRefusesUnknownColumns();
     void conflictIsRetriedInAFreshTransaction();
     void secondConflictIsToldInPlainWords();
     void conflictInsideAnOpenTransactionGoesUp();
@@ -481,6 +484,93 @@ void tst_store_access::rolledBackChangeLeavesNoAudit()
     QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM ZR_LOG")), qint64(0));
     QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM T_MAP WHERE MAP_NAME='Ward 4'")), qint64(0));
     QVERIFY(FStation->zrReadText(QStringLiteral("data/LOG_DATA.txt")).isEmpty());
+}
+
+namespace {
+
+QVariantMap zrRestRow(qint64 aId)
+{
+    return {{QStringLiteral("RTP_ZRID"), aId},
+            {QStringLiteral("RTP_BRANCH"), QStringLiteral("Ward \"3\"")},
+            {QStringLiteral("RTP_DEVICE"), QStringLiteral("KDE")},
+            {QStringLiteral("RTP_ACTION"), QStringLiteral("D-NewCall")},
+            {QStringLiteral("RTP_DATETIME"), QStringLiteral("26-12-31 10:00:00")},
+            {QStringLiteral("RTP_DATA"), QStringLiteral("[{\"CAL_ZRID\":7,\"CAL_DISPLAY1\":\"B\u00e9d\"}]")},
+            {QStringLiteral("RTP_POSTED"), QStringLiteral("X")}};
+}
+
+// The image of one audit entry with its key column left out.
+QJsonObject zrImageWithout(const QJsonArray &aLine, int aAt, const QString &aKey)
+{
+    QJsonObject vImage = aLine.at(aAt).toObject().begin().value().toObject();
+    vImage.remove(aKey);
+    return vImage;
+}
+
+} // namespace
+
+void tst_store_access::insertWithTheCommitIsTheAuditedInsert()
+{
+    // The same row once through the audited insert, once with the commit: same row, same entry.
+    const qint64 vFirst = FConnection->NextId(QStringLiteral("GEN_COMMON8"));
+    const qint64 vSecond = FConnection->NextId(QStringLiteral("GEN_COMMON8"));
+    QVariantMap vParams = zrRestRow(vFirst);
+    QStringList vColumns;
+    QStringList vValues;
+    for (auto i = vParams.cbegin(); i != vParams.cend(); ++i) {
+        vColumns << i.key();
+        vValues << QLatin1Char(':') + i.key();
+    }
+    {
+        ZRTransaction vTransaction(*FConnection);
+        zrExec(*FConnection,
+               QStringLiteral("INSERT INTO T_RESTPOST (%1) VALUES (%2)")
+                   .arg(vColumns.join(QLatin1Char(',')), vValues.join(QLatin1Char(','))),
+               vParams);
+        FConnection->zrInsertWithCommit(QStringLiteral("T_RESTPOST"), zrRestRow(vSecond));
+        vTransaction.zrCommit();
+    }
+    const ZRResultSet vRows = FConnection->zrRun(QStringLiteral("SELECT * FROM T_RESTPOST ORDER BY RTP_ZRID"));
+    QCOMPARE(vRows.Rows.size(), 2);
+    QCOMPARE(vRows.Rows.at(1).at(0).toLongLong(), vSecond);
+    QCOMPARE(vRows.Rows.at(0).mid(1), vRows.Rows.at(1).mid(1));
+    const QList<QJsonArray> vLines = zrAuditLines(*FStation);
+    QCOMPARE(vLines.size(), 1);
+    QCOMPARE(vLines.at(0).size(), 2);
+    QCOMPARE(vLines.at(0).at(1).toObject().keys(),
+             QStringList{QStringLiteral("usInserted$T_RESTPOST$%1").arg(vSecond)});
+    QCOMPARE(zrImageWithout(vLines.at(0), 1, QStringLiteral("RTP_ZRID")),
+             zrImageWithout(vLines.at(0), 0, QStringLiteral("RTP_ZRID")));
+    QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM ZR_LOG")), qint64(1));
+}
+
+void tst_store_access::insertWithTheCommitRolledBackLeavesNothing()
+{
+    {
+        ZRTransaction vTransaction(*FConnection);
+        FConnection->zrInsertWithCommit(QStringLiteral("T_RESTPOST"), zrRestRow(5));
+        // Left without its commit.
+    }
+    // The next commit writes only its own row.
+    FConnection->zrInsertWithCommit(QStringLiteral("T_RESTPOST"), zrRestRow(6));
+    QCOMPARE(FConnection->zrTransactionCount(), 0);
+    const ZRResultSet vRows = FConnection->zrRun(QStringLiteral("SELECT RTP_ZRID FROM T_RESTPOST"));
+    QCOMPARE(vRows.Rows.size(), 1);
+    QCOMPARE(vRows.Rows.first().at(0).toLongLong(), qint64(6));
+    const QList<QJsonArray> vLines = zrAuditLines(*FStation);
+    QCOMPARE(vLines.size(), 1);
+    QCOMPARE(vLines.at(0).size(), 1);
+}
+
+void tst_store_access::insertWithTheCommitRefusesUnknownColumns()
+{
+    QVariantMap vRow = zrRestRow(5);
+    vRow.insert(QStringLiteral("RTP_DATA) VALUES (1); DELETE FROM T_MAP; --"), 1);
+    QVERIFY_THROWS_EXCEPTION(ZRException, FConnection->zrInsertWithCommit(QStringLiteral("T_RESTPOST"), vRow));
+    QVERIFY_THROWS_EXCEPTION(ZRException,
+                             FConnection->zrInsertWithCommit(QStringLiteral("T_RESTPOST; --"), zrRestRow(5)));
+    QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM T_RESTPOST")), qint64(0));
+    QCOMPARE(FConnection->zrTransactionCount(), 0);
 }
 
 namespace {

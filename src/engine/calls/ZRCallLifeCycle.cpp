@@ -140,6 +140,8 @@ void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime)
 
     qint64 vCAL_ZRID = 0;
     std::optional<QJsonObject> vImage;
+    // The queue rows' ids come with the call's own write, which saves them a round trip each.
+    QList<qint64> vQueueIds;
     if (vOnScreen >= 0) {
         // Repeated while the call is still shown; one that went final meanwhile (at another
         // station) is no longer shown, and the press opens a call of its own.
@@ -149,7 +151,7 @@ void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime)
             {QStringLiteral("CAL_ACTION_TIME=:TIME"), QStringLiteral("CAL_RECALL_TIME=:TIME"),
              QStringLiteral("CAL_STATE_BEFORERECEIVE=:STATUS"), QStringLiteral("CAL_STATUS=:STATUS")},
             {{QStringLiteral("TIME"), vTime}, {QStringLiteral("STATUS"), ZRCallStatus::cRecall}}, vCAL_ZRID,
-            ZRCallStatus::zrShownStatuses());
+            ZRCallStatus::zrShownStatuses(), &vQueueIds);
     }
     const bool vRepeat = bool(vImage);
     if (!vRepeat) {
@@ -171,7 +173,9 @@ void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime)
         vInsert->setParam(QStringLiteral("CAL_DISPLAY2"), aBell.BEL_PC_DISPLAY2);
         vInsert->setParam(QStringLiteral("CAL_SECTION"), aBell.BEL_SECTION);
         // The id is drawn from GEN_COMMON8 by the insert itself, which answers the row.
+        vInsert->zrSetDrawIds(2);
         vInsert->zrExecSQL();
+        vQueueIds = vInsert->zrDrawnIds();
         vCAL_ZRID = vInsert->value(0, QStringLiteral("CAL_ZRID")).toLongLong();
         vImage = ZRRowImage::zrImage(vInsert->fields(), vInsert->records().first());
     }
@@ -184,8 +188,8 @@ void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime)
     }
     const QJsonArray vRows{*vImage};
     const QString vAction = vRepeat ? QStringLiteral("D-ReCall") : QStringLiteral("D-NewCall");
-    FContext.zrQueues().QueueCloudPost(vAction, vRows, aTime);
-    FContext.zrQueues().QueueRestPost(vAction, vRows, aTime);
+    FContext.zrQueues().QueueCloudPost(vAction, vRows, aTime, vQueueIds.value(0));
+    FContext.zrQueues().QueueRestPost(vAction, vRows, aTime, vQueueIds.value(1));
     FContext.routine_ShowCallNotification(vRepeat ? QStringLiteral("ReCall") : QStringLiteral("NewCall"),
                                           routine_GetDisplay(vImage->value(QStringLiteral("CAL_DISPLAY1")).toString(),
                                                              vImage->value(QStringLiteral("CAL_DISPLAY2")).toString()),

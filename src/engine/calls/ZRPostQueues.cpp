@@ -5,7 +5,6 @@
 #include "engine/calls/ZRAccount.h"
 #include "engine/calls/ZRCallRows.h"
 #include "store/ZRConnection.h"
-#include "store/ZRQuery.h"
 
 ZRPostQueues::ZRPostQueues(ZRConnection &aConnection, ZRCallSettingsSource aSettings, const ZRAccount &aAccount)
     : FConnection(aConnection)
@@ -23,32 +22,30 @@ QString ZRPostQueues::zrRestDevice(const QString &aGS_Device)
     throw ZRException(QStringLiteral("Undefined ") + QStringLiteral("Mode") + QStringLiteral(": ") + aGS_Device);
 }
 
-void ZRPostQueues::QueueRestPost(const QString &aAction, const QJsonArray &aRows, const QDateTime &aTime)
+void ZRPostQueues::QueueRestPost(const QString &aAction, const QJsonArray &aRows, const QDateTime &aTime, qint64 aId)
 {
     const ZRCallSettings vSettings = FSettings();
     const QString vDevice = zrRestDevice(vSettings.GS_Device);
-    auto vQuery = FConnection.NewQuery();
-    vQuery->setSQL(QStringLiteral(
-        "INSERT INTO T_RESTPOST (RTP_ZRID, RTP_BRANCH, RTP_DEVICE, RTP_ACTION, RTP_DATETIME, RTP_DATA, RTP_POSTED)\n"
-        "VALUES (GEN_ID(GEN_COMMON8, 1), :RTP_BRANCH, :RTP_DEVICE, :RTP_ACTION, :RTP_DATETIME, :RTP_DATA, 'X')"));
-    vQuery->setParam(QStringLiteral("RTP_BRANCH"), vSettings.GS_Branch);
-    vQuery->setParam(QStringLiteral("RTP_DEVICE"), vDevice);
-    vQuery->setParam(QStringLiteral("RTP_ACTION"), aAction);
-    vQuery->setParam(QStringLiteral("RTP_DATETIME"), ZRTimeText::zrFromDateTime(aTime));
-    vQuery->setParam(QStringLiteral("RTP_DATA"), ZRCallRows::zrJsonText(aRows));
-    vQuery->zrExecSQL();
+    FConnection.zrInsertWithCommit(
+        QStringLiteral("T_RESTPOST"),
+        {{QStringLiteral("RTP_ZRID"), aId > 0 ? aId : FConnection.NextId(QStringLiteral("GEN_COMMON8"))},
+         {QStringLiteral("RTP_BRANCH"), vSettings.GS_Branch},
+         {QStringLiteral("RTP_DEVICE"), vDevice},
+         {QStringLiteral("RTP_ACTION"), aAction},
+         {QStringLiteral("RTP_DATETIME"), ZRTimeText::zrFromDateTime(aTime)},
+         {QStringLiteral("RTP_DATA"), ZRCallRows::zrJsonText(aRows)},
+         {QStringLiteral("RTP_POSTED"), QStringLiteral("X")}});
 }
 
-void ZRPostQueues::QueueCloudPost(const QString &aAction, const QJsonArray &aRows, const QDateTime &aTime)
+void ZRPostQueues::QueueCloudPost(const QString &aAction, const QJsonArray &aRows, const QDateTime &aTime, qint64 aId)
 {
-    auto vQuery = FConnection.NewQuery();
-    vQuery->setSQL(QStringLiteral(
-        "INSERT INTO T_CLOUDPOST (CDP_ZRID, OWNER_USRIDX, CUS_IDX, CDP_ACTION, CDP_DATETIME, CDP_DATA, CDP_POSTED)\n"
-        "VALUES (GEN_ID(GEN_COMMON8, 1), :OWNER_USRIDX, :CUS_IDX, :CDP_ACTION, :CDP_DATETIME, :CDP_DATA, 'X')"));
-    vQuery->setParam(QStringLiteral("OWNER_USRIDX"), FAccount.zrOwnerUserIndex());
-    vQuery->setParam(QStringLiteral("CUS_IDX"), FAccount.zrCustomerIndex());
-    vQuery->setParam(QStringLiteral("CDP_ACTION"), aAction);
-    vQuery->setParam(QStringLiteral("CDP_DATETIME"), ZRTimeText::zrFromDateTime(aTime));
-    vQuery->setParam(QStringLiteral("CDP_DATA"), ZRCallRows::zrJsonText(aRows));
-    vQuery->zrExecSQL();
+    FConnection.zrInsertWithCommit(
+        QStringLiteral("T_CLOUDPOST"),
+        {{QStringLiteral("CDP_ZRID"), aId > 0 ? aId : FConnection.NextId(QStringLiteral("GEN_COMMON8"))},
+         {QStringLiteral("OWNER_USRIDX"), FAccount.zrOwnerUserIndex()},
+         {QStringLiteral("CUS_IDX"), FAccount.zrCustomerIndex()},
+         {QStringLiteral("CDP_ACTION"), aAction},
+         {QStringLiteral("CDP_DATETIME"), ZRTimeText::zrFromDateTime(aTime)},
+         {QStringLiteral("CDP_DATA"), ZRCallRows::zrJsonText(aRows)},
+         {QStringLiteral("CDP_POSTED"), QStringLiteral("X")}});
 }

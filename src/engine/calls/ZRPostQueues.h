@@ -18,9 +18,10 @@ public:
     ZRPostQueues(ZRConnection &aConnection, ZRCallSettingsSource aSettings, const ZRAccount &aAccount);
 
     // Raises "Undefined Mode: " + the value for a receive mode other than "1" (KDE) and "2"
-    // (KDV); then no row is written.
-    void QueueRestPost(const QString &aAction, const QJsonArray &aRows, const QDateTime &aTime);
-    void QueueCloudPost(const QString &aAction, const QJsonArray &aRows, const QDateTime &aTime);
+    // (KDV); then no row is written. The row's id is aId when drawn already from GEN_COMMON8
+    // (0: drawn here); the row itself is written with the caller's commit.
+    void QueueRestPost(const QString &aAction, const QJsonArray &aRows, const QDateTime &aTime, qint64 aId = 0);
+    void QueueCloudPost(const QString &aAction, const QJsonArray &aRows, const QDateTime &aTime, qint64 aId = 0);
 
     static QString zrRestDevice(const QString &aGS_Device);
 
