@@ -2,6 +2,7 @@
 
 #include "common/ZRException.h"
 #include "engine/BellKeys.h"
+#include "fixtures/ZRTestCloudPeer.h"
 #include "store/ZRDatabaseError.h"
 
 #include <QCoreApplication>
@@ -267,4 +268,19 @@ ZRHttpLimits zrHostileLimits()
     vLimits.BodyDeadline = std::chrono::milliseconds(3000);
     vLimits.WriteDeadline = std::chrono::milliseconds(1000);
     return vLimits;
+}
+
+ZRHttpServerConfig zrLoopbackConfig(const ZRTestCloudPeer &aCloud, const ZRConnectionParams &aParams,
+                                    const QString &aAccessKey)
+{
+    ZRHttpServerConfig vConfig;
+    vConfig.BindAddress = QStringLiteral("127.0.0.1");
+    vConfig.Port = 0;
+    vConfig.Threads = 4;
+    vConfig.HttpAccessKey = aAccessKey;
+    vConfig.DocumentStoreRoot = aCloud.zrStoreRoot();
+    vConfig.DocumentStoreProject = aCloud.zrProjectId();
+    vConfig.Connection = aParams;
+    vConfig.KeyList = zrBuildKeyList();
+    return vConfig;
 }

@@ -122,6 +122,12 @@ ZRDevicePresses zrPressFromDevice(int aPort, const QString &aChip, int aCount);
 ZRHttpLimits zrHostileLimits();
 // The server the hostile clients meet: on loopback, 127.0.0.1 its one device address, presses
 // going to aSink, aStream mounted, four request threads and one for each stream.
+class ZRTestCloudPeer;
+// A server of the tests' own on a loopback port: four request threads, the devices' key
+// aAccessKey, the document store of aCloud and the database of aParams.
+ZRHttpServerConfig zrLoopbackConfig(const ZRTestCloudPeer &aCloud, const ZRConnectionParams &aParams,
+                                    const QString &aAccessKey);
+
 ZRHttpServerConfig zrHostileConfig(ZRBellSink &aSink, const ZRTestStream &aStream);
 // 640 connections and their server ends exceed the usual 1024 descriptors.
 void zrRaiseFileLimit();

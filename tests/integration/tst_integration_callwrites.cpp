@@ -1,5 +1,6 @@
 // Two parties on one call: the station's engine and a mobile device over the HTTP server, and
 // two station cores on one database.
+#include "ZRHttpFixture.h"
 #include "engine/tst_engine_calls_fixture.h"
 
 #include "fixtures/ZRTestCloudPeer.h"
@@ -130,15 +131,7 @@ void tst_IntegrationCallWrites::cleanup()
 void tst_IntegrationCallWrites::zrStartServer(const ZRConnectionParams &aParams, const ZRPeerAnswer &aStoreAnswer)
 {
     FCloud->zrSetStoreAnswer(aStoreAnswer);
-    ZRHttpServerConfig vConfig;
-    vConfig.BindAddress = QStringLiteral("127.0.0.1");
-    vConfig.Port = 0;
-    vConfig.Threads = 4;
-    vConfig.HttpAccessKey = cAccessKey;
-    vConfig.DocumentStoreRoot = FCloud->zrStoreRoot();
-    vConfig.DocumentStoreProject = FCloud->zrProjectId();
-    vConfig.Connection = aParams;
-    vConfig.KeyList = zrBuildKeyList();
+    ZRHttpServerConfig vConfig = zrLoopbackConfig(*FCloud, aParams, cAccessKey);
     FServer = std::make_unique<ZRHttpServer>();
     FServer->StartHttpServer(vConfig);
 }

@@ -192,15 +192,7 @@ void tst_IntegrationHttpServer::cleanupTestCase()
 
 ZRHttpServerConfig tst_IntegrationHttpServer::zrConfig() const
 {
-    ZRHttpServerConfig vConfig;
-    vConfig.BindAddress = QStringLiteral("127.0.0.1");
-    vConfig.Port = 0;
-    vConfig.Threads = 4;
-    vConfig.HttpAccessKey = cAccessKey;
-    vConfig.DocumentStoreRoot = FCloud->zrStoreRoot();
-    vConfig.DocumentStoreProject = FCloud->zrProjectId();
-    vConfig.Connection = FParams;
-    vConfig.KeyList = zrBuildKeyList();
+    ZRHttpServerConfig vConfig = zrLoopbackConfig(*FCloud, FParams, cAccessKey);
     vConfig.BellSink = FSink.get();
     vConfig.ViewShown = [this] { return FViewShown; };
     return vConfig;
