@@ -74,9 +74,12 @@ private slots:
         zrAddOpenCalls(3);
         QWidget *vView = zrOpenMonitoring();
         QTRY_COMPARE_WITH_TIMEOUT(zrCount(vView), QStringLiteral("3"), cSettle);
+        // Each toggle flips what the window manager last granted: wait for it before the next, so
+        // the state after ten is known whatever the machine's speed.
         for (int i = 0; i < 10; ++i) {
+            const bool vWasMaximized = vView->isMaximized();
             QTest::keyClick(vView, Qt::Key_Return, Qt::AltModifier);
-            QCoreApplication::processEvents();
+            QTRY_VERIFY_WITH_TIMEOUT(vView->isMaximized() != vWasMaximized, cSettle);
         }
         QTRY_VERIFY_WITH_TIMEOUT(zrOnScreen(vView), cSettle);
         QTRY_VERIFY_WITH_TIMEOUT(vView->isMaximized(), cSettle);
