@@ -144,6 +144,7 @@ void Tf_Main::zrSetRefreshHooks()
         return;
     ZRRefreshHooks vHooks;
     vHooks.RefreshCalls = FMonitoring.CallsChanged;
+    vHooks.RefreshChangedCalls = FMonitoring.ChangedCalls;
     vHooks.RefreshDeviceStatus = FMonitoring.DeviceStatusChanged;
     vHooks.RefreshBellList = [this] { ZRMenuWindows::zrRefreshBellList(FDevice.get()); };
     vHooks.RefreshMaps = FMonitoring.MapsChanged;

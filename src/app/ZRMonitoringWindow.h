@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,8 @@ struct ZRMonitoringWindow
     std::function<void()> SetViewLayout;
     // "ZRFB_T_DATE_LIST_AIUD" and "ZRFB_DEVICE_STATUS_AIUD".
     std::function<void()> CallsChanged;
+    // This station's own commit: only the calls it changed.
+    std::function<void(const QList<qint64> &)> ChangedCalls;
     std::function<void()> DeviceStatusChanged;
     // "ZRFB_T_MAP_AIUD": the map view builds its pages again; empty for the stack view.
     std::function<void()> MapsChanged;
@@ -35,6 +38,7 @@ template <class TView> ZRMonitoringWindow zrMonitoringWindow(TView *aView, bool 
     vWindow.IsStackView = aIsStackView;
     vWindow.SetViewLayout = [aView] { aView->oroutine_SetViewLayout(); };
     vWindow.CallsChanged = [aView] { aView->zrOnCallsChanged(); };
+    vWindow.ChangedCalls = [aView](const QList<qint64> &aCAL_ZRIDs) { aView->zrOnOwnCallsChanged(aCAL_ZRIDs); };
     vWindow.DeviceStatusChanged = [aView] { aView->zrOnDeviceStatusChanged(); };
     if (!aIsStackView)
         vWindow.MapsChanged = [aView] { aView->oroutine_SetViewLayout(); };

@@ -94,10 +94,7 @@ void ZRDataModule::FDEventAlerterAlert(const QString &aEventName)
     throw ZRException(QStringLiteral("Undefined FDEventAlerterAlert.AEventName: ") + aEventName);
 }
 
-namespace {
-
-// The calls an audit list changed: entries "usInserted$T_DATE_LIST$<id>" and the like.
-QList<qint64> zrChangedCalls(const QJsonArray &aChanges)
+QList<qint64> ZRDataModule::zrChangedCalls(const QJsonArray &aChanges)
 {
     QList<qint64> vIds;
     for (const QJsonValue &vEntry : aChanges) {
@@ -112,8 +109,6 @@ QList<qint64> zrChangedCalls(const QJsonArray &aChanges)
     }
     return vIds;
 }
-
-} // namespace
 
 void ZRDataModule::zrOwnCommit(const QStringList &aEventNames, const QJsonArray &aChanges)
 {

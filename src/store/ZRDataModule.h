@@ -54,6 +54,8 @@ public:
     // A commit of this station's own on the common connection: its refresh runs at once, in the
     // same turn of the event loop as the change, and the delivery of its event reads nothing again.
     void zrOwnCommit(const QStringList &aEventNames, const QJsonArray &aChanges = QJsonArray());
+    // The calls an audit list of a commit changed (entries "usInserted$T_DATE_LIST$<id>" and the like).
+    static QList<qint64> zrChangedCalls(const QJsonArray &aChanges);
 
 signals:
     // A dispatch failed; the message is also in the log "LOG".

@@ -53,6 +53,13 @@ void Tf_MapCall::zrOnCallsChanged()
     btn_RefreshChartClick();
 }
 
+void Tf_MapCall::oroutine_UpdateCalls(const QList<qint64> &)
+{
+    // The icons are laid out again whole; the log takes only the changed calls.
+    Tf_BaseCall::oroutine_UpdateViewData();
+    fdq_LogBeforeOpen();
+}
+
 void Tf_MapCall::fdq_LogBeforeOpen()
 {
     FCallsOnScreen = ZRCallList();

@@ -34,6 +34,7 @@ public:
     void oroutine_UpdateViewData() override;
     // The map view reads its log inside its update.
     void zrOnCallsChanged() override;
+    void oroutine_UpdateCalls(const QList<qint64> &aCAL_ZRIDs) override;
 
 protected:
     void fdq_LogBeforeOpen() override;

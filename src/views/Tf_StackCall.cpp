@@ -1,6 +1,7 @@
 #include "views/Tf_StackCall.h"
 
 #include "engine/calls/ZRCallScreen.h"
+#include "engine/calls/ZRCallSettings.h"
 #include "engine/sound/ZRSoundPlayThread.h"
 #include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
@@ -100,34 +101,48 @@ void Tf_StackCall::oroutine_SetViewLayout()
 void Tf_StackCall::oroutine_UpdateViewData()
 {
     Tf_BaseCall::oroutine_UpdateViewData();
-    for (ZRCallBlock *vBlock : FCallBlocks)
-        vBlock->zrSetEmpty();
     FCallsOnScreen = ZRCallList();
-    FCallsOnScreen = ZRCallScreen::zrReadStackCalls(fdc_Common(), zrSettings().GS_Position_NewCall());
-    const bool vChipGroup = zrSettings().GB_UseChipGroup();
-    const QList<ZRBlockFill> vFills = zrDistributeCalls(FCallsOnScreen, int(FCallBlocks.size()), vChipGroup);
-    for (int i = 0; i < vFills.size(); ++i) {
-        const ZRBlockFill &vFill = vFills.at(i);
-        ZRCallBlock *vBlock = FCallBlocks.at(i);
-        vBlock->setZrCAL_ZRID(vFill.CAL_ZRID);
-        vBlock->zrCAL_ZRIDs() = vFill.CAL_ZRIDs;
-        vBlock->zrCAL_Statuses() = vFill.CAL_Statuses;
-        vBlock->zrCAL_CallTimes() = vFill.CAL_CallTimes;
-        vBlock->zrCAL_CancelTimes() = vFill.CAL_CancelTimes;
-        vBlock->setZrBellChip(vFill.BellChip);
-        vBlock->setZrCallTime(vFill.CallTime, zrTickNow());
-        vBlock->setZrCancelTime(vFill.CancelTime);
-        vBlock->setZrStatus(vFill.Status);
-        vBlock->setZrDisplay1(vFill.Display1);
-        if (!vChipGroup)
-            vBlock->setZrDisplay2(vFill.Display2);
-        vBlock->setZrReceiveUser(vFill.ReceiveUser);
-        vBlock->setZrBellColorCall(vFill.BellColorCall);
+    try {
+        FCallsOnScreen = ZRCallScreen::zrReadStackCalls(fdc_Common(), zrSettings().GS_Position_NewCall());
+    } catch (...) {
+        // No call is shown that the database may no longer hold.
+        zrFillBlocks();
+        throw;
     }
+    zrFillBlocks();
+}
+
+void Tf_StackCall::oroutine_UpdateCalls(const QList<qint64> &aCAL_ZRIDs)
+{
+    if (FCallsOnScreen.zrRows().Fields.isEmpty()) {
+        oroutine_UpdateViewData();
+        return;
+    }
+    Tf_BaseCall::oroutine_UpdateViewData();
+    ZRCallSettings vSettings = zrCallSettings(zrSettings());
+    vSettings.GS_UseMapView = QStringLiteral("0");
+    try {
+        FCallsOnScreen.zrReplace(ZRCallScreen::zrReadCalls(fdc_Common(), vSettings, aCAL_ZRIDs), aCAL_ZRIDs,
+                                 ZRCallScreen::zrCallOrder(vSettings));
+    } catch (...) {
+        // Half a list is never shown: the next change reads it whole.
+        FCallsOnScreen = ZRCallList();
+        zrFillBlocks();
+        throw;
+    }
+    zrFillBlocks();
+}
+
+void Tf_StackCall::zrFillBlocks()
+{
+    const bool vChipGroup = zrSettings().GB_UseChipGroup();
+    const QList<ZRBlockCall> vCalls = zrDistributeCalls(FCallsOnScreen, int(FCallBlocks.size()), vChipGroup);
+    for (int i = 0; i < FCallBlocks.size(); ++i)
+        FCallBlocks.at(i)->zrShowCall(vCalls.value(i), vChipGroup, zrTickNow());
     if (!FCallBlocks.isEmpty()) {
         qsizetype vShown = 0;
-        for (const ZRBlockFill &vFill : vFills)
-            vShown += vFill.CAL_ZRIDs.isEmpty() ? 1 : vFill.CAL_ZRIDs.size();
+        for (const ZRBlockCall &vCall : vCalls)
+            vShown += vCall.CAL_ZRIDs.isEmpty() ? 1 : vCall.CAL_ZRIDs.size();
         FCallBlocks.last()->zrSetHiddenCount(int(qMax<qsizetype>(0, FCallsOnScreen.zrCount() - vShown)));
     }
 }

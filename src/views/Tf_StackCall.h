@@ -31,9 +31,12 @@ public:
     void oroutine_SetViewLayout() override;
     void oroutine_UpdateViewData() override;
     void oroutine_FlashViewData() override;
+    void oroutine_UpdateCalls(const QList<qint64> &aCAL_ZRIDs) override;
 
 private:
     void zrClearBlocks();
+    // The calls on screen laid into the blocks; a block whose call stayed is left as it is.
+    void zrFillBlocks();
 
     QWidget *GridPanel_Content = nullptr;
     QGridLayout *FContentLayout = nullptr;

@@ -34,8 +34,33 @@ ZRCallBlock::ZRCallBlock(QWidget *aOwner, bool aIsMainCallCell, int aBorderWidth
     zrSetEmpty();
 }
 
+void ZRCallBlock::zrShowCall(const ZRBlockCall &aCall, bool aUseChipGroup, const QDateTime &aTickNow)
+{
+    if (aCall == FShown && !FLook.Empty == !aCall.CallTime.trimmed().isEmpty())
+        return;
+    zrSetEmpty();
+    if (aCall.CallTime.trimmed().isEmpty())
+        return;
+    FShown = aCall;
+    FCAL_ZRID = aCall.CAL_ZRID;
+    FCAL_ZRIDs = aCall.CAL_ZRIDs;
+    FCAL_Statuses = aCall.CAL_Statuses;
+    FCAL_CallTimes = aCall.CAL_CallTimes;
+    FCAL_CancelTimes = aCall.CAL_CancelTimes;
+    FBellChip = aCall.BellChip;
+    setZrCallTime(aCall.CallTime, aTickNow);
+    FCancelTime = aCall.CancelTime;
+    FStatus = aCall.Status;
+    setZrDisplay1(aCall.Display1);
+    if (!aUseChipGroup)
+        setZrDisplay2(aCall.Display2);
+    setZrReceiveUser(aCall.ReceiveUser);
+    setZrBellColorCall(aCall.BellColorCall);
+}
+
 void ZRCallBlock::zrSetEmpty()
 {
+    FShown = ZRBlockCall();
     FCAL_ZRID = -1;
     FBellChip.clear();
     FCAL_ZRIDs.clear();

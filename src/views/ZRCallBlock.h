@@ -3,6 +3,7 @@
 #include "views/ZRCallBlockFlash.h"
 #include "views/ZRCallBlockLook.h"
 #include "views/ZRCallBlockSettings.h"
+#include "views/ZRStackDistribution.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -54,6 +55,10 @@ public:
     // A text that is no colour is reported ("Error Bell Call Color: @" value "@") and "clRed" used.
     void setZrBellColorCall(const QString &aValue);
 
+    // The block shows aCall (Display2 only outside chip-group mode); the same call again changes
+    // nothing, so the blocks whose call stayed are neither reset nor painted.
+    void zrShowCall(const ZRBlockCall &aCall, bool aUseChipGroup, const QDateTime &aTickNow);
+
     void zrSetEmpty();
     // The open calls no block shows, said in this block's corner.
     void zrSetHiddenCount(int aCount);
@@ -98,4 +103,5 @@ private:
     QColor FBellColor;
     ZRBlockColors FColors;
     ZRCallBlockLook FLook;
+    ZRBlockCall FShown;
 };

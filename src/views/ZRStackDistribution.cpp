@@ -8,10 +8,10 @@ namespace {
 
 // The display texts as stored: a blank at the start of Display2 is what keeps the two apart
 // when chip-group mode joins them.
-ZRBlockFill zrFillOf(const ZRCallList &aCalls, int aRow)
+ZRBlockCall zrFillOf(const ZRCallList &aCalls, int aRow)
 {
     const ZRCallRow &vCall = aCalls.zrCall(aRow);
-    ZRBlockFill vFill;
+    ZRBlockCall vFill;
     vFill.CAL_ZRID = vCall.CAL_ZRID;
     vFill.BellChip = vCall.CAL_BELL_CHIP;
     vFill.CallTime = vCall.CAL_CALL_TIME;
@@ -24,7 +24,7 @@ ZRBlockFill zrFillOf(const ZRCallList &aCalls, int aRow)
     return vFill;
 }
 
-void zrAddToGroup(ZRBlockFill &aFill, const ZRBlockFill &aCall)
+void zrAddToGroup(ZRBlockCall &aFill, const ZRBlockCall &aCall)
 {
     aFill.CAL_ZRIDs << QString::number(aCall.CAL_ZRID);
     aFill.CAL_Statuses << aCall.Status;
@@ -34,18 +34,18 @@ void zrAddToGroup(ZRBlockFill &aFill, const ZRBlockFill &aCall)
 
 } // namespace
 
-QList<ZRBlockFill> zrDistributeCalls(const ZRCallList &aCalls, int aBlockCount, bool aUseChipGroup)
+QList<ZRBlockCall> zrDistributeCalls(const ZRCallList &aCalls, int aBlockCount, bool aUseChipGroup)
 {
-    QList<ZRBlockFill> vFills;
+    QList<ZRBlockCall> vFills;
     // The walk ends once every block holds a call, in chip-group mode too.
     for (int vRow = 0; vRow < aCalls.zrCount() && vFills.size() < aBlockCount; ++vRow) {
-        ZRBlockFill vCall = zrFillOf(aCalls, vRow);
+        ZRBlockCall vCall = zrFillOf(aCalls, vRow);
         if (!aUseChipGroup) {
             vFills << vCall;
             continue;
         }
         auto vGroup = std::find_if(vFills.begin(), vFills.end(),
-                                   [&vCall](const ZRBlockFill &aFill) { return aFill.BellChip == vCall.BellChip; });
+                                   [&vCall](const ZRBlockCall &aFill) { return aFill.BellChip == vCall.BellChip; });
         if (vGroup != vFills.end()) {
             if (!vGroup->CAL_ZRIDs.contains(QString::number(vCall.CAL_ZRID))) {
                 zrAddToGroup(*vGroup, vCall);

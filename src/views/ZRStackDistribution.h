@@ -6,8 +6,9 @@
 
 class ZRCallList;
 
-// What one block of the stack view gets from the calls on screen, in the order of its setters.
-struct ZRBlockFill
+// What one block of the stack view shows of the calls on screen: one call, or in chip-group mode
+// every call of one chip; no call (CAL_ZRID -1, no call time) empties the block.
+struct ZRBlockCall
 {
     qint64 CAL_ZRID = -1;
     QString BellChip;
@@ -23,9 +24,11 @@ struct ZRBlockFill
     QStringList CAL_Statuses;
     QStringList CAL_CallTimes;
     QStringList CAL_CancelTimes;
+
+    bool operator==(const ZRBlockCall &) const = default;
 };
 
 // Lays the calls, in the on-screen statement's order, into aBlockCount blocks: one call per
 // block, or in chip-group mode one block per chip whose Display1 lists every call of it on its
 // own line. The walk stops when every block holds a call; later calls are not shown.
-QList<ZRBlockFill> zrDistributeCalls(const ZRCallList &aCalls, int aBlockCount, bool aUseChipGroup);
+QList<ZRBlockCall> zrDistributeCalls(const ZRCallList &aCalls, int aBlockCount, bool aUseChipGroup);

@@ -8,6 +8,12 @@ namespace {
 
 const QString cRange = QStringLiteral("CAL_CALL_TIME BETWEEN :FROM_TIME AND :TO_TIME");
 
+// The rows of the log: every open or pending call, and the others of the range.
+QString zrLogRows()
+{
+    return QStringLiteral("(V_LOG.CAL_STATUS IN ('0', '1', '3', '5', '7', '8') OR V_LOG.") + cRange + QLatin1Char(')');
+}
+
 QString zrDateText(const QDate &aDate)
 {
     return aDate.toString(QStringLiteral("yy-MM-dd"));
@@ -20,7 +26,7 @@ ZRDayRange ZRDayRange::zrOf(const QDate &aFrom, const QDate &aTo)
     return ZRDayRange{zrDateText(aFrom) + QStringLiteral(" 00:00:00"), zrDateText(aTo) + QStringLiteral(" 23:59:59")};
 }
 
-QString zrLogSQL()
+QString zrLogSQL(const QString &aAnd, int aRows)
 {
     // One selection with OR instead of a UNION: both halves come from their index and no row
     // is compared against the other half.
@@ -37,9 +43,9 @@ QString zrLogSQL()
                "  T_BELL.BEL_ZRID, T_BELL.MAP_ZRID\n"
                "FROM T_DATE_LIST V_LOG\n"
                "LEFT JOIN T_BELL ON T_BELL.BEL_CHIP = V_LOG.CAL_BELL_CHIP AND T_BELL.BEL_KEY16 = V_LOG.CAL_BELL_KEY16\n"
-               "WHERE V_LOG.CAL_STATUS IN ('0', '1', '3', '5', '7', '8')\n"
-               "   OR V_LOG.") +
-           cRange + QStringLiteral("\nORDER BY V_LOG.CAL_ZRID DESC");
+               "WHERE ") +
+           zrLogRows() + aAnd + QStringLiteral("\nORDER BY V_LOG.CAL_ZRID DESC") +
+           (aRows > 0 ? QStringLiteral(" ROWS %1").arg(aRows) : QString());
 }
 
 QString zrOpenCallCountSQL()
@@ -47,27 +53,13 @@ QString zrOpenCallCountSQL()
     return QStringLiteral("SELECT COUNT(*) AS CALLCOUNT FROM T_DATE_LIST WHERE CAL_STATUS IN ('0', '1', '8')");
 }
 
-QString zrCallCountSQL()
+QString zrChartCountsSQL()
 {
-    return QStringLiteral("SELECT COUNT(*) AS CALLCOUNT FROM T_DATE_LIST WHERE ") + cRange;
-}
-
-QString zrChartHourSQL()
-{
-    return QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) AS THE_HOUR, COUNT(*) AS CALLCOUNT_ONHOUR\n"
+    return QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 1 FOR 8) AS THE_DATE,\n"
+                          "  SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) AS THE_HOUR, COUNT(*) AS CALLCOUNT\n"
                           "FROM T_DATE_LIST\n"
                           "WHERE ") +
-           cRange +
-           QStringLiteral("\n  AND SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) BETWEEN '00' AND '23'\n"
-                          "GROUP BY 1 ORDER BY 1");
-}
-
-QString zrChartDateSQL()
-{
-    return QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 1 FOR 8) AS THE_DATE, COUNT(*) AS CALLCOUNT_ONDATE\n"
-                          "FROM T_DATE_LIST\n"
-                          "WHERE ") +
-           cRange + QStringLiteral("\nGROUP BY 1 ORDER BY 1");
+           cRange + QStringLiteral("\nGROUP BY 1, 2");
 }
 
 QString zrDeviceStatusSQL()
@@ -90,6 +82,12 @@ QString zrSectionValuesSQL(int aNumber)
 {
     const QString vColumn = zrSectionColumn(aNumber);
     return QStringLiteral("SELECT DISTINCT %1 FROM T_DATE_LIST WHERE %1 <> ''").arg(vColumn);
+}
+
+QString zrDeleteLogSQL()
+{
+    return QStringLiteral("DELETE FROM T_DATE_LIST V_LOG WHERE ") + zrLogRows() +
+           QStringLiteral("\n  AND V_LOG.CAL_ZRID <= :NEWEST");
 }
 
 QString zrDeleteCallSQL()

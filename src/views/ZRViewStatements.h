@@ -20,16 +20,14 @@ struct ZRDayRange
 
 // The log: every open or pending call whatever its date, and the other calls of the range;
 // newest first, with the bell's BEL_ZRID and MAP_ZRID. CAL_ZRID comes first (the log keeps its
-// row by it), then the shown columns; ICALC_RESPONSE_INFO is an empty placeholder.
-QString zrLogSQL();
+// row by it), then the shown columns; ICALC_RESPONSE_INFO is an empty placeholder. aAnd narrows
+// the rows (" AND V_LOG.CAL_ZRID < :BEFORE"); aRows > 0 reads at most that many.
+QString zrLogSQL(const QString &aAnd = QString(), int aRows = 0);
 // Open calls ("0", "1", "8"), as the title bar counts them.
 QString zrOpenCallCountSQL();
-// Calls of the range.
-QString zrCallCountSQL();
-// THE_HOUR with CALLCOUNT_ONHOUR, and THE_DATE with CALLCOUNT_ONDATE, over the range; hours and
-// days without calls have no row.
-QString zrChartHourSQL();
-QString zrChartDateSQL();
+// THE_DATE, THE_HOUR and CALLCOUNT over the range: the calls counted by day and hour (the
+// charts sum them); an hour without calls has no row.
+QString zrChartCountsSQL();
 // The bells that report no power or a low battery; ICALC_DEVICE_STATUS and ICALC_DISPLAY are
 // empty placeholders, followed by BEL_CHIP.
 QString zrDeviceStatusSQL();
@@ -38,6 +36,8 @@ QString zrDeviceStatusSQL();
 QString zrSectionColumn(int aNumber);
 // The distinct non-empty values of a section column.
 QString zrSectionValuesSQL(int aNumber);
+// Every call the log of the range shows up to CAL_ZRID :NEWEST.
+QString zrDeleteLogSQL();
 // One call by CAL_ZRID.
 QString zrDeleteCallSQL();
 

@@ -51,7 +51,7 @@ void tst_views_distribution::singleMode()
     QList<QStringList> vRows;
     for (int i = 0; i < calls; ++i)
         vRows << QStringList{QStringLiteral("C%1").arg(i), "14", QStringLiteral("Room %1").arg(i), "bed", "0"};
-    const QList<ZRBlockFill> vFills = zrDistributeCalls(zrCalls(vRows), blocks, false);
+    const QList<ZRBlockCall> vFills = zrDistributeCalls(zrCalls(vRows), blocks, false);
     QCOMPARE(vFills.size(), shown);
     for (int i = 0; i < shown; ++i) {
         QCOMPARE(vFills.at(i).CAL_ZRID, 101 + i);
@@ -64,7 +64,7 @@ void tst_views_distribution::singleMode()
 void tst_views_distribution::chipGroup()
 {
     // Two keys of one chip share a block; its id and times are those of the first in the order.
-    const QList<ZRBlockFill> vFills = zrDistributeCalls(zrCalls({{"AAAAAA", "14", "Room 1", " bed 1", "1"},
+    const QList<ZRBlockCall> vFills = zrDistributeCalls(zrCalls({{"AAAAAA", "14", "Room 1", " bed 1", "1"},
                                                                  {"BBBBBB", "14", "Room 2", "", "0"},
                                                                  {"AAAAAA", "24", "Room 1", " bed 2", "0"}}),
                                                         7, true);
@@ -79,7 +79,7 @@ void tst_views_distribution::chipGroup()
 
 void tst_views_distribution::chipGroupStopsWhenBlocksAreFull()
 {
-    const QList<ZRBlockFill> vFills = zrDistributeCalls(
+    const QList<ZRBlockCall> vFills = zrDistributeCalls(
         zrCalls({{"AAAAAA", "14", "A", "", "0"}, {"BBBBBB", "14", "B", "", "0"}, {"AAAAAA", "24", "A2", "", "0"}}), 2,
         true);
     QCOMPARE(vFills.size(), 2);

@@ -8,6 +8,7 @@
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
+#include "store/ZRDataModule.h"
 #include "ui/ZRContrast.h"
 #include "views/Tf_StackCall.h"
 #include "views/ZRCallBlock.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -93,6 +95,31 @@ public:
 
     QString zrText(const QString &aLabel) const { return FView->findChild<QLabel *>(aLabel)->text(); }
 
+    // This station's own commits reach the view as the data module hands them over: only the
+    // calls they changed.
+    void zrFollowOwnCommits()
+    {
+        FCalls.FConnection.zrSetCommittedEvents([this](const QStringList &, const QJsonArray &aChanges) {
+            const QList<qint64> vCalls = ZRDataModule::zrChangedCalls(aChanges);
+            if (FView && !vCalls.isEmpty())
+                FView->zrOnOwnCallsChanged(vCalls);
+        });
+    }
+
+    // What a person sees of the calls: each block's call, status and text, the log's rows, the
+    // call count and the chart's count.
+    QStringList zrScreen() const
+    {
+        QStringList vScreen;
+        for (const ZRCallBlock *vBlock : FView->olCallBlock())
+            vScreen
+                << QStringLiteral("%1 %2 %3").arg(vBlock->zrCAL_ZRID()).arg(vBlock->zrStatus(), vBlock->zrDisplay1());
+        vScreen << zrLog(QStringLiteral("DISPLAY")).join(QLatin1Char(','))
+                << zrLog(QStringLiteral("RESPONSE TIME")).join(QLatin1Char(','))
+                << zrText(QStringLiteral("lbl_CallCountCount")) << zrText(QStringLiteral("lbl_CallCountChart"));
+        return vScreen;
+    }
+
     ZRTestUserConfig FConfig;
     ZRCallFixture FCalls;
     ZRInstallationSettings FInstallation;
@@ -132,6 +159,9 @@ private slots:
     void longTitleStaysInItsLabel();
     void panelKeysPassDateEditors();
     void selectedOpenCallStaysRed();
+    void ownChangesShowWhatAFullReadShows_data();
+    void ownChangesShowWhatAFullReadShows();
+    void logReadsAPageAtATime();
 };
 
 void tst_views_stackcall::layout_data()
@@ -460,6 +490,93 @@ void tst_views_stackcall::longTitleStaysInItsLabel()
     auto *vTitle = vView.findChild<QLabel *>(QStringLiteral("lbl_Title"));
     QVERIFY(vTitle->fontMetrics().horizontalAdvance(vTitle->text()) <= vTitle->width());
     QVERIFY(vTitle->text().endsWith(QChar(0x2026)));
+}
+
+void tst_views_stackcall::ownChangesShowWhatAFullReadShows_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    // "press <chip>": key 14 of that bell; "complete <id>": by mouse; "tick": a second passes.
+    QTest::newRow("new calls") << QStringList{"press C00001", "press C00002", "press C00003"};
+    QTest::newRow("a recall moves its call") << QStringList{"press C00001", "press C00002", "tick", "press C00001"};
+    QTest::newRow("completion") << QStringList{"press C00001", "press C00002", "complete 1", "tick", "press C00003"};
+    QTest::newRow("more calls than blocks")
+        << QStringList{"press C00001", "press C00002", "press C00003", "press C00004", "press C00005",
+                       "press C00006", "press C00007", "press C00008", "complete 2"};
+}
+
+void tst_views_stackcall::ownChangesShowWhatAFullReadShows()
+{
+    QFETCH(QStringList, actions);
+    ZRStackFixture vF;
+    vF.FSettings.SetGI_SubCallCount_Col(2);
+    vF.FSettings.SetGI_SubCallCount_Row(2);
+    for (int i = 1; i <= 8; ++i) {
+        ZRTestBell vBell;
+        vBell.BEL_CHIP = QStringLiteral("C0000%1").arg(i);
+        vBell.BEL_PC_DISPLAY1 = QStringLiteral("Room %1").arg(i);
+        vF.FCalls.zrAddBell(vBell);
+    }
+    // A call of yesterday in the log and the charts.
+    vF.zrCall(100, QStringLiteral("Y00001"), 86400, QStringLiteral("2"));
+    Tf_StackCall &vView = vF.zrOpen();
+    vF.zrFollowOwnCommits();
+    auto *vGrid = vView.findChild<QTableView *>(QStringLiteral("dgrd_Log"));
+    QSignalSpy vResets(vGrid->model(), &QAbstractItemModel::modelReset);
+    for (const QString &vAction : actions) {
+        const QStringList vWords = vAction.split(QLatin1Char(' '));
+        if (vWords.at(0) == QLatin1String("press")) {
+            vF.FCalls.zrPress(vWords.at(1), QStringLiteral("14"));
+        } else if (vWords.at(0) == QLatin1String("complete")) {
+            const QList<QVariantMap> vCalls = vF.FCalls.zrCalls();
+            vF.FCalls.FEngine->zrCompletion().routine_DoMouseCancel(
+                ZRClock::zrNow(), vCalls.at(vWords.at(1).toInt()).value(QStringLiteral("CAL_ZRID")).toLongLong(),
+                QString());
+        } else {
+            vF.FCalls.FClock.zrAdvanceSeconds(1);
+            vView.Timer_UpdateViewDataTimer();
+        }
+        const QStringList vIncremental = vF.zrScreen();
+        vView.zrOnCallsChanged();
+        QCOMPARE(vIncremental, vF.zrScreen());
+    }
+    QCOMPARE(vF.zrLog(QStringLiteral("DISPLAY")).size(), vF.FCalls.zrCount(QStringLiteral("T_DATE_LIST")));
+    // The log changed by rows: its grid never started over.
+    QCOMPARE(vResets.count(), 0);
+}
+
+void tst_views_stackcall::logReadsAPageAtATime()
+{
+    ZRStackFixture vF;
+    ZRTestBell vBell;
+    vBell.BEL_CHIP = QStringLiteral("C00001");
+    vF.FCalls.zrAddBell(vBell);
+    for (int i = 1; i <= 250; ++i)
+        zrInsertCall(
+            vF.FCalls.FConnection, i, ZRTimeText::zrFromDateTime(ZRClock::zrNow().addSecs(-3600 - 250 + i)),
+            {{"CAL_BELL_CHIP", "C00001"}, {"CAL_STATUS", "2"}, {"CAL_DISPLAY1", QStringLiteral("Call %1").arg(i)}});
+    Tf_StackCall &vView = vF.zrOpen();
+    vF.zrFollowOwnCommits();
+    auto *vGrid = vView.findChild<QTableView *>(QStringLiteral("dgrd_Log"));
+    QCOMPARE(vGrid->model()->rowCount(), 100);
+    QCOMPARE(vF.zrLog(QStringLiteral("DISPLAY")).first(), QStringLiteral("Call 250"));
+    // The person works on the second row; a new call comes on top.
+    vGrid->setCurrentIndex(vGrid->model()->index(1, vGrid->horizontalHeader()->logicalIndex(0)));
+    QCOMPARE(vView.findChild<QPlainTextEdit *>(QStringLiteral("edt_Memo"))->isEnabled(), true);
+    vF.FCalls.zrPress(QStringLiteral("C00001"), QStringLiteral("14"));
+    QCOMPARE(vGrid->model()->rowCount(), 101);
+    QCOMPARE(vGrid->currentIndex().row(), 2);
+    QCOMPARE(vF.zrLog(QStringLiteral("DISPLAY")).at(2), QStringLiteral("Call 249"));
+    QVERIFY(vGrid->selectionModel()->isSelected(vGrid->currentIndex()));
+    // Scrolled to its end, the log reads the next page, and the last one.
+    QScrollBar *vBar = vGrid->verticalScrollBar();
+    const auto vScrolledToEnd = [vBar, vGrid] {
+        vBar->setValue(vBar->maximum());
+        return vGrid->model()->rowCount();
+    };
+    QTRY_COMPARE(vScrolledToEnd(), 201);
+    QTRY_COMPARE(vScrolledToEnd(), 251);
+    QCOMPARE(vF.zrLog(QStringLiteral("DISPLAY")).last(), QStringLiteral("Call 1"));
+    QVERIFY(!vGrid->model()->canFetchMore(QModelIndex()));
 }
 
 QTEST_MAIN(tst_views_stackcall)

@@ -4,6 +4,7 @@
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
+#include "views/ZRCallCounts.h"
 #include "views/ZRViewStatements.h"
 
 #include <QtTest>
@@ -115,17 +116,31 @@ void tst_views_statements::charts()
 {
     const QDate vFrom(2024, 5, 1);
     const QDate vTo(2024, 5, 6);
-    // Hours and days without calls have no row.
-    QCOMPARE(zrRun(FConnection, ZRViewStatements::zrChartHourSQL(), vFrom, vTo), (QStringList{"00=1", "08=2", "23=1"}));
-    QCOMPARE(zrRun(FConnection, ZRViewStatements::zrChartDateSQL(), vFrom, vTo),
-             (QStringList{"24-05-01=1", "24-05-03=2", "24-05-06=1"}));
-    auto vQuery = FConnection.NewQuery();
-    vQuery->setSQL(ZRViewStatements::zrCallCountSQL());
     const ZRViewStatements::ZRDayRange vRange = ZRViewStatements::ZRDayRange::zrOf(vFrom, vTo);
-    vQuery->setParam(QStringLiteral("FROM_TIME"), vRange.FROM_TIME);
-    vQuery->setParam(QStringLiteral("TO_TIME"), vRange.TO_TIME);
-    vQuery->open();
-    QCOMPARE(vQuery->value(0, QStringLiteral("CALLCOUNT")).toLongLong(), 4);
+    ZRCallCounts vCounts;
+    vCounts.zrSetAll(
+        FConnection.zrRun(ZRViewStatements::zrChartCountsSQL(), {{QStringLiteral("FROM_TIME"), vRange.FROM_TIME},
+                                                                 {QStringLiteral("TO_TIME"), vRange.TO_TIME}}));
+    const auto vText = [](const QList<ZRCountChartLook::ZRColumn> &aColumns) {
+        QStringList vList;
+        for (const auto &vColumn : aColumns)
+            vList << vColumn.Category + QLatin1Char('=') + QString::number(vColumn.Count);
+        return vList;
+    };
+    // Hours and days without calls have no column.
+    QCOMPARE(vText(vCounts.zrHourColumns()), (QStringList{"00=1", "08=2", "23=1"}));
+    QCOMPARE(vText(vCounts.zrDateColumns()), (QStringList{"24-05-01=1", "24-05-03=2", "24-05-06=1"}));
+    QCOMPARE(vCounts.zrTotal(), 4);
+
+    // Today's counts read again replace that day's only.
+    ZRResultSet vToday;
+    vToday.Fields = {{QStringLiteral("THE_DATE")}, {QStringLiteral("THE_HOUR")}, {QStringLiteral("CALLCOUNT")}};
+    vToday.Rows = {{QStringLiteral("24-05-06"), QStringLiteral("23"), 3},
+                   {QStringLiteral("24-05-06"), QStringLiteral("xx"), 1}};
+    vCounts.zrSetDay(QStringLiteral("24-05-06"), vToday);
+    QCOMPARE(vText(vCounts.zrHourColumns()), (QStringList{"00=1", "08=2", "23=3"}));
+    QCOMPARE(vText(vCounts.zrDateColumns()), (QStringList{"24-05-01=1", "24-05-03=2", "24-05-06=4"}));
+    QCOMPARE(vCounts.zrTotal(), 7);
 }
 
 void tst_views_statements::openCallCount()
