@@ -86,6 +86,9 @@ void ZRCallBlock::zrSetHiddenCount(int aCount)
     if (FLook.Hidden == aCount)
         return;
     FLook.Hidden = aCount;
+    // The tab takes room from the first row.
+    if (!FLook.Empty)
+        zrFitFont(0);
     update();
 }
 
@@ -227,9 +230,8 @@ void ZRCallBlock::zrFitFont(int aRow)
     ZRCallBlockLook::ZRRow &vRow = FLook.Rows[size_t(aRow)];
     if (vRow.Text.isEmpty())
         return;
-    const QRect vGrid = ZRCallBlockGeometry::zrGrid(rect(), FLook.zrRounding());
-    vRow.PixelSize = ZRFontFit::zrFitPixelSize(FLook.Font, vRow.Text,
-                                               ZRCallBlockGeometry::zrRow(vGrid, FLook.RowPercent, aRow).size());
+    vRow.PixelSize =
+        ZRFontFit::zrFitPixelSize(FLook.Font, vRow.Text, ZRCallBlockGeometry::zrTextRow(rect(), FLook, aRow).size());
 }
 
 void ZRCallBlock::paintEvent(QPaintEvent *)

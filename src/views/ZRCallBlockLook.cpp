@@ -1,5 +1,6 @@
 #include "views/ZRCallBlockLook.h"
 
+#include "ui/ZRContrast.h"
 #include "views/ZRFontFit.h"
 
 #include <QCache>
@@ -115,28 +116,64 @@ void zrPaintRow(QPainter &aPainter, const QRect &aRow, const ZRCallBlockLook::ZR
 }
 
 // A dark tab in the panel's top right corner: how many calls are open beyond the blocks.
-void zrPaintHidden(QPainter &aPainter, const QRect &aPanel, const ZRCallBlockLook &aLook)
+QString zrHiddenText(const ZRCallBlockLook &aLook)
 {
-    if (aLook.Hidden <= 0)
-        return;
-    const QString vText = QStringLiteral("+") + QString::number(aLook.Hidden);
+    return QStringLiteral("+") + QString::number(aLook.Hidden);
+}
+
+QFont zrHiddenFont(const QRect &aPanel, const ZRCallBlockLook &aLook)
+{
     const QSize vRoom(aPanel.width() / 2, qMax(1, aPanel.height() / 5));
     QFont vFont = aLook.Font;
     vFont.setBold(true);
-    vFont.setPixelSize(qMax(ZRFontFit::zrMinimumPixelSize, ZRFontFit::zrFitPixelSize(vFont, vText, vRoom)));
-    const QFontMetrics vMetrics(vFont);
-    const int vPad = vMetrics.height() / 4;
-    const QRect vTab(aPanel.right() - vMetrics.horizontalAdvance(vText) - 2 * vPad - aLook.BorderWidth,
-                     aPanel.top() + aLook.BorderWidth, vMetrics.horizontalAdvance(vText) + 2 * vPad, vMetrics.height());
+    vFont.setPixelSize(
+        qMax(ZRFontFit::zrMinimumPixelSize, ZRFontFit::zrFitPixelSize(vFont, zrHiddenText(aLook), vRoom)));
+    return vFont;
+}
+
+void zrPaintHidden(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook &aLook)
+{
+    const QRect vTab = ZRCallBlockGeometry::zrHiddenTab(aBlock, aLook);
+    if (vTab.isEmpty())
+        return;
+    const QFont vFont = zrHiddenFont(ZRCallBlockGeometry::zrPanel(aBlock), aLook);
+    const int vPad = QFontMetrics(vFont).height() / 4;
     aPainter.setPen(Qt::NoPen);
     aPainter.setBrush(QColor(0, 0, 0, 200));
     aPainter.drawRoundedRect(vTab, vPad, vPad);
     aPainter.setFont(vFont);
     aPainter.setPen(Qt::white);
-    aPainter.drawText(vTab, Qt::AlignCenter, vText);
+    aPainter.drawText(vTab, Qt::AlignCenter, zrHiddenText(aLook));
 }
 
 } // namespace
+
+QRect ZRCallBlockGeometry::zrHiddenTab(const QRect &aBlock, const ZRCallBlockLook &aLook)
+{
+    if (aLook.Hidden <= 0)
+        return QRect();
+    const QRect vPanel = zrPanel(aBlock);
+    const QFontMetrics vMetrics(zrHiddenFont(vPanel, aLook));
+    const int vPad = vMetrics.height() / 4;
+    const int vWidth = vMetrics.horizontalAdvance(zrHiddenText(aLook)) + 2 * vPad;
+    return QRect(vPanel.right() - vWidth - aLook.BorderWidth, vPanel.top() + aLook.BorderWidth, vWidth,
+                 vMetrics.height());
+}
+
+QRect ZRCallBlockGeometry::zrTextRow(const QRect &aBlock, const ZRCallBlockLook &aLook, int aIndex)
+{
+    QRect vRow = zrRow(zrGrid(aBlock, aLook.zrRounding()), aLook.RowPercent, aIndex);
+    // The tab keeps its corner; the text beside it stays whole instead of running under it.
+    const QRect vTab = zrHiddenTab(aBlock, aLook);
+    if (vTab.intersects(vRow))
+        vRow.setRight(vTab.left() - 1);
+    return vRow;
+}
+
+QColor zrReadableTextColor(const QColor &aText, const QColor &aFill)
+{
+    return ZRContrast::zrRatio(aText, aFill) >= ZRContrast::zrShapeRatio ? aText : ZRContrast::zrTextOn(aFill);
+}
 
 void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook &aLook)
 {
@@ -161,11 +198,13 @@ void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlock
         zrPaintLogo(aPainter, vGrid, aLook.Logo);
     } else {
         aPainter.setRenderHint(QPainter::TextAntialiasing, true);
-        for (int i = 0; i < 4; ++i)
-            zrPaintRow(aPainter, ZRCallBlockGeometry::zrRow(vGrid, aLook.RowPercent, i), aLook.Rows[size_t(i)],
-                       aLook.Font);
+        for (int i = 0; i < 4; ++i) {
+            ZRCallBlockLook::ZRRow vRow = aLook.Rows[size_t(i)];
+            vRow.Color = zrReadableTextColor(vRow.Color, aLook.Fill);
+            zrPaintRow(aPainter, ZRCallBlockGeometry::zrTextRow(aBlock, aLook, i), vRow, aLook.Font);
+        }
         zrPaintBar(aPainter, ZRCallBlockGeometry::zrRow(vGrid, aLook.RowPercent, 4), aLook.Bar);
     }
-    zrPaintHidden(aPainter, vPanel.toRect(), aLook);
+    zrPaintHidden(aPainter, aBlock, aLook);
     aPainter.restore();
 }

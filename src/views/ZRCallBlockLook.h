@@ -52,7 +52,14 @@ QRect zrPanel(const QRect &aBlock);
 QRect zrGrid(const QRect &aBlock, int aRounding);
 // Row aIndex (0..4) of aGrid by the shares; rounding gives the remainder to the last rows.
 QRect zrRow(const QRect &aGrid, const std::array<int, 5> &aPercent, int aIndex);
+// The dark tab of the hidden calls in the panel's top right corner; empty without hidden calls.
+QRect zrHiddenTab(const QRect &aBlock, const ZRCallBlockLook &aLook);
+// Where text row aIndex (0..3) of a block is drawn and fitted: its row, less the hidden tab.
+QRect zrTextRow(const QRect &aBlock, const ZRCallBlockLook &aLook, int aIndex);
 
 } // namespace ZRCallBlockGeometry
+
+// A row's own colour where it reads on the fill, else black or white, whichever reads better.
+QColor zrReadableTextColor(const QColor &aText, const QColor &aFill);
 
 void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook &aLook);

@@ -107,9 +107,9 @@ void ZRCallLogModel::zrMerge(const QList<qint64> &aCAL_ZRIDs)
 
 int ZRCallLogModel::zrPlaceOf(qint64 aCAL_ZRID) const
 {
-    const auto vAt = std::lower_bound(FRows.cbegin(), FRows.cend(), aCAL_ZRID, [this](const ZRRecord &aRow, qint64 aId) {
-        return aRow.at(FIdColumn).toLongLong() > aId;
-    });
+    const auto vAt =
+        std::lower_bound(FRows.cbegin(), FRows.cend(), aCAL_ZRID,
+                         [this](const ZRRecord &aRow, qint64 aId) { return aRow.at(FIdColumn).toLongLong() > aId; });
     return int(vAt - FRows.cbegin());
 }
 

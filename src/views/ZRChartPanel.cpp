@@ -18,8 +18,8 @@ constexpr int cToolbarHeight = 24;
 
 ZRResultSet zrCounts(ZRConnection &aConnection, const ZRViewStatements::ZRDayRange &aRange)
 {
-    return aConnection.zrRun(ZRViewStatements::zrChartCountsSQL(),
-                             {{QStringLiteral("FROM_TIME"), aRange.FROM_TIME}, {QStringLiteral("TO_TIME"), aRange.TO_TIME}});
+    return aConnection.zrRun(ZRViewStatements::zrChartCountsSQL(), {{QStringLiteral("FROM_TIME"), aRange.FROM_TIME},
+                                                                    {QStringLiteral("TO_TIME"), aRange.TO_TIME}});
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
 
+#include <algorithm>
+
 namespace {
 
 QString zrChip(int aNumber)
@@ -57,30 +59,32 @@ void zrFillBusyWard(ZRConnection &aConnection, const QDateTime &aNow, int aCalls
         {10, "0", 130, 130, "", -1}, {11, "1", 90000, 150, "", -1}, {12, "0", 160, 160, "", -1},
         {13, "7", 500, 500, "", 70},
     };
-    qint64 vId = 0;
+    // Every call is written in the end in the order it was made, so that newer calls have higher
+    // ids as at a station.
+    QList<std::pair<qint64, QVariantMap>> vCalls;
+    int vOnScreen = 0;
     for (const ZRCall &vCall : cCalls) {
-        if (vId >= aCallsOnScreen)
+        if (vOnScreen++ >= aCallsOnScreen)
             break;
-        zrInsertCall(aConnection, ++vId, vTime(vCall.Age),
-                     {{"CAL_BELL_CHIP", zrChip(vCall.Bell)},
-                      {"CAL_STATUS", QLatin1String(vCall.Status)},
-                      {"CAL_ACTION_TIME", vTime(vCall.ActionAge)},
-                      {"CAL_DISPLAY1", zrRoom(vCall.Bell)},
-                      {"CAL_DISPLAY2", zrBed(vCall.Bell)},
-                      {"CAL_RECEIVE_USER", QLatin1String(vCall.User)},
-                      {"CAL_COMPLETE_TIME", vCall.Completed < 0 ? QString() : vTime(vCall.Completed)}});
+        vCalls.append({vCall.Age,
+                       {{"CAL_BELL_CHIP", zrChip(vCall.Bell)},
+                        {"CAL_STATUS", QLatin1String(vCall.Status)},
+                        {"CAL_ACTION_TIME", vTime(vCall.ActionAge)},
+                        {"CAL_DISPLAY1", zrRoom(vCall.Bell)},
+                        {"CAL_DISPLAY2", zrBed(vCall.Bell)},
+                        {"CAL_RECEIVE_USER", QLatin1String(vCall.User)},
+                        {"CAL_COMPLETE_TIME", vCall.Completed < 0 ? QString() : vTime(vCall.Completed)}}});
     }
     for (int i = 0; i < vExtra; ++i) {
         const int vBell = 15 + i;
-        zrInsertCall(aConnection, ++vId, vTime(60 * (i + 1)),
-                     {{"CAL_BELL_CHIP", zrChip(vBell)},
-                      {"CAL_STATUS", QStringLiteral("0")},
-                      {"CAL_ACTION_TIME", vTime(60 * (i + 1))},
-                      {"CAL_DISPLAY1", zrRoom(vBell)},
-                      {"CAL_DISPLAY2", zrBed(vBell)}});
+        vCalls.append({60 * (i + 1),
+                       {{"CAL_BELL_CHIP", zrChip(vBell)},
+                        {"CAL_STATUS", QStringLiteral("0")},
+                        {"CAL_ACTION_TIME", vTime(60 * (i + 1))},
+                        {"CAL_DISPLAY1", zrRoom(vBell)},
+                        {"CAL_DISPLAY2", zrBed(vBell)}}});
     }
     // The history: a few calls in most hours of the last four days, completed two minutes on.
-    vId = qMax<qint64>(100, vId + 100);
     const int vSecondsToday = aNow.time().msecsSinceStartOfDay() / 1000;
     for (int vDay = 0; vDay < 4; ++vDay) {
         for (const int vHour : {1, 3, 5, 7, 8, 9, 11, 14, 15, 18, 20, 22}) {
@@ -88,17 +92,22 @@ void zrFillBusyWard(ZRConnection &aConnection, const QDateTime &aNow, int aCalls
                 const qint64 vAge = qint64(vDay) * 86400 + vSecondsToday - vHour * 3600 - k * 60;
                 if (vAge < 3600)
                     continue;
-                zrInsertCall(aConnection, ++vId, vTime(vAge),
-                             {{"CAL_BELL_CHIP", zrChip(2)},
-                              {"CAL_STATUS", QStringLiteral("2")},
-                              {"CAL_DISPLAY1", zrRoom(2)},
-                              {"CAL_DISPLAY2", zrBed(2)},
-                              {"CAL_COMPLETE_TIME", vTime(vAge - 120)},
-                              {"CAL_COMPLETE_BELL_CHIP", zrChip(2)},
-                              {"CAL_COMPLETE_BELL_KEY", QStringLiteral("2")}});
+                vCalls.append({vAge,
+                               {{"CAL_BELL_CHIP", zrChip(2)},
+                                {"CAL_STATUS", QStringLiteral("2")},
+                                {"CAL_DISPLAY1", zrRoom(2)},
+                                {"CAL_DISPLAY2", zrBed(2)},
+                                {"CAL_COMPLETE_TIME", vTime(vAge - 120)},
+                                {"CAL_COMPLETE_BELL_CHIP", zrChip(2)},
+                                {"CAL_COMPLETE_BELL_KEY", QStringLiteral("2")}}});
             }
         }
     }
+    std::stable_sort(vCalls.begin(), vCalls.end(),
+                     [](const auto &aLeft, const auto &aRight) { return aLeft.first > aRight.first; });
+    qint64 vId = 0;
+    for (const auto &vCall : vCalls)
+        zrInsertCall(aConnection, ++vId, vTime(vCall.first), vCall.second);
 }
 
 void zrLoadBusyWardSettings(ZRSettings &aSettings)
