@@ -138,7 +138,7 @@ public:
                                "  WHILE (I < %1) DO BEGIN\n"
                                "    T = SUBSTRING(CAST(DATEADD(-(1440 + %2 + :I) MINUTE TO CAST('NOW' AS TIMESTAMP)) "
                                "AS VARCHAR(24)) FROM 3 FOR 17);\n"
-                               "    INSERT INTO T_DATE_LIST (%3) VALUES (%4 - %2 - :I, '%5', '14', '3', '', :T, '', "
+                               "    INSERT INTO T_DATE_LIST (%3) VALUES (%4 - %2 - :I, '%5', '14', '2', '', :T, '', "
                                "'Room 1', '', :T, '', '', '0', :T, '', '', '', '', '', '', '', '', '', '', '');\n"
                                "    I = I + 1;\n"
                                "  END\n"

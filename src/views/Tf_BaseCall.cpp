@@ -202,7 +202,13 @@ void Tf_BaseCall::zrOnCallsChanged()
 {
     oroutine_UpdateViewData();
     btn_RefreshLogClick();
-    btn_RefreshChartClick();
+    zrRefreshChartsForeign();
+}
+
+void Tf_BaseCall::zrRefreshChartsForeign()
+{
+    if (zrSettings().GB_VisibleChart())
+        pnl_Chart->zrRefreshForeign();
 }
 
 void Tf_BaseCall::zrOnOwnCallsChanged(const QList<qint64> &aCAL_ZRIDs)
@@ -261,6 +267,8 @@ void Tf_BaseCall::Timer_UpdateViewDataTimer()
     zrGuard(Timer_UpdateViewData->objectName(), [this] { oroutine_FlashViewData(); });
     pnl_Log->zrKeepOnToday();
     pnl_Chart->zrDates().zrKeepOnToday();
+    if (zrSettings().GB_VisibleChart())
+        zrGuard(QStringLiteral("btn_RefreshChart"), [this] { pnl_Chart->zrRefreshIfDue(); });
 }
 
 void Tf_BaseCall::zrToggleMaximized()

@@ -105,6 +105,8 @@ protected:
     // log moved to another call (the map view shows that call's map).
     virtual void fdq_LogBeforeOpen() {}
     virtual void fdq_LogAfterScroll() {}
+    // Another station changed calls: the charts as far as that can change them.
+    void zrRefreshChartsForeign();
     // The log's value of the current row; '' without one.
     QString zrLogValue(const QString &aField) const;
     // The calls on screen in the view's order, read by the derived view's update.

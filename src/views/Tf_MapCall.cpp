@@ -49,8 +49,9 @@ void Tf_MapCall::oroutine_UpdateViewData()
 
 void Tf_MapCall::zrOnCallsChanged()
 {
+    // The log goes with the icons (oroutine_UpdateViewData); the base adds the charts.
     oroutine_UpdateViewData();
-    btn_RefreshChartClick();
+    zrRefreshChartsForeign();
 }
 
 void Tf_MapCall::oroutine_UpdateCalls(const QList<qint64> &)

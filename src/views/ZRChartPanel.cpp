@@ -1,5 +1,6 @@
 #include "views/ZRChartPanel.h"
 
+#include "common/ZRClock.h"
 #include "store/ZRConnection.h"
 #include "ui/ZRTranslation.h"
 #include "views/ZRCountChart.h"
@@ -81,7 +82,21 @@ void ZRChartPanel::zrRefresh()
     const ZRViewStatements::ZRDayRange vRange = FDates->zrRange();
     FCounts.zrSetAll(zrCounts(FConnection, vRange));
     FRead = vRange.FROM_TIME + vRange.TO_TIME;
+    FReadAt = ZRClock::zrNow();
+    FPastStale = false;
     zrShow();
+}
+
+void ZRChartPanel::zrRefreshForeign()
+{
+    FPastStale = true;
+    zrRefreshToday();
+}
+
+void ZRChartPanel::zrRefreshIfDue()
+{
+    if (FPastStale && FReadAt.secsTo(ZRClock::zrNow()) >= 60)
+        zrRefresh();
 }
 
 void ZRChartPanel::zrRefreshToday()

@@ -2,6 +2,7 @@
 
 #include "views/ZRCallCounts.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 class QLabel;
@@ -26,6 +27,10 @@ public:
     void zrRefresh();
     // A call changed: today's counts read again (the whole range after midnight).
     void zrRefreshToday();
+    // Another station changed calls: today's counts now, and the earlier days, which only a
+    // deletion changes, at the latest a minute after the last full read (zrRefreshIfDue).
+    void zrRefreshForeign();
+    void zrRefreshIfDue();
 
 signals:
     void zrDoubleClicked();
@@ -45,4 +50,6 @@ private:
     ZRCountChart *pnl_ChartDate = nullptr;
     ZRCallCounts FCounts;
     QString FRead;
+    QDateTime FReadAt;
+    bool FPastStale = false;
 };
