@@ -218,10 +218,11 @@ void BM_Tick13BlocksPainted(benchmark::State &aState)
     ZRBenchWard &vWard = zrWard(int(aState.range(0)));
     std::vector<double> vMSecs;
     for (auto _ : aState) {
+        // The paint the event loop makes of what the tick changed: one pass over the window's
+        // dirty region, as a second of the running station does.
         vMSecs.push_back(zrTimed(aState, [&] {
             vWard.FView->oroutine_FlashViewData();
-            for (ZRCallBlock *vBlock : vWard.FView->olCallBlock())
-                vBlock->repaint();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         }));
     }
     zrReport(aState, "BM_Tick13BlocksPainted", vMSecs);

@@ -10,6 +10,7 @@
 #include "store/ZRStatement.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace Firebird;
 
@@ -346,6 +347,17 @@ void ZRConnection::RaiseEvent(const QString &aName)
     zrRun(QStringLiteral("EXECUTE PROCEDURE DBPROC_ZREVENTALERTER(:NAME)"), {{QStringLiteral("NAME"), vName}});
     if (FTransaction)
         FRaised << vName;
+}
+
+void ZRConnection::zrRaiseChanged(const QString &aName, const QString &aTable, const QList<qint64> &aIds)
+{
+    RaiseEvent(aName);
+    if (FTransaction || !FCommitted || aIds.isEmpty())
+        return;
+    QJsonArray vChanges;
+    for (const qint64 vId : aIds)
+        vChanges.append(QJsonObject{{QStringLiteral("usModified$%1$%2").arg(aTable).arg(vId), QJsonValue()}});
+    FCommitted({aName.trimmed()}, vChanges);
 }
 
 ZRResultSet ZRConnection::zrRun(const QString &aSQL, const QVariantMap &aParams, bool aParamCreate, bool aAffected)

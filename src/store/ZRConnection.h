@@ -67,6 +67,10 @@ public:
     bool zrInTransaction() const { return bool(FTransaction); }
 
     void RaiseEvent(const QString &aName);
+    // RaiseEvent after rows of aTable were written without the audit: this station's own refresh
+    // is told which rows (aIds), as after an audited commit, and the delivery of the event reads
+    // nothing again here. Inside a transaction the rows go with its commit instead.
+    void zrRaiseChanged(const QString &aName, const QString &aTable, const QList<qint64> &aIds);
     // Called after each commit of an explicit transaction that raised events, with their names
     // (each once) and the audit entries of the transaction, when the change is visible to every
     // station. A statement's own transaction raising one (outside zrStartTransaction) is not

@@ -149,16 +149,18 @@ void Tf_StackCall::zrFillBlocks()
 
 void Tf_StackCall::oroutine_FlashViewData()
 {
-    bool vAnyChanged = false;
+    QList<qint64> vChangedCalls;
     bool vAnyWarning = false;
     for (ZRCallBlock *vBlock : FCallBlocks) {
         bool vChanged = false;
         bool vWarning = false;
         vBlock->zrFlash(zrTickNow(), vChanged, vWarning);
-        vAnyChanged = vAnyChanged || vChanged;
+        if (vChanged)
+            vChangedCalls << vBlock->zrCallIds();
         vAnyWarning = vAnyWarning || vWarning;
     }
-    if (vAnyChanged)
-        fdc_Common().RaiseEvent(QStringLiteral("T_DATE_LIST_AIUD"));
+    // This view reads only the calls its tick wrote; the other stations read theirs.
+    if (!vChangedCalls.isEmpty())
+        fdc_Common().zrRaiseChanged(QStringLiteral("T_DATE_LIST_AIUD"), QStringLiteral("T_DATE_LIST"), vChangedCalls);
     gWarningActive = vAnyWarning;
 }

@@ -58,6 +58,16 @@ void ZRCallBlock::zrShowCall(const ZRBlockCall &aCall, bool aUseChipGroup, const
     setZrBellColorCall(aCall.BellColorCall);
 }
 
+QList<qint64> ZRCallBlock::zrCallIds() const
+{
+    QList<qint64> vIds;
+    for (const QString &vId : FCAL_ZRIDs)
+        vIds << vId.toLongLong();
+    if (vIds.isEmpty() && FCAL_ZRID > 0)
+        vIds << FCAL_ZRID;
+    return vIds;
+}
+
 void ZRCallBlock::zrSetEmpty()
 {
     FShown = ZRBlockCall();

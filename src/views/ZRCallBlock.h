@@ -35,6 +35,8 @@ public:
     QStringList &zrCAL_CallTimes() { return FCAL_CallTimes; }
     QStringList &zrCAL_CancelTimes() { return FCAL_CancelTimes; }
     const QStringList &zrCAL_ZRIDs() const { return FCAL_ZRIDs; }
+    // Every call the block shows: its call, or in chip-group mode each of the chip.
+    QList<qint64> zrCallIds() const;
 
     const QString &zrCallTime() const { return FCallTime; }
     // Empty: the block empties; else the pass time up to aTickNow and the block shows the call.

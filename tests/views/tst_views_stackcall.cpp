@@ -499,6 +499,8 @@ void tst_views_stackcall::ownChangesShowWhatAFullReadShows_data()
     QTest::newRow("new calls") << QStringList{"press C00001", "press C00002", "press C00003"};
     QTest::newRow("a recall moves its call") << QStringList{"press C00001", "press C00002", "tick", "press C00001"};
     QTest::newRow("completion") << QStringList{"press C00001", "press C00002", "complete 1", "tick", "press C00003"};
+    QTest::newRow("the tick ends a completed call")
+        << QStringList{"press C00001", "press C00002", "complete 0", "tick", "tick", "tick", "tick", "tick", "tick"};
     QTest::newRow("more calls than blocks")
         << QStringList{"press C00001", "press C00002", "press C00003", "press C00004", "press C00005",
                        "press C00006", "press C00007", "press C00008", "complete 2"};

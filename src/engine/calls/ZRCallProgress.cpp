@@ -75,13 +75,17 @@ ZRCallProgress::ZRViewTick ZRCallProgress::oroutine_FlashViewData(const ZRCallLi
 {
     const ZRCallSettings vSettings = FSettings();
     ZRViewTick vView;
-    const auto vAdd = [&vView](const ZRCallTick &aTick) {
+    QList<qint64> vChanged;
+    const auto vAdd = [&vView, &vChanged](const ZRCallTick &aTick, const QList<ZRCallState> &aCallsOfTick) {
         vView.DBChanged = vView.DBChanged || aTick.DBChanged;
         vView.Warning = vView.Warning || aTick.Warning;
+        if (aTick.DBChanged)
+            for (const ZRCallState &vCall : aCallsOfTick)
+                vChanged << vCall.CAL_ZRID;
     };
     if (vSettings.GS_UseMapView == QLatin1String("1")) {
         for (int i = 0; i < aCalls.zrCount(); ++i)
-            vAdd(zrFlashIcon(ZRCallState::zrFrom(aCalls, i), aTickNow));
+            vAdd(zrFlashIcon(ZRCallState::zrFrom(aCalls, i), aTickNow), {ZRCallState::zrFrom(aCalls, i)});
     } else if (vSettings.GB_UseChipGroup) {
         QList<QString> vChips;
         QHash<QString, QList<ZRCallState>> vGroups;
@@ -92,12 +96,13 @@ ZRCallProgress::ZRViewTick ZRCallProgress::oroutine_FlashViewData(const ZRCallLi
             vGroups[vChip] << ZRCallState::zrFrom(aCalls, i);
         }
         for (const QString &vChip : vChips)
-            vAdd(zrFlashChipGroup(vGroups.value(vChip), aTickNow));
+            vAdd(zrFlashChipGroup(vGroups.value(vChip), aTickNow), vGroups.value(vChip));
     } else {
         for (int i = 0; i < aCalls.zrCount(); ++i)
-            vAdd(zrFlashBlock(ZRCallState::zrFrom(aCalls, i), aTickNow));
+            vAdd(zrFlashBlock(ZRCallState::zrFrom(aCalls, i), aTickNow), {ZRCallState::zrFrom(aCalls, i)});
     }
+    // The station reads only the calls its tick wrote; the other stations read theirs.
     if (vView.DBChanged)
-        FConnection.RaiseEvent(QStringLiteral("T_DATE_LIST_AIUD"));
+        FConnection.zrRaiseChanged(QStringLiteral("T_DATE_LIST_AIUD"), QStringLiteral("T_DATE_LIST"), vChanged);
     return vView;
 }
