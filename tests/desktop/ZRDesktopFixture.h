@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ZRTestDatabase.h"
-#include "app/Tf_Main.h"
-#include "app/ZRStationCore.h"
 #include "common/ZRStationFolder.h"
+#include "desktop/Tf_Main.h"
 #include "fixtures/ZRTestStation.h"
 #include "fixtures/ZRTestUserConfig.h"
+#include "station/ZRStationCore.h"
 
 #include <QDir>
 #include <QTcpServer>

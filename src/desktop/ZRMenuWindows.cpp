@@ -1,7 +1,7 @@
-#include "app/ZRMenuWindows.h"
+#include "desktop/ZRMenuWindows.h"
 
-#include "app/ZRStationCore.h"
 #include "devices/Tf_Bell.h"
+#include "station/ZRStationCore.h"
 #include "statistics/Tf_Statistics.h"
 #include "views/Tf_MapCall.h"
 #include "views/Tf_StackCall.h"

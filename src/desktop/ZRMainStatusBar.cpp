@@ -1,4 +1,4 @@
-#include "app/ZRMainStatusBar.h"
+#include "desktop/ZRMainStatusBar.h"
 
 #include <QLabel>
 

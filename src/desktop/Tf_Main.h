@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ZRMonitoringWindow.h"
+#include "desktop/ZRMonitoringWindow.h"
 #include "ui/ZRMainForm.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/ZRStationLog.h"
+#include "station/ZRStationLog.h"
 
 #include "common/ZRTextLog.h"
 

@@ -1,7 +1,7 @@
-#include "app/Tf_About.h"
+#include "desktop/Tf_About.h"
 
-#include "app/ZRCommandLine.h"
 #include "common/ZRStationFolder.h"
+#include "station/ZRCommandLine.h"
 #include "ui/ZRTranslation.h"
 
 #include <QDialogButtonBox>

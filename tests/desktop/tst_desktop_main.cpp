@@ -1,18 +1,18 @@
 #include "ZRDesktopFixture.h"
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
-#include "app/Tf_About.h"
-#include "app/Tf_Main.h"
-#include "app/ZRMainStatusBar.h"
-#include "app/ZRStationCore.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRStationFolder.h"
 #include "config/Tf_Config.h"
+#include "desktop/Tf_About.h"
+#include "desktop/Tf_Main.h"
+#include "desktop/ZRMainStatusBar.h"
 #include "devices/Tf_Bell.h"
 #include "fixtures/ZRTestStation.h"
 #include "fixtures/ZRTestUserConfig.h"
 #include "settings/ZRSettings.h"
+#include "station/ZRStationCore.h"
 #include "statistics/Tf_Statistics.h"
 #include "ui/Tf_Login.h"
 #include "views/Tf_StackCall.h"
@@ -47,7 +47,7 @@ std::pair<QString, bool> zrSeen(const QString &aHtml)
 
 } // namespace
 
-class tst_app_desktop : public QObject
+class tst_desktop_main : public QObject
 {
     Q_OBJECT
 
@@ -278,5 +278,5 @@ private:
     std::unique_ptr<ZRHeadlessNotifier> FNotifier;
 };
 
-QTEST_MAIN(tst_app_desktop)
-#include "tst_app_desktop.moc"
+QTEST_MAIN(tst_desktop_main)
+#include "tst_desktop_main.moc"

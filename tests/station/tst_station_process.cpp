@@ -1,8 +1,8 @@
 #include "ZRTestBell.h"
 #include "ZRTestDatabase.h"
 #include "ZRTestProxy.h"
-#include "app/ZRStationCore.h"
 #include "fixtures/ZRTestHttpPeer.h"
+#include "station/ZRStationCore.h"
 #include "store/ZRConnection.h"
 #include "store/ZRSchema.h"
 
@@ -281,7 +281,7 @@ QStringList zrColumn(ZRConnection &aConnection, const QString &aSQL)
 
 } // namespace
 
-class tst_app_station : public QObject
+class tst_station_process : public QObject
 {
     Q_OBJECT
 
@@ -299,14 +299,14 @@ private slots:
     void secondHostingStationIsRefused();
 };
 
-void tst_app_station::startsAndStopsOnSignal_data()
+void tst_station_process::startsAndStopsOnSignal_data()
 {
     QTest::addColumn<int>("aSignal");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGINT") << int(SIGINT);
 }
 
-void tst_app_station::startsAndStopsOnSignal()
+void tst_station_process::startsAndStopsOnSignal()
 {
     QFETCH(int, aSignal);
     ZRTestPlace vPlace;
@@ -341,7 +341,7 @@ void tst_app_station::startsAndStopsOnSignal()
     QCOMPARE(QDir(vPlace.zrFile(QStringLiteral("data"))).entryList(vNames, QDir::Files).size(), 1);
 }
 
-void tst_app_station::busyHttpPortKeepsTheStation()
+void tst_station_process::busyHttpPortKeepsTheStation()
 {
     QTcpServer vSquatter;
     QVERIFY(vSquatter.listen(QHostAddress::Any));
@@ -361,7 +361,7 @@ void tst_app_station::busyHttpPortKeepsTheStation()
     QCOMPARE(vStation.zrExitCode(), 0);
 }
 
-void tst_app_station::refusesSecondInstance()
+void tst_station_process::refusesSecondInstance()
 {
     ZRTestPlace vPlace;
     vPlace.zrConfigure(QString());
@@ -387,7 +387,7 @@ void tst_app_station::refusesSecondInstance()
     QVERIFY(vThird.zrWaitForFinished());
 }
 
-void tst_app_station::unreachableDataBaseEndsStation()
+void tst_station_process::unreachableDataBaseEndsStation()
 {
     ZRTestPlace vPlace;
     vPlace.zrConfigure(QStringLiteral("127.0.0.1"));
@@ -405,7 +405,7 @@ void tst_app_station::unreachableDataBaseEndsStation()
     QVERIFY(!vStation.zrOutput().contains(cRunning));
 }
 
-void tst_app_station::remoteDataBaseOpensNoPort()
+void tst_station_process::remoteDataBaseOpensNoPort()
 {
     ZR_REQUIRE_SERVER();
     ZRTestPlace vPlace;
@@ -432,7 +432,7 @@ void tst_app_station::remoteDataBaseOpensNoPort()
     QVERIFY2(vBackups.isEmpty(), qPrintable(vBackups.join(QLatin1Char(' '))));
 }
 
-void tst_app_station::lostDataBaseEndsStation()
+void tst_station_process::lostDataBaseEndsStation()
 {
     ZR_REQUIRE_SERVER();
     // The station reaches the private server through the proxy; cutting it loses the database.
@@ -453,7 +453,7 @@ void tst_app_station::lostDataBaseEndsStation()
     QVERIFY(vPlace.zrLog().contains(QStringLiteral("Station stopped")));
 }
 
-void tst_app_station::bellPressesBecomeCalls()
+void tst_station_process::bellPressesBecomeCalls()
 {
     ZRTestPlace vPlace;
     ZRTestHttpPeer vEndpoint;
@@ -499,7 +499,7 @@ void tst_app_station::bellPressesBecomeCalls()
     vConnection.zrDisconnect();
 }
 
-void tst_app_station::pressWaitingBeforeTheStartOpensItsCall()
+void tst_station_process::pressWaitingBeforeTheStartOpensItsCall()
 {
     ZRTestPlace vPlace;
     vPlace.zrConfigure(QString());
@@ -519,7 +519,7 @@ void tst_app_station::pressWaitingBeforeTheStartOpensItsCall()
     QCOMPARE(vStation.zrExitCode(), 0);
 }
 
-void tst_app_station::secondStationSeesTheHostsCalls()
+void tst_station_process::secondStationSeesTheHostsCalls()
 {
     ZR_REQUIRE_SERVER();
     // The hosting station keeps its database on the server; the second station, in a folder of
@@ -570,7 +570,7 @@ void tst_app_station::secondStationSeesTheHostsCalls()
     QVERIFY(QDir(vClient.zrUserHome() + QStringLiteral("/DataBackup/DB")).isEmpty());
 }
 
-void tst_app_station::secondHostingStationIsRefused()
+void tst_station_process::secondHostingStationIsRefused()
 {
     ZR_REQUIRE_SERVER();
     // Two station folders with temp folders of their own (the single-instance lock does not see
@@ -609,5 +609,5 @@ void tst_app_station::secondHostingStationIsRefused()
     QCOMPARE(vThird.zrExitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_app_station)
-#include "tst_app_station.moc"
+QTEST_GUILESS_MAIN(tst_station_process)
+#include "tst_station_process.moc"

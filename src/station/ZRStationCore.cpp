@@ -1,7 +1,5 @@
-#include "app/ZRStationCore.h"
+#include "station/ZRStationCore.h"
 
-#include "app/ZRExceptionReport.h"
-#include "app/ZRStationLog.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRTextLog.h"
@@ -20,6 +18,8 @@
 #include "paging/ZRPagingService.h"
 #include "settings/ZRINI.h"
 #include "settings/ZRIniDocument.h"
+#include "station/ZRExceptionReport.h"
+#include "station/ZRStationLog.h"
 #include "store/ZRBackup.h"
 #include "store/ZRConfigLogoStore.h"
 #include "store/ZRDataModule.h"

@@ -1,12 +1,12 @@
-#include "app/ZRHeadlessView.h"
+#include "station/ZRHeadlessView.h"
 
-#include "app/ZRExceptionReport.h"
-#include "app/ZRStationLog.h"
 #include "common/ZRClock.h"
 #include "common/ZRException.h"
 #include "engine/calls/ZRCallProgress.h"
 #include "engine/sound/ZRSoundList.h"
 #include "engine/sound/ZRSoundPlayer.h"
+#include "station/ZRExceptionReport.h"
+#include "station/ZRStationLog.h"
 
 #include <QStringList>
 #include <QTimer>

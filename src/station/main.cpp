@@ -1,9 +1,7 @@
-#include "app/ZRCommandLine.h"
+#include "station/ZRCommandLine.h"
 #ifdef STATION_DESKTOP
-#include "app/ZRDesktopStation.h"
+#include "desktop/ZRDesktopStation.h"
 #endif
-#include "app/ZRHeadlessStation.h"
-#include "app/ZRReportingApplication.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRStationFolder.h"
@@ -11,6 +9,8 @@
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
+#include "station/ZRHeadlessStation.h"
+#include "station/ZRReportingApplication.h"
 #include "store/ZRQuitSignals.h"
 #include "store/ZRSchema.h"
 #include "store/ZRStationConnection.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/ZRQuitHandlers.h"
 #include "common/ZRStringList.h"
 #include "engine/calls/ZRAccount.h"
 #include "integration/ZRCloudAccount.h"
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
+#include "station/ZRQuitHandlers.h"
 #include "store/ZRConnectionParams.h"
 
 #include <QObject>

@@ -1,12 +1,12 @@
-#include "app/ZRHeadlessStation.h"
+#include "station/ZRHeadlessStation.h"
 
-#include "app/ZRHeadlessView.h"
-#include "app/ZRStationCore.h"
-#include "app/ZRStationLog.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "platform/ZRServiceNotify.h"
+#include "station/ZRHeadlessView.h"
+#include "station/ZRStationCore.h"
+#include "station/ZRStationLog.h"
 #include "store/ZRDataModule.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ZRExceptionReport.h"
 #include "common/ZRException.h"
+#include "station/ZRExceptionReport.h"
 
 #include <QEvent>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "app/ZRExceptionReport.h"
+#include "station/ZRExceptionReport.h"
 
 #include "common/ZRNotifier.h"
 

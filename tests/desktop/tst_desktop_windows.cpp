@@ -5,11 +5,11 @@
 #include "ZRTestCall.h"
 #include "fixtures/ZRTestDisplay.h"
 
-#include "app/Tf_Main.h"
-#include "app/ZRStationCore.h"
 #include "common/ZRClock.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRTimeText.h"
+#include "desktop/Tf_Main.h"
+#include "station/ZRStationCore.h"
 #include "store/ZRConnection.h"
 #include "ui/ZRTranslation.h"
 
@@ -44,7 +44,7 @@ QString zrCount(QWidget *aView)
 }
 } // namespace
 
-class tst_app_windows : public QObject
+class tst_desktop_windows : public QObject
 {
     Q_OBJECT
 
@@ -188,8 +188,8 @@ int main(int argc, char **argv)
     if (!vDisplay.zrIsUp())
         return vDisplay.zrFail();
     QApplication vApplication(argc, argv);
-    tst_app_windows vTest;
+    tst_desktop_windows vTest;
     return QTest::qExec(&vTest, argc, argv);
 }
 
-#include "tst_app_windows.moc"
+#include "tst_desktop_windows.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ZRMonitoringWindow.h"
+#include "desktop/ZRMonitoringWindow.h"
 
 class QWidget;
 class ZRStationCore;

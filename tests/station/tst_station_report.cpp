@@ -1,8 +1,8 @@
-#include "app/ZRExceptionReport.h"
-#include "app/ZRReportingApplication.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "fixtures/ZRTestStation.h"
+#include "station/ZRExceptionReport.h"
+#include "station/ZRReportingApplication.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -35,7 +35,7 @@ protected:
 };
 } // namespace
 
-class tst_app_report : public QObject
+class tst_station_report : public QObject
 {
     Q_OBJECT
 
@@ -122,8 +122,8 @@ private:
 int main(int argc, char *argv[])
 {
     ZRTestApplication vApp(argc, argv);
-    tst_app_report vTest;
+    tst_station_report vTest;
     return QTest::qExec(&vTest, argc, argv);
 }
 
-#include "tst_app_report.moc"
+#include "tst_station_report.moc"

@@ -1,4 +1,4 @@
-#include "app/ZRQuitHandlers.h"
+#include "station/ZRQuitHandlers.h"
 
 ZRQuitHandlers::ZRQuitHandlers()
 {

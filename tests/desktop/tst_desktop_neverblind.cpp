@@ -53,7 +53,7 @@ QStringList zrVisibleBoxes()
 }
 } // namespace
 
-class tst_app_neverblind : public QObject
+class tst_desktop_neverblind : public QObject
 {
     Q_OBJECT
 
@@ -145,5 +145,5 @@ private:
     QTemporaryDir FEngine;
 };
 
-QTEST_MAIN(tst_app_neverblind)
-#include "tst_app_neverblind.moc"
+QTEST_MAIN(tst_desktop_neverblind)
+#include "tst_desktop_neverblind.moc"

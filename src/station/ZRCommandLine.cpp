@@ -1,7 +1,7 @@
-#include "app/ZRCommandLine.h"
+#include "station/ZRCommandLine.h"
 
-#include "app/StationVersion.h"
 #include "common/ZRStationFolder.h"
+#include "station/StationVersion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,13 +2,13 @@
 // about window and each tab of the configuration screen, over a station core on the scene's
 // embedded database.
 #include "ZRScreenshot.h"
-#include "app/Tf_About.h"
-#include "app/Tf_Main.h"
-#include "app/ZRStationCore.h"
 #include "common/ZRStationFolder.h"
 #include "config/Tf_Config.h"
+#include "desktop/Tf_About.h"
+#include "desktop/Tf_Main.h"
 #include "settings/ZRINI.h"
 #include "settings/ZRSettings.h"
+#include "station/ZRStationCore.h"
 
 #include <QTabWidget>
 #include <QTimer>
