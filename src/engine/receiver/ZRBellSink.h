@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ZRFrames.h"
+#include "engine/receiver/ZRFrames.h"
 
 // The call engine's entry point for decoded key presses.
 class ZRBellSink

@@ -1,7 +1,7 @@
-#include "engine/ZRFrameLoop.h"
+#include "engine/receiver/ZRFrameLoop.h"
 
 #include "common/ZRException.h"
-#include "engine/ZRFrames.h"
+#include "engine/receiver/ZRFrames.h"
 
 #include <exception>
 

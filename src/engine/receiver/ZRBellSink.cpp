@@ -1,4 +1,4 @@
-#include "engine/ZRBellSink.h"
+#include "engine/receiver/ZRBellSink.h"
 
 #include "common/ZRTextLog.h"
 

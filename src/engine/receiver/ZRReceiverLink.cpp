@@ -1,4 +1,4 @@
-#include "engine/ZRReceiverLink.h"
+#include "engine/receiver/ZRReceiverLink.h"
 
 #include "common/ZRCounters.h"
 #include "common/ZRException.h"

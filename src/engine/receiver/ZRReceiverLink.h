@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/ZRStringList.h"
-#include "engine/ZRBellLearning.h"
-#include "engine/ZRBellSink.h"
-#include "engine/ZRComPorts.h"
-#include "engine/ZRFrameLoop.h"
+#include "engine/receiver/ZRBellLearning.h"
+#include "engine/receiver/ZRBellSink.h"
+#include "engine/receiver/ZRComPorts.h"
+#include "engine/receiver/ZRFrameLoop.h"
 
 #include <QObject>
 #include <QSerialPort>

@@ -1,4 +1,4 @@
-#include "engine/ZRBellLearning.h"
+#include "engine/receiver/ZRBellLearning.h"
 
 #include "common/ZRException.h"
 #include "engine/BellKeys.h"

@@ -1,7 +1,7 @@
-#include "engine/ZRLinkStatusLog.h"
+#include "engine/receiver/ZRLinkStatusLog.h"
 
 #include "common/ZRTextLog.h"
-#include "engine/ZRReceiverLink.h"
+#include "engine/receiver/ZRReceiverLink.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "engine/ZRComPorts.h"
+#include "engine/receiver/ZRComPorts.h"
 
 #include <QRegularExpression>
 #include <QSerialPortInfo>

@@ -1,4 +1,4 @@
-#include "engine/ZRFrames.h"
+#include "engine/receiver/ZRFrames.h"
 
 #include "common/ZRException.h"
 #include "engine/BellKeys.h"
