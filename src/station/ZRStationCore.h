@@ -3,10 +3,10 @@
 #include "common/ZRStringList.h"
 #include "engine/calls/ZRAccount.h"
 #include "integration/ZRCloudAccount.h"
+#include "platform/ZRQuitSignals.h"
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
-#include "station/ZRQuitHandlers.h"
 #include "store/ZRConnectionParams.h"
 
 #include <QObject>

@@ -6,8 +6,8 @@
 #include "common/ZRNotifier.h"
 #include "engine/calls/ZRCallView.h"
 #include "engine/receiver/ZRReceiverLink.h"
+#include "platform/ZRQuitSignals.h"
 #include "store/ZRConnection.h"
-#include "store/ZRQuitSignals.h"
 #include "ui/ZRWindowNotifier.h"
 
 #include <QApplication>

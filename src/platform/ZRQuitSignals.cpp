@@ -1,4 +1,4 @@
-#include "store/ZRQuitSignals.h"
+#include "platform/ZRQuitSignals.h"
 
 #include "common/ZRException.h"
 
@@ -42,4 +42,16 @@ void zrQuitOnSignals()
     vAction.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &vAction, nullptr);
     ::sigaction(SIGINT, &vAction, nullptr);
+}
+
+ZRQuitHandlers::ZRQuitHandlers()
+{
+    ::sigaction(SIGTERM, nullptr, &FTerm);
+    ::sigaction(SIGINT, nullptr, &FInt);
+}
+
+void ZRQuitHandlers::zrReinstall() const
+{
+    ::sigaction(SIGTERM, &FTerm, nullptr);
+    ::sigaction(SIGINT, &FInt, nullptr);
 }

@@ -2,6 +2,10 @@
 
 #include <csignal>
 
+// Ends the event loop cleanly on SIGTERM and SIGINT. Without handlers of the program's own the
+// database client library swallows both. Call once, after the application object exists.
+void zrQuitOnSignals();
+
 // The program's own SIGTERM and SIGINT handlers, kept so they can be put back. On its first
 // attachment the database client library puts its handlers in front of them, and those shut
 // down every attachment before the station can stop in order (the last backup then fails with
