@@ -1,6 +1,7 @@
 #include "views/ZRViewStatements.h"
 
 #include "common/ZRException.h"
+#include "engine/calls/ZRCallStatus.h"
 
 namespace ZRViewStatements {
 
@@ -37,14 +38,15 @@ QString zrLogSQL()
                "  T_BELL.BEL_ZRID, T_BELL.MAP_ZRID\n"
                "FROM T_DATE_LIST V_LOG\n"
                "LEFT JOIN T_BELL ON T_BELL.BEL_CHIP = V_LOG.CAL_BELL_CHIP AND T_BELL.BEL_KEY16 = V_LOG.CAL_BELL_KEY16\n"
-               "WHERE V_LOG.CAL_STATUS IN ('0', '1', '3', '5', '7', '8')\n"
-               "   OR V_LOG.") +
-           cRange + QStringLiteral("\nORDER BY V_LOG.CAL_ZRID DESC");
+               "WHERE ") +
+           ZRCallStatus::zrInSQL(QStringLiteral("V_LOG.CAL_STATUS"), ZRCallStatus::zrShownStatuses()) +
+           QStringLiteral("\n   OR V_LOG.") + cRange + QStringLiteral("\nORDER BY V_LOG.CAL_ZRID DESC");
 }
 
 QString zrOpenCallCountSQL()
 {
-    return QStringLiteral("SELECT COUNT(*) AS CALLCOUNT FROM T_DATE_LIST WHERE CAL_STATUS IN ('0', '1', '8')");
+    return QStringLiteral("SELECT COUNT(*) AS CALLCOUNT FROM T_DATE_LIST WHERE ") +
+           ZRCallStatus::zrInSQL(QStringLiteral("CAL_STATUS"), ZRCallStatus::zrOpenStatuses());
 }
 
 QString zrCallCountSQL()
