@@ -157,12 +157,6 @@ void Tf_Main::zrCopyStatusToView()
         FMonitoring.SetMainStatus(FStatusBar->zrPanel(0), FStatusBar->zrPanel(1));
 }
 
-void Tf_Main::zrNotAvailable(const QString &aWindow)
-{
-    ZRNotifier::zrInstance().zrShowMessage(cCaption,
-                                           aWindow + QStringLiteral(" is not available in this version yet."));
-}
-
 void Tf_Main::zrShowInFront(QWidget *aWindow)
 {
     if (aWindow->isMinimized())
@@ -177,8 +171,6 @@ void Tf_Main::mmi_DeviceClick()
 {
     if (!FDevice) {
         FDevice.reset(ZRMenuWindows::zrCreateDeviceWindow(*FCore));
-        if (!FDevice)
-            return zrNotAvailable(QStringLiteral("DEVICE"));
         ZRWorkArea::zrKeepInside(FDevice.get(), ZRWorkArea::ZRAnchor::Centre);
         zrSetRefreshHooks();
     }
@@ -201,8 +193,6 @@ void Tf_Main::mmi_MonitoringClick()
     const bool vMapView = FCore->zrSettings().GS_UseMapView() == QLatin1String("1");
     ZRMonitoringWindow vWindow =
         vMapView ? ZRMenuWindows::zrCreateMapView(*FCore) : ZRMenuWindows::zrCreateStackView(*FCore);
-    if (!vWindow.Form)
-        return zrNotAvailable(vMapView ? QStringLiteral("The map view") : QStringLiteral("The stack view"));
     FMonitoring = vWindow;
     FMonitoringForm.reset(vWindow.Form);
     FCore->zrSetView(FMonitoring.View);
@@ -234,8 +224,6 @@ void Tf_Main::mmi_StatisticsClick()
 {
     if (!FStatistics) {
         FStatistics.reset(ZRMenuWindows::zrCreateStatisticsWindow(*FCore));
-        if (!FStatistics)
-            return zrNotAvailable(QStringLiteral("STATISTICS"));
         // At the left edge, its bottom on the bottom of the work area.
         ZRWorkArea::zrKeepInside(FStatistics.get(), ZRWorkArea::ZRAnchor::BottomLeft);
     }

@@ -76,8 +76,6 @@ private:
     // The change events' refreshes of the monitoring view and the device window.
     void zrSetRefreshHooks();
     void zrCopyStatusToView();
-    // "... is not available yet" for a window that is not part of the program.
-    static void zrNotAvailable(const QString &aWindow);
     static void zrShowInFront(QWidget *aWindow);
 
     std::unique_ptr<ZRStationCore> FCore;

@@ -6,7 +6,6 @@
 #include "views/Tf_MapCall.h"
 #include "views/Tf_StackCall.h"
 
-// Each window plugs in on its own line below.
 namespace ZRMenuWindows {
 
 QWidget *zrCreateDeviceWindow(ZRStationCore &aCore)

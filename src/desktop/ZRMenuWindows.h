@@ -5,9 +5,8 @@
 class QWidget;
 class ZRStationCore;
 
-// The windows the main menu opens, one factory each. A window that is not part of the program
-// yet gives nullptr (an empty ZRMonitoringWindow); its menu button then says so. The main
-// window owns what they return and keeps it until the program ends.
+// The windows the main menu opens, one factory each. The main window owns what they return and
+// keeps it until the program ends.
 namespace ZRMenuWindows {
 
 // "DEVICE": Tf_Bell.

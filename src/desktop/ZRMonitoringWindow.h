@@ -8,7 +8,7 @@ class QWidget;
 class ZRCallView;
 
 // The monitoring view in use as the main window drives it: the stack view Tf_StackCall or the
-// map view Tf_MapCall. Empty (no Form) while that view is not part of the program.
+// map view Tf_MapCall. Empty (no Form) until the main window opens one.
 struct ZRMonitoringWindow
 {
     QWidget *Form = nullptr;
