@@ -68,12 +68,6 @@ void ZRStationHealth::zrReceiverAnswered(const QString &aPort)
     ++F->Answers;
 }
 
-void ZRStationHealth::zrSetReceiverPort(const QString &aPort)
-{
-    QMutexLocker vLock(&F->Lock);
-    F->ReceiverPort = aPort;
-}
-
 void ZRStationHealth::zrSetDatabaseLost()
 {
     QMutexLocker vLock(&F->Lock);
