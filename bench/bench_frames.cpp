@@ -1,8 +1,8 @@
 // Per-frame decoding cost: every received key press goes through these.
 #include "common/ZRTimeText.h"
 #include "engine/BellKeys.h"
-#include "engine/ZRFrameLoop.h"
-#include "engine/ZRFrames.h"
+#include "engine/receiver/ZRFrameLoop.h"
+#include "engine/receiver/ZRFrames.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,10 +10,10 @@
 
 #include "common/ZRStationFolder.h"
 #include "engine/BellKeys.h"
-#include "engine/ZRReceiverLink.h"
 #include "engine/calls/ZRAccount.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "engine/calls/ZRCallScreen.h"
+#include "engine/receiver/ZRReceiverLink.h"
 #include "engine/sound/ZRRecordingSoundOutput.h"
 #include "store/ZRConnection.h"
 #include "store/ZRDataModule.h"

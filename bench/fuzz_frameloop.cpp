@@ -1,9 +1,9 @@
 // libFuzzer target: any byte stream, cut into chunks anywhere, must neither crash nor hang the
 // frame loop, and the receive buffer must stay bounded. Run by bench/fuzz-frames.
 #include "engine/BellKeys.h"
-#include "engine/ZRBellLearning.h"
-#include "engine/ZRFrameLoop.h"
-#include "engine/ZRFrames.h"
+#include "engine/receiver/ZRBellLearning.h"
+#include "engine/receiver/ZRFrameLoop.h"
+#include "engine/receiver/ZRFrames.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -43,8 +43,6 @@ public:
     bool zrAdminVisible() const;
     // Ctrl+Alt+O.
     void zrToggleAdmin();
-    // The editor of a setting; null for one that is not on the screen.
-    ZRSettingEditor *zrEditor(ZRSettingId aId) const { return FEditors.value(aId); }
 
 signals:
     // The program must end (and be started again).

@@ -4,7 +4,7 @@
 #include "common/ZRNotifier.h"
 #include "config/ZRColorButton.h"
 #include "config/ZRConfigDialogs.h"
-#include "engine/ZRComPorts.h"
+#include "engine/receiver/ZRComPorts.h"
 #include "settings/ZRSettings.h"
 
 #include <QBuffer>

@@ -21,7 +21,6 @@ public:
     // its prefix (edt_VisibleLog).
     static ZRSettingEditor *zrCreate(ZRSettings &aSettings, ZRSettingId aId, QWidget *aParent);
 
-    ZRSettingId zrId() const { return FId; }
     const ZRSettingDescriptor &zrDescriptor() const { return zrSettingDescriptor(FId); }
     QWidget *zrWidget() const { return FWidget; }
 

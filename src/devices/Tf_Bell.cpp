@@ -14,7 +14,7 @@
 #include "devices/ZRMapTab.h"
 #include "devices/ZRSheetLoad.h"
 #include "engine/BellKeys.h"
-#include "engine/ZRReceiverLink.h"
+#include "engine/receiver/ZRReceiverLink.h"
 #include "engine/sound/ZRSoundPlayer.h"
 #include "settings/ZRSettings.h"
 #include "sheet/ZRExcel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ZRBellLearning.h"
+#include "engine/receiver/ZRBellLearning.h"
 #include "engine/sound/ZRPlayAudio.h"
 #include "ui/ZRForm.h"
 

@@ -1,6 +1,6 @@
 #include "devices/ZRBellRows.h"
 
-#include "engine/ZRBellLearning.h"
+#include "engine/receiver/ZRBellLearning.h"
 #include "store/ZRDataSet.h"
 
 namespace ZRBellRows {

@@ -272,12 +272,6 @@ ZRHttpGate::~ZRHttpGate()
             ::close(vEnd);
 }
 
-int ZRHttpGate::zrOpenConnections() const
-{
-    std::lock_guard vLock(FLock);
-    return FOpen;
-}
-
 void ZRHttpGate::zrWake()
 {
     const char vByte = 1;

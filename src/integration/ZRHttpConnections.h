@@ -64,8 +64,6 @@ public:
     void get_local_ip_and_port(std::string &aIp, int &aPort) const override;
     socket_t socket() const override { return FConnection.Socket; }
 
-    // A read or a write ran out of time or failed: the connection cannot be kept.
-    bool zrBroken() const { return FBroken; }
     // The connection ends with this answer (a refusal: what follows it is not a request).
     void zrEndAfterAnswer() { FEnds = true; }
     bool zrEnds() const { return FEnds || FBroken; }
@@ -79,6 +77,7 @@ private:
     ZRHttpConnection &FConnection;
     const ZRHttpLimits &FLimits;
     ZRHttpClock::time_point FLastAccepted;
+    // A read or a write ran out of time or failed: the connection cannot be kept.
     bool FBroken = false;
     bool FEnds = false;
 };
@@ -122,8 +121,6 @@ public:
     void zrRelease(const std::shared_ptr<ZRHttpConnection> &aConnection);
     // Closes every waiting connection; later ones are closed at once.
     void zrStop();
-
-    int zrOpenConnections() const;
 
 private:
     void zrRun();

@@ -3,7 +3,7 @@
 #include "common/ZRCounters.h"
 #include "common/ZRException.h"
 #include "common/ZRTextLog.h"
-#include "engine/ZRBellSink.h"
+#include "engine/receiver/ZRBellSink.h"
 #include "integration/ZRHttpConnections.h"
 #include "integration/ZRHttpSiteGuard.h"
 #include "integration/ZRWebModuleCommon.h"

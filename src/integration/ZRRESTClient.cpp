@@ -242,7 +242,6 @@ void ZRRESTBase::zrSetApiURL(const QString &aPath)
 {
     FParams.clear();
     FBody = ZRJsonObject();
-    FApiPath = aPath;
     FBaseURL = FRootURL + aPath;
 }
 

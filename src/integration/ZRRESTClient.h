@@ -77,7 +77,6 @@ public:
     static QString zrFirestoreRoot(const QString &aStoreRoot, const QString &aProjectId);
 
     QString zrRootURL() const { return FRootURL; }
-    QString zrApiPath() const { return FApiPath; }
     QString zrBaseURL() const { return FBaseURL; }
 
     // The last answer: status 0 and no content when no answer came.
@@ -115,7 +114,6 @@ private:
     httplib::Client &zrClientFor(const QString &aOrigin);
 
     QString FRootURL;
-    QString FApiPath;
     QString FBaseURL;
     ZRRequestMethod FMethod = ZRRequestMethod::Get;
     ZRJsonObject FBody;

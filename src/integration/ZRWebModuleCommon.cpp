@@ -4,6 +4,7 @@
 #include "common/ZRException.h"
 #include "common/ZRTextLog.h"
 #include "common/ZRTimeText.h"
+#include "engine/calls/ZRCallStatus.h"
 #include "integration/ZRRESTClient.h"
 #include "store/ZRConflictRetry.h"
 #include "store/ZRDatabaseError.h"
@@ -237,8 +238,8 @@ bool ZRWebModuleCommon::zrUpdateCall(const ZRCallAction &aAction, const ZRCallRe
 {
     auto vQuery = zrConnection().NewQuery();
     vQuery->setSQL(QStringLiteral("UPDATE T_DATE_LIST SET ") + aAction.Assignments.join(QStringLiteral(", ")) +
-                   QStringLiteral(" WHERE CAL_ZRID=:CAL_ID AND CAL_STATUS IN ('") +
-                   aAction.Applies.join(QStringLiteral("','")) + QStringLiteral("')"));
+                   QStringLiteral(" WHERE CAL_ZRID=:CAL_ID AND ") +
+                   ZRCallStatus::zrInSQL(QStringLiteral("CAL_STATUS"), aAction.Applies));
     vQuery->setParam(QStringLiteral("CAL_ID"), aCall.CAL_ID);
     // Names the statement does not use are left unbound.
     vQuery->setParam(QStringLiteral("NOW"), aCall.Now);
@@ -368,10 +369,11 @@ const QList<ZRWebModuleCommon::ZRCallAction> &ZRWebModuleCommon::zrCallActions()
          {QStringLiteral("CAL_ACTION_TIME=:NOW"), QStringLiteral("CAL_RECEIVE_TIME=:NOW"),
           QStringLiteral("CAL_RECEIVE_USER=:USR_NICKNAME"),
           // A second receipt keeps the state from before the first, so the cancel still restores it.
-          QStringLiteral("CAL_STATE_BEFORERECEIVE=CASE WHEN CAL_STATUS='8' THEN CAL_STATE_BEFORERECEIVE "
-                         "ELSE CAL_STATUS END"),
-          QStringLiteral("CAL_STATUS='8'")},
-         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("8")},
+          QStringLiteral("CAL_STATE_BEFORERECEIVE=CASE WHEN CAL_STATUS=") +
+              ZRCallStatus::zrSQL(ZRCallStatus::cReceived) +
+              QStringLiteral(" THEN CAL_STATE_BEFORERECEIVE ELSE CAL_STATUS END"),
+          QStringLiteral("CAL_STATUS=") + ZRCallStatus::zrSQL(ZRCallStatus::cReceived)},
+         ZRCallStatus::zrOpenStatuses(),
          QStringLiteral("Call is not open"),
          {{QStringLiteral("CAL_RECEIVE_TIME"), QStringLiteral("stringValue"), ZRFrom::Now},
           {QStringLiteral("CAL_RECEIVE_USER"), QStringLiteral("stringValue"), ZRFrom::Nickname},
@@ -383,7 +385,7 @@ const QList<ZRWebModuleCommon::ZRCallAction> &ZRWebModuleCommon::zrCallActions()
          {QStringLiteral("CAL_RECEIVE_TIME=''"), QStringLiteral("CAL_RECEIVE_USER=''"),
           QStringLiteral("CAL_STATUS=CAL_STATE_BEFORERECEIVE"), QStringLiteral("CAL_STATE_BEFORERECEIVE=''")},
          // Only a received call has a state to go back to.
-         {QStringLiteral("8")},
+         {ZRCallStatus::cReceived},
          QStringLiteral("Call is not received"),
          {{QStringLiteral("CAL_RECEIVE_TIME"), QStringLiteral("stringValue"), ZRFrom::Blank},
           {QStringLiteral("CAL_RECEIVE_USER"), QStringLiteral("stringValue"), ZRFrom::Blank},
@@ -394,9 +396,9 @@ const QList<ZRWebModuleCommon::ZRCallAction> &ZRWebModuleCommon::zrCallActions()
          true,
          {QStringLiteral("CAL_ACTION_TIME=:NOW"), QStringLiteral("CAL_COMPLETE_TIME=:NOW"),
           QStringLiteral("CAL_COMPLETE_USER=:USR_NICKNAME"), QStringLiteral("CAL_COMPLETE_MEMO=:CAL_COMPLETE_MEMO"),
-          QStringLiteral("CAL_STATUS='7'")},
+          QStringLiteral("CAL_STATUS=") + ZRCallStatus::zrSQL(ZRCallStatus::cMobileComplete)},
          // Only open calls can be completed.
-         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("8")},
+         ZRCallStatus::zrOpenStatuses(),
          QStringLiteral("Call is not open"),
          {{QStringLiteral("CAL_COMPLETE_TIME"), QStringLiteral("stringValue"), ZRFrom::Now},
           {QStringLiteral("CAL_COMPLETE_USER"), QStringLiteral("stringValue"), ZRFrom::Nickname},

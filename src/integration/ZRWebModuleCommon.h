@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ZRStringList.h"
-#include "engine/ZRFrames.h"
+#include "engine/receiver/ZRFrames.h"
 #include "integration/ZRAddressList.h"
 #include "integration/ZRBcrypt.h"
 #include "integration/ZRHttpLog.h"

@@ -37,12 +37,6 @@ void ZRMonitorBoard::zrAsk()
         FDemand();
 }
 
-QByteArray ZRMonitorBoard::zrLatest() const
-{
-    std::lock_guard vLock(FLock);
-    return FJson;
-}
-
 QByteArray ZRMonitorBoard::zrCurrent(std::chrono::milliseconds aTimeout)
 {
     std::unique_lock vLock(FLock);
@@ -88,12 +82,6 @@ void ZRMonitorBoard::zrCloseStream()
 {
     std::lock_guard vLock(FLock);
     --FStreams;
-}
-
-int ZRMonitorBoard::zrStreams() const
-{
-    std::lock_guard vLock(FLock);
-    return FStreams;
 }
 
 void ZRMonitorBoard::zrStop()

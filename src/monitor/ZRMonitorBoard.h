@@ -35,7 +35,6 @@ public:
     // Called, on the asking thread, when a reader needs a list the board does not hold.
     void zrSetOnDemand(std::function<void()> aDemand);
 
-    QByteArray zrLatest() const;
     // The list as it stands now: waits up to aTimeout for a read after the last change.
     QByteArray zrCurrent(std::chrono::milliseconds aTimeout);
     // Until there is a version after aSeen that is current as of the stream's start (aSeen and
@@ -45,7 +44,6 @@ public:
     // A stream may open while fewer than cMaxStreams are open; aSeen is set for its first wait.
     bool zrOpenStream(ZRSeen &aSeen);
     void zrCloseStream();
-    int zrStreams() const;
 
     // Ends every stream (before the server stops).
     void zrStop();

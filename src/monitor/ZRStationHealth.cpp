@@ -4,6 +4,7 @@
 #include "common/ZRCounters.h"
 #include "common/ZRException.h"
 #include "common/ZRTimeText.h"
+#include "engine/calls/ZRCallStatus.h"
 #include "store/ZRBackup.h"
 #include "store/ZRConnection.h"
 #include "store/ZRSchema.h"
@@ -67,12 +68,6 @@ void ZRStationHealth::zrReceiverAnswered(const QString &aPort)
     ++F->Answers;
 }
 
-void ZRStationHealth::zrSetReceiverPort(const QString &aPort)
-{
-    QMutexLocker vLock(&F->Lock);
-    F->ReceiverPort = aPort;
-}
-
 void ZRStationHealth::zrSetDatabaseLost()
 {
     QMutexLocker vLock(&F->Lock);
@@ -112,8 +107,9 @@ ZRStationHealth::ZRFigures ZRStationHealth::zrRead(ZRState &aState)
     try {
         ZRConnection vConnection;
         vConnection.zrAttach(vParams);
-        const ZRResultSet vOpen = vConnection.zrRun(
-            QStringLiteral("SELECT COUNT(*), MIN(CAL_CALL_TIME) FROM T_DATE_LIST WHERE CAL_STATUS IN ('0', '1', '8')"));
+        const ZRResultSet vOpen =
+            vConnection.zrRun(QStringLiteral("SELECT COUNT(*), MIN(CAL_CALL_TIME) FROM T_DATE_LIST WHERE ") +
+                              ZRCallStatus::zrInSQL(QStringLiteral("CAL_STATUS"), ZRCallStatus::zrOpenStatuses()));
         vFigures.OpenCalls = vOpen.Rows.first().at(0).toLongLong();
         const QDateTime vOldest = ZRTimeText::zrToDateTime(vOpen.Rows.first().at(1).toString());
         vFigures.OldestOpenCallSeconds = vOldest.isValid() ? qMax<qint64>(0, vOldest.secsTo(vNow)) : 0;

@@ -54,7 +54,6 @@ public:
 
     // Main thread.
     void zrReceiverAnswered(const QString &aPort);
-    void zrSetReceiverPort(const QString &aPort);
     void zrSetDatabaseLost();
 
     // Any thread: the figures now, the database read through a connection of its own.

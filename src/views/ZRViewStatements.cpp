@@ -1,6 +1,7 @@
 #include "views/ZRViewStatements.h"
 
 #include "common/ZRException.h"
+#include "engine/calls/ZRCallStatus.h"
 
 namespace ZRViewStatements {
 
@@ -11,7 +12,9 @@ const QString cRange = QStringLiteral("CAL_CALL_TIME BETWEEN :FROM_TIME AND :TO_
 // The rows of the log: every open or pending call, and the others of the range.
 QString zrLogRows()
 {
-    return QStringLiteral("(V_LOG.CAL_STATUS IN ('0', '1', '3', '5', '7', '8') OR V_LOG.") + cRange + QLatin1Char(')');
+    return QLatin1Char('(') +
+           ZRCallStatus::zrInSQL(QStringLiteral("V_LOG.CAL_STATUS"), ZRCallStatus::zrShownStatuses()) +
+           QStringLiteral(" OR V_LOG.") + cRange + QLatin1Char(')');
 }
 
 QString zrDateText(const QDate &aDate)
@@ -50,7 +53,8 @@ QString zrLogSQL(const QString &aAnd, int aRows)
 
 QString zrOpenCallCountSQL()
 {
-    return QStringLiteral("SELECT COUNT(*) AS CALLCOUNT FROM T_DATE_LIST WHERE CAL_STATUS IN ('0', '1', '8')");
+    return QStringLiteral("SELECT COUNT(*) AS CALLCOUNT FROM T_DATE_LIST WHERE ") +
+           ZRCallStatus::zrInSQL(QStringLiteral("CAL_STATUS"), ZRCallStatus::zrOpenStatuses());
 }
 
 QString zrChartCountsSQL()

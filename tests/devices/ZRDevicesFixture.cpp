@@ -3,7 +3,7 @@
 #include "ZRSimThread.h"
 #include "devices/Tf_Bell.h"
 #include "engine/BellKeys.h"
-#include "engine/ZRReceiverLink.h"
+#include "engine/receiver/ZRReceiverLink.h"
 #include "store/ZRSchema.h"
 #include "ui/ZRGridModel.h"
 

@@ -7,12 +7,12 @@
 
 #include "devices/Tf_Bell.h"
 #include "devices/ZRMapTab.h"
+#include "platform/ZRQuitSignals.h"
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
 #include "store/ZRConnection.h"
 #include "store/ZRDataSet.h"
-#include "store/ZRQuitSignals.h"
 #include "store/ZRSchema.h"
 
 #include <QPushButton>

@@ -3,7 +3,7 @@
 
 #include "common/ZRException.h"
 #include "devices/Tf_Bell.h"
-#include "engine/ZRReceiverLink.h"
+#include "engine/receiver/ZRReceiverLink.h"
 #include "store/ZRDataSet.h"
 #include "ui/ZRGrid.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ZRBellLearning.h"
+#include "engine/receiver/ZRBellLearning.h"
 
 #include <QList>
 #include <algorithm>

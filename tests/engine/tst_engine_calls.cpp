@@ -332,26 +332,42 @@ void tst_engine_calls::bellKeyCompletion_data()
 {
     QTest::addColumn<QString>("key16");
     QTest::addColumn<bool>("registered");
+    // The bell type a registered key is stored with.
+    QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("keyNumber");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("total F4") << "F4" << false << "16"
+    QTest::newRow("total F4") << "F4" << false << ""
+                              << "16"
                               << "D-TotalComplete"
                               << "Total Complete";
-    QTest::newRow("group E4") << "E4" << false << "15"
+    QTest::newRow("group E4") << "E4" << false << ""
+                              << "15"
                               << "D-GroupComplete"
                               << "Group Complete";
-    QTest::newRow("manager 84") << "84" << false << "14"
+    QTest::newRow("manager 84") << "84" << false << ""
+                                << "14"
                                 << "D-ManagerComplete"
                                 << "Manager Complete";
-    QTest::newRow("pair 24") << "24" << false << "2"
+    QTest::newRow("pair 24") << "24" << false << ""
+                             << "2"
                              << "D-PairComplete"
                              << "Pair Complete";
-    QTest::newRow("registered total F4") << "F4" << true << "16"
+    QTest::newRow("registered total F4") << "F4" << true << "5"
+                                         << "16"
                                          << "D-TotalComplete"
                                          << "Total Complete";
+    QTest::newRow("registered group E4") << "E4" << true << "4"
+                                         << "15"
+                                         << "D-GroupComplete"
+                                         << "Group Complete";
+    QTest::newRow("registered manager 84") << "84" << true << "3"
+                                           << "14"
+                                           << "D-ManagerComplete"
+                                           << "Manager Complete";
     QTest::newRow("registered pair 24") << "24" << true << "2"
+                                        << "2"
                                         << "D-PairComplete"
                                         << "Pair Complete";
 }
@@ -360,6 +376,7 @@ void tst_engine_calls::bellKeyCompletion()
 {
     QFETCH(QString, key16);
     QFETCH(bool, registered);
+    QFETCH(QString, type);
     QFETCH(QString, keyNumber);
     QFETCH(QString, action);
     QFETCH(QString, title);
@@ -367,9 +384,7 @@ void tst_engine_calls::bellKeyCompletion()
     vF.zrAddBell(
         zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Bed 1")));
     if (registered) {
-        ZRTestBell vCancel =
-            zrBell(cChipA, key16, key16 == QLatin1String("F4") ? QStringLiteral("5") : QStringLiteral("2"), keyNumber,
-                   QStringLiteral("Desk"));
+        ZRTestBell vCancel = zrBell(cChipA, key16, type, keyNumber, QStringLiteral("Desk"));
         vCancel.BEL_PAIRCODE = QStringLiteral("1");
         vCancel.BEL_PC_DISPLAY2 = QStringLiteral("East");
         vCancel.BEL_SOUND = QStringLiteral("done.wav");

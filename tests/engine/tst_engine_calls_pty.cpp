@@ -3,7 +3,7 @@
 #include "ZRSimThread.h"
 #include "tst_engine_calls_fixture.h"
 
-#include "engine/ZRReceiverLink.h"
+#include "engine/receiver/ZRReceiverLink.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 #include "ZRTestLearningTarget.h"
 #include "common/ZRException.h"
 #include "engine/BellKeys.h"
-#include "engine/ZRBellLearning.h"
-#include "engine/ZRComPorts.h"
-#include "engine/ZRFrameLoop.h"
-#include "engine/ZRFrames.h"
+#include "engine/receiver/ZRBellLearning.h"
+#include "engine/receiver/ZRComPorts.h"
+#include "engine/receiver/ZRFrameLoop.h"
+#include "engine/receiver/ZRFrames.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "tst_engine_calls_fixture.h"
 
 #include "engine/BellKeys.h"
-#include "engine/ZRReceiverLink.h"
+#include "engine/receiver/ZRReceiverLink.h"
 #include "fixtures/ZRPrometheusText.h"
 #include "integration/ZRHttpServer.h"
 #include "monitor/ZRStationHealth.h"

@@ -2,8 +2,8 @@
 #include "ZRTestLearningTarget.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
-#include "engine/ZRLinkStatusLog.h"
-#include "engine/ZRReceiverLink.h"
+#include "engine/receiver/ZRLinkStatusLog.h"
+#include "engine/receiver/ZRReceiverLink.h"
 #include "fixtures/ZRTestStation.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ZRBellSink.h"
+#include "engine/receiver/ZRBellSink.h"
 #include "integration/ZRHttpServer.h"
 
 #include <QByteArray>

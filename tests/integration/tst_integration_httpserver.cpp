@@ -7,7 +7,7 @@
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "engine/BellKeys.h"
-#include "engine/ZRBellSink.h"
+#include "engine/receiver/ZRBellSink.h"
 #include "integration/ZRAddressList.h"
 #include "integration/ZRBcrypt.h"
 #include "integration/ZRHttpServer.h"

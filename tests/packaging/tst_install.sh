@@ -90,9 +90,9 @@ build_home() {
     local vHome="$work/build-home"
     mkdir -p "$vHome/data"
     printf '[Etc]\nDataBaseServerIP=\n' >"$vHome/data/CONFIG.ini"
-    "$build/src/app/station" --create-database --home "$vHome" >/dev/null || return 1
+    "$build/src/station/station" --create-database --home "$vHome" >/dev/null || return 1
     for f in $shipped_files; do
-        cmp "$build/src/app/$f" "$vHome/$f" || return 1
+        cmp "$build/src/station/$f" "$vHome/$f" || return 1
     done
 }
 check "build tree station --home gets the shipped files" build_home

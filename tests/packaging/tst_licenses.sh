@@ -5,7 +5,7 @@ set -euo pipefail
 vBuild=$1
 vLicense=$2
 vFailed=0
-for vProgram in "$vBuild"/src/app/station "$vBuild"/src/sheet/station-xlsread "$vBuild"/tools/bellsim/bellsim; do
+for vProgram in "$vBuild"/src/station/station "$vBuild"/src/sheet/station-xlsread "$vBuild"/tools/bellsim/bellsim; do
     [ -x "$vProgram" ] || continue
     vLibraries=$(ldd "$vProgram" | awk '$2 == "=>" && $3 ~ /^\// { print $1 }')
     [ -n "$vLibraries" ] || { echo "ldd lists no library for $vProgram"; exit 1; }

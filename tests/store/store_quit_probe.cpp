@@ -2,8 +2,8 @@
 // server port database password. Prints "ready" once attached; exit code 0 after a clean end.
 #include "ZRProbeArgs.h"
 
+#include "platform/ZRQuitSignals.h"
 #include "store/ZRConnection.h"
-#include "store/ZRQuitSignals.h"
 #include "store/ZRSchema.h"
 
 #include <QCoreApplication>

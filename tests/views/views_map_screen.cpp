@@ -7,10 +7,10 @@
 #include "ZRTestPictures.h"
 #include "tst_engine_calls_fixture.h"
 
+#include "platform/ZRQuitSignals.h"
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
-#include "store/ZRQuitSignals.h"
 #include "views/Tf_MapCall.h"
 
 #include <QFile>

@@ -2,17 +2,17 @@
 // stack view as its only window: receiver, engine, HTTP server and timers as the station runs
 // them. Ends when the window closes, on SIGTERM or Ctrl+C.
 
-#include "app/ZRCommandLine.h"
-#include "app/ZRExceptionReport.h"
-#include "app/ZRReportingApplication.h"
-#include "app/ZRStationCore.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRStationFolder.h"
 #include "engine/calls/ZRCallEngine.h"
+#include "platform/ZRQuitSignals.h"
 #include "platform/ZRSingleInstance.h"
+#include "station/ZRCommandLine.h"
+#include "station/ZRExceptionReport.h"
+#include "station/ZRReportingApplication.h"
+#include "station/ZRStationCore.h"
 #include "store/ZRDataModule.h"
-#include "store/ZRQuitSignals.h"
 #include "ui/ZRFormats.h"
 #include "ui/ZRWindowNotifier.h"
 #include "views/Tf_StackCall.h"

@@ -33,8 +33,6 @@ public:
     // Not owned; nullptr restores the console form.
     void zrSetNotification(ZRCallNotification *aNotification);
     void routine_ShowCallNotification(const QString &aTitle, const QString &aText, const QDateTime &aTime);
-    // Mobile push notifications are not used.
-    void routine_SendFCM() {}
 
     ZRPostQueues &zrQueues() { return FQueues; }
     ZRSoundList &zrSounds() const { return FSounds; }

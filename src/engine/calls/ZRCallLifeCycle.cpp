@@ -27,6 +27,62 @@ QList<ZRBellRow> zrSelectBell(ZRConnection &aConnection, const QString &aBellChi
         cBellSQL, {{QStringLiteral("BEL_CHIP"), aBellChip}, {QStringLiteral("BEL_KEY16"), aBellKey16}}));
 }
 
+// A cancel key's press as the completions take it.
+struct ZRCancelPress
+{
+    QString BellChip;
+    QString BellKey16;
+    QString Display2;
+    QString Display1;
+    QDateTime Time;
+    QString Group;
+    QString PairCode;
+};
+
+// What a press does by its bell type. The four cancel keys complete calls on screen, each in its
+// way; the call key opens or repeats its call, the repeater does nothing more. Cancel keys and
+// repeaters report their chip's device status; a call key's flags are not its chip's status.
+struct ZRBellTypeAction
+{
+    QString Type;
+    bool ReportsStatus = false;
+    // Null for the call key and the repeater.
+    void (*Complete)(ZRCallCompletion &, const ZRCancelPress &) = nullptr;
+};
+
+// Null for a type no key has.
+const ZRBellTypeAction *zrActionOf(const QString &aType)
+{
+    static const ZRBellTypeAction cActions[] = {
+        {ZRBellType::cRepeater, true},
+        {ZRBellType::cCall, false},
+        {ZRBellType::cPairCancel, true,
+         [](ZRCallCompletion &aCompletion, const ZRCancelPress &aPress) {
+             aCompletion.routine_PairComplete(aPress.BellChip, aPress.BellKey16, aPress.Display2, aPress.Display1,
+                                              aPress.Time, aPress.PairCode, aPress.Group);
+         }},
+        {ZRBellType::cManagerCancel, true,
+         [](ZRCallCompletion &aCompletion, const ZRCancelPress &aPress) {
+             aCompletion.routine_ManagerComplete(aPress.BellChip, aPress.BellKey16, aPress.Display2, aPress.Display1,
+                                                 aPress.Time);
+         }},
+        {ZRBellType::cGroupCancel, true,
+         [](ZRCallCompletion &aCompletion, const ZRCancelPress &aPress) {
+             aCompletion.routine_GroupComplete(aPress.BellChip, aPress.BellKey16, aPress.Display2, aPress.Display1,
+                                               aPress.Time, aPress.Group);
+         }},
+        {ZRBellType::cTotalCancel, true,
+         [](ZRCallCompletion &aCompletion, const ZRCancelPress &aPress) {
+             aCompletion.routine_TotalComplete(aPress.BellChip, aPress.BellKey16, aPress.Display2, aPress.Display1,
+                                               aPress.Time);
+         }},
+    };
+    for (const ZRBellTypeAction &vAction : cActions)
+        if (vAction.Type == aType)
+            return &vAction;
+    return nullptr;
+}
+
 } // namespace
 
 ZRCallLifeCycle::ZRCallLifeCycle(ZRCallContext &aContext, ZRCallCompletion &aCompletion)
@@ -68,48 +124,30 @@ void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellK
         if (!vStatusKey)
             return;
         FDeviceStatus.zrUpdate(ABellChipID, aNoPower, aLowBattery, vStatusKey->BellKey16);
-        const QString &vType = vStatusKey->Type;
-        if (vType == ZRBellType::cTotalCancel)
-            FCompletion.routine_TotalComplete(ABellChipID, ABellKey16, QString(), QString(), aTime);
-        else if (vType == ZRBellType::cGroupCancel)
-            FCompletion.routine_GroupComplete(ABellChipID, ABellKey16, QString(), QString(), aTime, ABellChipID);
-        else if (vType == ZRBellType::cManagerCancel)
-            FCompletion.routine_ManagerComplete(ABellChipID, ABellKey16, QString(), QString(), aTime);
-        else if (vType == ZRBellType::cPairCancel)
-            FCompletion.routine_PairComplete(ABellChipID, ABellKey16, QString(), QString(), aTime,
-                                             func_GetPairCode(ABellKey16), ABellChipID);
+        const ZRBellTypeAction *vAction = zrActionOf(vStatusKey->Type);
+        if (vAction && vAction->Complete)
+            vAction->Complete(FCompletion, {ABellChipID, ABellKey16, QString(), QString(), aTime, ABellChipID,
+                                            func_GetPairCode(ABellKey16)});
         return;
     }
     if (vBells.size() > 1)
         throw ZRException(QStringLiteral("Duplicate Bell?!"));
 
     const ZRBellRow &vBell = vBells.first();
-    const QString &vType = vBell.BEL_TYPE;
+    const ZRBellTypeAction *vAction = zrActionOf(vBell.BEL_TYPE);
     const bool vStatusDiffers = vBell.DEVICE_NO_POWER != aNoPower || vBell.DEVICE_LOW_BATTERY != aLowBattery;
-    // A call key's flags are not its chip's status: only cancel and repeater keys report it.
-    if (vStatusDiffers && QStringList{ZRBellType::cTotalCancel, ZRBellType::cGroupCancel, ZRBellType::cManagerCancel,
-                                      ZRBellType::cPairCancel, ZRBellType::cRepeater}
-                              .contains(vType))
+    if (vStatusDiffers && vAction && vAction->ReportsStatus)
         FDeviceStatus.zrUpdate(ABellChipID, aNoPower, aLowBattery, ABellKey16);
 
     if (vBell.BEL_RECEIVE != QLatin1String("O"))
         return;
-
-    const QString &vDisplay1 = vBell.BEL_PC_DISPLAY1;
-    const QString &vDisplay2 = vBell.BEL_PC_DISPLAY2;
-    if (vType == ZRBellType::cTotalCancel)
-        FCompletion.routine_TotalComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime);
-    else if (vType == ZRBellType::cGroupCancel)
-        FCompletion.routine_GroupComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime, vBell.BEL_GROUP);
-    else if (vType == ZRBellType::cManagerCancel)
-        FCompletion.routine_ManagerComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime);
-    else if (vType == ZRBellType::cPairCancel)
-        FCompletion.routine_PairComplete(ABellChipID, ABellKey16, vDisplay2, vDisplay1, aTime, vBell.BEL_PAIRCODE,
-                                         vBell.BEL_GROUP);
-    else if (vType == ZRBellType::cCall)
-        zrDoCall(vBell, aTime);
-    else if (vType != ZRBellType::cRepeater)
+    if (!vAction)
         throw ZRException(QStringLiteral("Undefined ") + QStringLiteral("oroutine_DoBell.BEL_TYPE"));
+    if (vAction->Complete)
+        vAction->Complete(FCompletion, {ABellChipID, ABellKey16, vBell.BEL_PC_DISPLAY2, vBell.BEL_PC_DISPLAY1, aTime,
+                                        vBell.BEL_GROUP, vBell.BEL_PAIRCODE});
+    else if (vBell.BEL_TYPE == ZRBellType::cCall)
+        zrDoCall(vBell, aTime);
 }
 
 void ZRCallLifeCycle::routine_DoCall(const QString &aBellChip, const QString &aBellKey16, const QDateTime &aTime)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ZRBellSink.h"
 #include "engine/calls/ZRCallRow.h"
 #include "engine/calls/ZRDeviceStatus.h"
+#include "engine/receiver/ZRBellSink.h"
 
 #include <QDateTime>
 #include <QString>

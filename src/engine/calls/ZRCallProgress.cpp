@@ -34,8 +34,9 @@ ZRCallTick ZRCallProgress::zrCarryOut(const ZRCallPlan &aPlan, const QDateTime &
     // find the call no longer in the status the step starts from.
     if (aPlan.Complete >= 0 &&
         zrSetStatus(aPlan.Complete,
-                    {QStringLiteral("CAL_COMPLETE_TIME=:CAL_COMPLETE_TIME"), QStringLiteral("CAL_STATUS='3'")},
-                    {{QStringLiteral("CAL_COMPLETE_TIME"), ZRTimeText::zrFromDateTime(aTickNow)}},
+                    {QStringLiteral("CAL_COMPLETE_TIME=:CAL_COMPLETE_TIME"), QStringLiteral("CAL_STATUS=:CAL_STATUS")},
+                    {{QStringLiteral("CAL_COMPLETE_TIME"), ZRTimeText::zrFromDateTime(aTickNow)},
+                     {QStringLiteral("CAL_STATUS"), ZRCallStatus::cKeyComplete}},
                     {ZRCallStatus::cNew, ZRCallStatus::cRecall}))
         vTick.DBChanged = true;
     if (aPlan.Remind >= 0)

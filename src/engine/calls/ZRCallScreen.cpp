@@ -1,28 +1,37 @@
 #include "engine/calls/ZRCallScreen.h"
 
 #include "common/ZRException.h"
+#include "engine/calls/ZRCallStatus.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 
 namespace {
 
 // Completed calls keep their place by the first call time, open ones move up with every action.
-const QString cCallColumns = QStringLiteral(
-    "T_BELL.*, CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16,\n"
-    "  CASE WHEN CAL_STATUS IN ('0', '1', '8') THEN CAL_ACTION_TIME ELSE CAL_CALL_TIME END AS CAL_ACTION_TIME,\n"
-    "  CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2,%1 CAL_RECEIVE_TIME, CAL_RECEIVE_USER,\n"
-    "  CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_STATUS, CAL_STATE_BEFORERECEIVE, CAL_SECTION\n");
+QString zrCallColumns(const QString &aExtraColumns)
+{
+    return QStringLiteral("T_BELL.*, CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16,\n"
+                          "  CASE WHEN ") +
+           ZRCallStatus::zrInSQL(QStringLiteral("CAL_STATUS"), ZRCallStatus::zrOpenStatuses()) +
+           QStringLiteral(" THEN CAL_ACTION_TIME ELSE CAL_CALL_TIME END AS CAL_ACTION_TIME,\n"
+                          "  CAL_CALL_TIME, CAL_RECALL_TIME, CAL_DISPLAY1, CAL_DISPLAY2,%1 CAL_RECEIVE_TIME, "
+                          "CAL_RECEIVE_USER,\n"
+                          "  CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_STATUS, "
+                          "CAL_STATE_BEFORERECEIVE, CAL_SECTION\n")
+               .arg(aExtraColumns);
+}
 
 QString zrCallsSQL(const QString &aExtraColumns, const QString &aOrder, const QString &aOnly = QString())
 {
     return QStringLiteral("SELECT * FROM (\n"
                           "SELECT ") +
-           cCallColumns.arg(aExtraColumns) +
+           zrCallColumns(aExtraColumns) +
            QStringLiteral("FROM T_DATE_LIST\n"
                           "LEFT JOIN T_BELL ON BEL_CHIP = CAL_BELL_CHIP AND BEL_KEY16 = CAL_BELL_KEY16\n"
                           "WHERE BEL_CHIP <> '' AND BEL_KEY16 <> ''\n"
-                          "  AND CAL_STATUS IN ('0', '1', '3', '5', '7', '8')") +
-           aOnly + QStringLiteral("\n) ORDER BY ") + aOrder;
+                          "  AND ") +
+           ZRCallStatus::zrInSQL(QStringLiteral("CAL_STATUS"), ZRCallStatus::zrShownStatuses()) + aOnly +
+           QStringLiteral("\n) ORDER BY ") + aOrder;
 }
 
 ZRCallList zrRead(ZRConnection &aConnection, const QString &aSQL, const QVariantMap &aParams = QVariantMap())

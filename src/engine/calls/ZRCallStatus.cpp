@@ -61,4 +61,17 @@ QStringList zrPhaseOf(const QString &aStatus)
     return {vStatus};
 }
 
+QString zrSQL(const QString &aStatus)
+{
+    return QLatin1Char('\'') + aStatus + QLatin1Char('\'');
+}
+
+QString zrInSQL(const QString &aColumn, const QStringList &aStatuses)
+{
+    QStringList vLiterals;
+    for (const QString &vStatus : aStatuses)
+        vLiterals << zrSQL(vStatus);
+    return aColumn + QStringLiteral(" IN (") + vLiterals.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 } // namespace ZRCallStatus

@@ -37,6 +37,11 @@ QStringList zrOpenStatuses();
 QStringList zrShownStatuses();
 QStringList zrPhaseOf(const QString &aStatus);
 
+// The statuses as statements write them: a status as an SQL literal ("'8'"), and a set as the
+// condition "aColumn IN ('0', '1', '8')". Only for the constants above, never for input.
+QString zrSQL(const QString &aStatus);
+QString zrInSQL(const QString &aColumn, const QStringList &aStatuses);
+
 } // namespace ZRCallStatus
 
 // The bell type BEL_TYPE: what a press of the key does.

@@ -1,6 +1,6 @@
 #include "engine/calls/ZRRemindTransmit.h"
 
-#include "engine/ZRFrames.h"
+#include "engine/receiver/ZRFrames.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 

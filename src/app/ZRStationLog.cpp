@@ -1,8 +1,0 @@
-#include "app/ZRStationLog.h"
-
-#include "common/ZRTextLog.h"
-
-void zrStationLog(const QString &aText)
-{
-    zrLogAndPrint(aText, stdout);
-}
