@@ -51,7 +51,7 @@ struct ZRBellTypeAction
 };
 
 // Null for a type no key has.
-const ZRBellTypeAction *zrActionOf(const QString &aType)
+const ZRBellTypeAction *actionOf(const QString &aType)
 {
     static const ZRBellTypeAction cActions[] = {
         {ZRBellType::cRepeater, true},
@@ -124,7 +124,7 @@ void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellK
         if (!vStatusKey)
             return;
         FDeviceStatus.zrUpdate(ABellChipID, aNoPower, aLowBattery, vStatusKey->BellKey16);
-        const ZRBellTypeAction *vAction = zrActionOf(vStatusKey->Type);
+        const ZRBellTypeAction *vAction = actionOf(vStatusKey->Type);
         if (vAction && vAction->Complete)
             vAction->Complete(FCompletion, {ABellChipID, ABellKey16, QString(), QString(), aTime, ABellChipID,
                                             func_GetPairCode(ABellKey16)});
@@ -134,7 +134,7 @@ void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellK
         throw ZRException(QStringLiteral("Duplicate Bell?!"));
 
     const ZRBellRow &vBell = vBells.first();
-    const ZRBellTypeAction *vAction = zrActionOf(vBell.BEL_TYPE);
+    const ZRBellTypeAction *vAction = actionOf(vBell.BEL_TYPE);
     const bool vStatusDiffers = vBell.DEVICE_NO_POWER != aNoPower || vBell.DEVICE_LOW_BATTERY != aLowBattery;
     if (vStatusDiffers && vAction && vAction->ReportsStatus)
         FDeviceStatus.zrUpdate(ABellChipID, aNoPower, aLowBattery, ABellKey16);

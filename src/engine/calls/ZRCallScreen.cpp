@@ -8,7 +8,7 @@
 namespace {
 
 // Completed calls keep their place by the first call time, open ones move up with every action.
-QString zrCallColumns(const QString &aExtraColumns)
+QString callColumns(const QString &aExtraColumns)
 {
     return QStringLiteral("T_BELL.*, CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16,\n"
                           "  CASE WHEN ") +
@@ -25,7 +25,7 @@ QString zrCallsSQL(const QString &aExtraColumns, const QString &aOrder, const QS
 {
     return QStringLiteral("SELECT * FROM (\n"
                           "SELECT ") +
-           zrCallColumns(aExtraColumns) +
+           callColumns(aExtraColumns) +
            QStringLiteral("FROM T_DATE_LIST\n"
                           "LEFT JOIN T_BELL ON BEL_CHIP = CAL_BELL_CHIP AND BEL_KEY16 = CAL_BELL_KEY16\n"
                           "WHERE BEL_CHIP <> '' AND BEL_KEY16 <> ''\n"
