@@ -91,6 +91,7 @@ ZRBenchWard::ZRBenchWard(const ZRConnectionParams &aParams, int aBells, int aHis
                 {{QStringLiteral("CHIP"), zrChip(i)}, {QStringLiteral("DISPLAY"), QStringLiteral("Room %1").arg(i)}});
         vTransaction.zrCommit();
     }
+    // Final ("2"), as calls completed by a key are once their delay is over: no view shows them.
     constexpr int cBlock = 100000;
     for (int vDone = 0; vDone < aHistory; vDone += cBlock)
         FConnection.zrRun(
@@ -98,7 +99,7 @@ ZRBenchWard::ZRBenchWard(const ZRConnectionParams &aParams, int aBells, int aHis
                            "  WHILE (I < %1) DO BEGIN\n"
                            "    T = SUBSTRING(CAST(DATEADD(-(1440 + %2 + :I) MINUTE TO CAST('NOW' AS TIMESTAMP)) "
                            "AS VARCHAR(24)) FROM 3 FOR 17);\n"
-                           "    INSERT INTO T_DATE_LIST (%3) VALUES (%4 - %2 - :I, '%5', '14', '3', '', :T, '', "
+                           "    INSERT INTO T_DATE_LIST (%3) VALUES (%4 - %2 - :I, '%5', '14', '2', '', :T, '', "
                            "'Room 1', '', :T, '', '', '0', :T, '', '', '', '', '', '', '', '', '', '', '');\n"
                            "    I = I + 1;\n"
                            "  END\n"

@@ -51,7 +51,7 @@ template <typename F> bool zrWaitFor(F aDone, int aMSecs)
     return true;
 }
 
-// The ward's database: aBells call keys, aHistory completed calls older than today (lower ids,
+// The ward's database: aBells call keys, aHistory final calls older than today (lower ids,
 // as a station gives them), and the first cFewOpen calls open.
 class ZRBenchWard
 {
