@@ -57,12 +57,13 @@ double zrAt(std::vector<double> aValues, double aQuantile)
     return aValues.at(std::min(aValues.size() - 1, size_t(double(aValues.size()) * aQuantile)));
 }
 
-QString zrFigures(const std::vector<double> &aMSecs)
+QString zrFigures(const std::vector<double> &aMSecs, const QString &aWhat)
 {
-    return QStringLiteral("median %1 ms, p99 %2 ms (%3 presses)")
+    return QStringLiteral("median %1 ms, p99 %2 ms (%3 %4)")
         .arg(zrAt(aMSecs, 0.5), 0, 'f', 2)
         .arg(zrAt(aMSecs, 0.99), 0, 'f', 2)
-        .arg(aMSecs.size());
+        .arg(aMSecs.size())
+        .arg(aWhat);
 }
 
 ZRConnectionParams zrServerParams(const QString &aDatabase)

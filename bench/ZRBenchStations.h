@@ -30,8 +30,8 @@ QString zrChip(int aIndex);
 int zrFreePort();
 void zrWriteFile(const QString &aPath, const QString &aText);
 double zrAt(std::vector<double> aValues, double aQuantile);
-// "median ... ms, p99 ... ms (N presses)".
-QString zrFigures(const std::vector<double> &aMSecs);
+// "median ... ms, p99 ... ms (N presses)", or what else was counted.
+QString zrFigures(const std::vector<double> &aMSecs, const QString &aWhat = QStringLiteral("presses"));
 // The private server's parameters for the database file aDatabase.
 ZRConnectionParams zrServerParams(const QString &aDatabase);
 

@@ -164,8 +164,8 @@ int main(int argc, char **argv)
     zrPrint(QStringLiteral("press on the hosting station to each client's view holding the call (%1 clients, "
                            "goal p99 <= 100 ms):")
                 .arg(vClients.size()));
-    zrPrint(QStringLiteral("  from the press's frame: ") + zrFigures(vFromPress));
-    zrPrint(QStringLiteral("  from its commit's event: ") + zrFigures(vFromCommit));
+    zrPrint(QStringLiteral("  from the press's frame: ") + zrFigures(vFromPress, QStringLiteral("views")));
+    zrPrint(QStringLiteral("  from its commit's event: ") + zrFigures(vFromCommit, QStringLiteral("views")));
     zrPrint(QStringLiteral("  slowest client's median from the frame: %1 ms; presses not shown by every client "
                            "within %2 s: %3 of %4")
                 .arg(vSlowest, 0, 'f', 2)
