@@ -66,6 +66,12 @@ QString zrFigures(const std::vector<double> &aMSecs, const QString &aWhat)
         .arg(aWhat);
 }
 
+int zrArgument(const QStringList &aArguments, const QString &aName, int aDefault)
+{
+    const qsizetype vAt = aArguments.indexOf(aName);
+    return vAt > 0 && vAt + 1 < aArguments.size() ? aArguments.at(vAt + 1).toInt() : aDefault;
+}
+
 ZRConnectionParams zrServerParams(const QString &aDatabase)
 {
     ZRConnectionParams vParams;
@@ -224,6 +230,25 @@ bool ZRBenchProcess::zrWaitForOutput(const QString &aText, int aMSecs)
 void ZRBenchProcess::zrWrite(const QString &aLine)
 {
     FProcess.write((aLine + QLatin1Char('\n')).toUtf8());
+}
+
+ZRBenchHosting::ZRBenchHosting(const ZRBenchHome &aHome, const QString &aReceiver, bool aDesktop)
+    : FSimulator(std::make_unique<ZRBenchProcess>(aHome.zrEnvironment(), QStringLiteral(BELLSIM_PATH),
+                                                  QStringList{QStringLiteral("--link"), aReceiver}))
+{
+    if (!FSimulator->zrWaitForOutput(QStringLiteral("receiver on "))) {
+        zrPrint(QStringLiteral("  the receiver simulator did not start: ") + FSimulator->zrOutput());
+        return;
+    }
+    QStringList vArguments{QStringLiteral("--home"), aHome.zrHome()};
+    if (!aDesktop)
+        vArguments.prepend(QStringLiteral("--headless"));
+    FStation = std::make_unique<ZRBenchProcess>(aHome.zrEnvironment(), QStringLiteral(STATION_PATH), vArguments);
+    if (!FStation->zrWaitForOutput(QStringLiteral("Receiver: ") + aReceiver)) {
+        zrPrint(QStringLiteral("  the station did not start:\n") + FStation->zrOutput());
+        return;
+    }
+    FRunning = true;
 }
 
 } // namespace ZRBenchStations

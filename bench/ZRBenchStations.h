@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ZRBenchStations {
@@ -32,6 +33,8 @@ void zrWriteFile(const QString &aPath, const QString &aText);
 double zrAt(std::vector<double> aValues, double aQuantile);
 // "median ... ms, p99 ... ms (N presses)", or what else was counted.
 QString zrFigures(const std::vector<double> &aMSecs, const QString &aWhat = QStringLiteral("presses"));
+// The number after aName among the program's arguments, else aDefault.
+int zrArgument(const QStringList &aArguments, const QString &aName, int aDefault);
 // The private server's parameters for the database file aDatabase.
 ZRConnectionParams zrServerParams(const QString &aDatabase);
 
@@ -110,6 +113,25 @@ private:
     QString FOutput;
     QByteArray FPartial;
     std::function<void(const QString &)> FLineHook;
+};
+
+// The receiver simulator on aReceiver and the hosting station of aHome with it: headless, or the
+// desktop station on the offscreen display.
+class ZRBenchHosting
+{
+public:
+    ZRBenchHosting(const ZRBenchHome &aHome, const QString &aReceiver, bool aDesktop);
+
+    // Both started; else what went wrong has been printed.
+    bool zrRunning() const { return FRunning; }
+    ZRBenchProcess &zrStation() { return *FStation; }
+    // A press of bell aChip's call key on the receiver.
+    void zrPress(const QString &aChip) { FSimulator->zrWrite(QStringLiteral("press %1 14").arg(aChip)); }
+
+private:
+    std::unique_ptr<ZRBenchProcess> FSimulator;
+    std::unique_ptr<ZRBenchProcess> FStation; // ends before the simulator
+    bool FRunning = false;
 };
 
 } // namespace ZRBenchStations

@@ -31,12 +31,6 @@ namespace {
 const QString cClientServer = QStringLiteral("127.1");
 constexpr int cSeenWithinMSecs = 5000;
 
-int zrArgument(const QStringList &aArguments, const QString &aName, int aDefault)
-{
-    const qsizetype vAt = aArguments.indexOf(aName);
-    return vAt > 0 && vAt + 1 < aArguments.size() ? aArguments.at(vAt + 1).toInt() : aDefault;
-}
-
 // One client station and when its view first held each press's call.
 struct ZRClient
 {
@@ -75,17 +69,9 @@ int main(int argc, char **argv)
                 .arg(cFewOpen)
                 .arg(double(vSetup.elapsed()) / 1000.0, 0, 'f', 1));
 
-    ZRBenchProcess vSim(vHostHome.zrEnvironment(), QStringLiteral(BELLSIM_PATH), {QStringLiteral("--link"), vReceiver});
-    if (!vSim.zrWaitForOutput(QStringLiteral("receiver on "))) {
-        zrPrint(QStringLiteral("the receiver simulator did not start: ") + vSim.zrOutput());
+    ZRBenchHosting vHosting(vHostHome, vReceiver, false);
+    if (!vHosting.zrRunning())
         return 0;
-    }
-    ZRBenchProcess vHost(vHostHome.zrEnvironment(), QStringLiteral(STATION_PATH),
-                         {QStringLiteral("--headless"), QStringLiteral("--home"), vHostHome.zrHome()});
-    if (!vHost.zrWaitForOutput(QStringLiteral("Receiver: ") + vReceiver)) {
-        zrPrint(QStringLiteral("the hosting station did not start:\n") + vHost.zrOutput());
-        return 0;
-    }
 
     QElapsedTimer vClock;
     vClock.start();
@@ -134,7 +120,7 @@ int main(int argc, char **argv)
         vEventAt = 0;
         const qint64 vSent = vClock.nsecsElapsed();
         vPending = vPress;
-        vSim.zrWrite(QStringLiteral("press %1 14").arg(zrChip(cFewOpen + vPress)));
+        vHosting.zrPress(zrChip(cFewOpen + vPress));
         const auto vAllSeen = [&] {
             return std::all_of(vClients.begin(), vClients.end(),
                                [vPress](const ZRClient &aClient) { return aClient.Seen.count(vPress) > 0; });

@@ -100,19 +100,9 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
                 .arg(aHistory)
                 .arg(double(vSetup.elapsed()) / 1000.0, 0, 'f', 1));
 
-    ZRBenchProcess vSim(vHome.zrEnvironment(), QStringLiteral(BELLSIM_PATH), {QStringLiteral("--link"), vReceiver});
-    if (!vSim.zrWaitForOutput(QStringLiteral("receiver on "))) {
-        zrPrint(QStringLiteral("  the receiver simulator did not start: ") + vSim.zrOutput());
+    ZRBenchHosting vHosting(vHome, vReceiver, aDesktop);
+    if (!vHosting.zrRunning())
         return vFigures;
-    }
-    QStringList vArguments{QStringLiteral("--home"), vHome.zrHome()};
-    if (!aDesktop)
-        vArguments.prepend(QStringLiteral("--headless"));
-    ZRBenchProcess vStation(vHome.zrEnvironment(), QStringLiteral(STATION_PATH), vArguments);
-    if (!vStation.zrWaitForOutput(QStringLiteral("Receiver: ") + vReceiver)) {
-        zrPrint(QStringLiteral("  the station did not start:\n") + vStation.zrOutput());
-        return vFigures;
-    }
     auto vDisplay = std::make_unique<ZRMonitorReader>(vHttpPort);
 
     ZRConnection vWatcher;
@@ -130,10 +120,10 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
             const int vBefore = vAlerts;
             QElapsedTimer vClock;
             vClock.start();
-            vSim.zrWrite(QStringLiteral("press %1 14").arg(zrChip(vNextBell++)));
+            vHosting.zrPress(zrChip(vNextBell++));
             if (!zrWaitFor([&] { return vAlerts > vBefore; }, 10000)) {
                 zrPrint(QStringLiteral("  a press made no call within 10 s; the station said:\n") +
-                        vStation.zrOutput().right(2000));
+                        vHosting.zrStation().zrOutput().right(2000));
                 return;
             }
             aInto.push_back(double(vClock.nsecsElapsed()) / 1e6);
@@ -154,7 +144,7 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
         for (int i = 0; i < vPresses; ++i) {
             const qint64 vDue = qint64(i) * 1000 / vRate;
             zrWaitFor([&] { return vClock.elapsed() >= vDue; }, 2000);
-            vSim.zrWrite(QStringLiteral("press %1 14").arg(zrChip(vNextBell++)));
+            vHosting.zrPress(zrChip(vNextBell++));
         }
         zrWaitFor([&] { return vWard.zrCount(QStringLiteral("CAL_STATUS = '0'")) >= vFirst + vPresses; }, 60000);
         const qint64 vHandled = vWard.zrCount(QStringLiteral("CAL_STATUS = '0'")) - vFirst;
@@ -200,9 +190,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const QStringList vArguments = QCoreApplication::arguments();
-    int vHistory = 1000000;
-    if (const qsizetype vAt = vArguments.indexOf(QStringLiteral("--history")); vAt > 0 && vAt + 1 < vArguments.size())
-        vHistory = vArguments.at(vAt + 1).toInt();
+    const int vHistory = zrArgument(vArguments, QStringLiteral("--history"), 1000000);
     QList<bool> vModes{false, true};
     if (vArguments.contains(QStringLiteral("--headless")))
         vModes = {false};
