@@ -127,7 +127,7 @@ QString zrBlock(const QList<ZRField> &aBell, const QList<ZRField> &aCall, qsizet
              zrNames(QStringLiteral(":O_"), aCall), zrNames(QStringLiteral(":N_"), aCall));
 }
 
-// aCount outputs from aFrom as a row of their own, named as the table's columns.
+// The outputs from aFrom, one for each of aColumns, as a row of their own named as the columns.
 ZRResultSet zrPart(const ZRResultSet &aResult, int aFrom, const QList<ZRField> &aColumns)
 {
     ZRResultSet vPart;
