@@ -234,6 +234,22 @@ void BM_NewCallPressOnScreen(benchmark::State &aState)
     zrNewCallPresses(aState, "BM_NewCallPressOnScreen", true);
 }
 
+// The same key again while its call is shown: the call's update instead of an insert.
+void BM_RepeatPress(benchmark::State &aState)
+{
+    ZRBenchStation &vStation = zrStation(int(aState.range(0)));
+    vStation.zrFinishCalls(true);
+    vStation.zrPress(ZRBenchStation::zrChip(0), ZRBenchStation::zrKey16(0));
+    vStation.FView.zrRefresh();
+    // Warm: the repeat's statement is prepared once per connection.
+    vStation.zrPress(ZRBenchStation::zrChip(0), ZRBenchStation::zrKey16(0));
+    std::vector<double> vMSecs;
+    for (auto _ : aState)
+        vMSecs.push_back(
+            zrTimed(aState, [&] { vStation.zrPress(ZRBenchStation::zrChip(0), ZRBenchStation::zrKey16(0)); }));
+    zrReport(aState, "BM_RepeatPress", vMSecs);
+}
+
 void BM_TotalCancel50(benchmark::State &aState)
 {
     ZRBenchStation &vStation = zrStation(int(aState.range(0)));
@@ -299,6 +315,7 @@ void zrHistories(benchmark::internal::Benchmark *aBenchmark)
 BENCHMARK(BM_BareInsertCommit)->Apply(zrHistories)->Iterations(300);
 BENCHMARK(BM_NewCallPress)->Apply(zrHistories)->Iterations(300);
 BENCHMARK(BM_NewCallPressOnScreen)->Apply(zrHistories)->Iterations(300);
+BENCHMARK(BM_RepeatPress)->Apply(zrHistories)->Iterations(300);
 BENCHMARK(BM_TotalCancel50)->Apply(zrHistories)->Iterations(20);
 BENCHMARK(BM_ReadCallsOnScreen)->Apply(zrHistories)->Iterations(20);
 BENCHMARK(BM_ReadMapCallsOnScreen)->Apply(zrHistories)->Iterations(20);
@@ -326,11 +343,14 @@ int main(int argc, char **argv)
             continue;
         const auto vPress = zrFigure("BM_NewCallPress");
         const auto vScreen = zrFigure("BM_NewCallPressOnScreen");
+        const auto vRepeat = zrFigure("BM_RepeatPress");
         const auto vCancel = zrFigure("BM_TotalCancel50");
-        std::printf("  history %7d: bare %.2f / %.2f; press %.2f / %.2f (x%.1f / x%.1f); with its on-screen read "
-                    "%.2f / %.2f (x%.1f / x%.1f); total cancel of 50 %.2f / %.2f (x%.1f / x%.1f)\n",
+        std::printf("  history %7d: bare %.2f / %.2f; press %.2f / %.2f (x%.1f / x%.1f, goal x2 median); repeat "
+                    "%.2f / %.2f (x%.1f / x%.1f); with its on-screen read %.2f / %.2f (x%.1f / x%.1f); total cancel "
+                    "of 50 %.2f / %.2f (x%.1f / x%.1f)\n",
                     vHistory, vBare.first, vBare.second, vPress.first, vPress.second, vPress.first / vBare.first,
-                    vPress.second / vBare.second, vScreen.first, vScreen.second, vScreen.first / vBare.first,
+                    vPress.second / vBare.second, vRepeat.first, vRepeat.second, vRepeat.first / vBare.first,
+                    vRepeat.second / vBare.second, vScreen.first, vScreen.second, vScreen.first / vBare.first,
                     vScreen.second / vBare.second, vCancel.first, vCancel.second, vCancel.first / vBare.first,
                     vCancel.second / vBare.second);
         const auto vPer = gPerPress.find(vHistory);

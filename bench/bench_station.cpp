@@ -10,217 +10,32 @@
 // Usage: bench_station [--desktop|--headless] [--history N]   (default: both modes, 1 000 000)
 // Needs the private server (STATION_FB_PORT, STATION_FB_PASSWORD of scripts/firebird-server env).
 #include "ZRBenchFigures.h"
+#include "ZRBenchStations.h"
 
 #include "store/ZRConnection.h"
 #include "store/ZREventListener.h"
-#include "store/ZRSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
 
+using namespace ZRBenchStations;
+
 namespace {
 
 constexpr int cOpenCalls = 1000;
-constexpr int cFewOpen = 10;
 constexpr int cLatencyPresses = 60;
 constexpr int cRateSeconds = 5;
 constexpr int cHttpPresses = 200;
 const int cRates[] = {20, 40, 80, 160};
-const QString cMonitorKey = QStringLiteral("bench-monitor-key");
-
-void zrPrint(const QString &aText)
-{
-    std::fputs((aText + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
-}
-
-QString zrChip(int aIndex)
-{
-    return QStringLiteral("%1").arg(0x200000 + aIndex, 6, 16, QLatin1Char('0')).toUpper();
-}
-
-int zrFreePort()
-{
-    QTcpServer vServer;
-    return vServer.listen(QHostAddress::LocalHost) ? vServer.serverPort() : 0;
-}
-
-void zrWriteFile(const QString &aPath, const QString &aText)
-{
-    QDir().mkpath(QFileInfo(aPath).absolutePath());
-    QFile vFile(aPath);
-    if (vFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        vFile.write(aText.toUtf8());
-}
-
-// Waits in the event loop until aDone answers true or aMSecs pass; answers aDone().
-template <typename F> bool zrWaitFor(F aDone, int aMSecs)
-{
-    QElapsedTimer vClock;
-    vClock.start();
-    // Wakes the loop often enough to look, without spinning.
-    QTimer vTick;
-    vTick.start(1);
-    while (!aDone()) {
-        if (vClock.elapsed() > aMSecs)
-            return aDone();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-double zrAt(std::vector<double> aValues, double aQuantile)
-{
-    if (aValues.empty())
-        return 0;
-    std::sort(aValues.begin(), aValues.end());
-    return aValues.at(std::min(aValues.size() - 1, size_t(double(aValues.size()) * aQuantile)));
-}
-
-QString zrFigures(const std::vector<double> &aMSecs)
-{
-    return QStringLiteral("median %1 ms, p99 %2 ms (%3 presses)")
-        .arg(zrAt(aMSecs, 0.5), 0, 'f', 2)
-        .arg(zrAt(aMSecs, 0.99), 0, 'f', 2)
-        .arg(aMSecs.size());
-}
-
-const QString cCallColumns = QStringLiteral(
-    "CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION, CAL_CALL_TIME, CAL_RECALL_TIME, "
-    "CAL_DISPLAY1, CAL_DISPLAY2, CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER, CAL_STATE_BEFORERECEIVE, "
-    "CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, "
-    "CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, "
-    "CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05");
-
-// The ward's database: aBells call keys, aHistory completed calls older than today (lower ids,
-// as a station gives them), and the first cFewOpen calls open.
-class ZRBenchWard
-{
-public:
-    ZRBenchWard(const ZRConnectionParams &aParams, int aBells, int aHistory)
-    {
-        ZRSchema::zrCreateDatabase(aParams);
-        FConnection.zrAttach(aParams);
-        {
-            ZRTransaction vTransaction(FConnection);
-            for (int i = 0; i < aBells; ++i)
-                FConnection.zrRun(
-                    QStringLiteral(
-                        "INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, "
-                        "BEL_PAIRCODE, BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, "
-                        "BEL_PC_DISPLAY2, BEL_COLOR, BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, MAP_ZRID, "
-                        "BEL_MANAGER_NAME, DEVICE_NO_POWER, DEVICE_LOW_BATTERY) VALUES (GEN_ID(GEN_COMMON4, 1), "
-                        ":CHIP, '1', '14', :CHIP, '1', '1', '', 'O', 'X', '', :DISPLAY, '', 'clRed', '', 0, 0, 0, "
-                        "0, 0, '', '0', '0')"),
-                    {{QStringLiteral("CHIP"), zrChip(i)},
-                     {QStringLiteral("DISPLAY"), QStringLiteral("Room %1").arg(i)}});
-            vTransaction.zrCommit();
-        }
-        constexpr int cBlock = 100000;
-        for (int vDone = 0; vDone < aHistory; vDone += cBlock)
-            FConnection.zrRun(
-                QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE T VARCHAR(17); BEGIN\n"
-                               "  WHILE (I < %1) DO BEGIN\n"
-                               "    T = SUBSTRING(CAST(DATEADD(-(1440 + %2 + :I) MINUTE TO CAST('NOW' AS TIMESTAMP)) "
-                               "AS VARCHAR(24)) FROM 3 FOR 17);\n"
-                               "    INSERT INTO T_DATE_LIST (%3) VALUES (%4 - %2 - :I, '%5', '14', '2', '', :T, '', "
-                               "'Room 1', '', :T, '', '', '0', :T, '', '', '', '', '', '', '', '', '', '', '');\n"
-                               "    I = I + 1;\n"
-                               "  END\n"
-                               "END")
-                    .arg(std::min(cBlock, aHistory - vDone))
-                    .arg(vDone)
-                    .arg(cCallColumns)
-                    .arg(aHistory)
-                    .arg(zrChip(0)),
-                {}, false);
-        FConnection.zrRun(QStringLiteral("ALTER SEQUENCE GEN_COMMON8 RESTART WITH %1").arg(aHistory + 1), {}, false);
-        zrOpenCalls(0, cFewOpen, false);
-    }
-
-    ZRConnection &zrConnection() { return FConnection; }
-
-    // Opens the calls of bells [aFrom, aTo) as the station would have, and tells the stations.
-    void zrOpenCalls(int aFrom, int aTo, bool aAnnounce)
-    {
-        ZRTransaction vTransaction(FConnection);
-        for (int i = aFrom; i < aTo; ++i)
-            FConnection.zrRun(QStringLiteral("INSERT INTO T_DATE_LIST (%1) VALUES (GEN_ID(GEN_COMMON8, 1), :CHIP, "
-                                             "'14', '0', '', :T, '', :DISPLAY, '', :T, '', '', '0', '', '', '', '', "
-                                             "'', '', '', '', '', '', '', '')")
-                                  .arg(cCallColumns),
-                              {{QStringLiteral("CHIP"), zrChip(i)},
-                               {QStringLiteral("DISPLAY"), QStringLiteral("Room %1").arg(i)},
-                               {QStringLiteral("T"), QDateTime::currentDateTime().toString("yy-MM-dd hh:mm:ss")}});
-        if (aAnnounce)
-            FConnection.zrRun(QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'ZRFB_T_DATE_LIST_AIUD'; END"), {},
-                              false);
-        vTransaction.zrCommit();
-    }
-
-    qint64 zrCount(const QString &aWhere)
-    {
-        return FConnection.zrRun(QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST WHERE ") + aWhere)
-            .Rows.first()
-            .value(0)
-            .toLongLong();
-    }
-
-private:
-    ZRConnection FConnection;
-};
-
-// A program of the run with its merged output kept.
-class ZRBenchProcess
-{
-public:
-    ZRBenchProcess(const QProcessEnvironment &aEnvironment, const QString &aProgram, const QStringList &aArguments)
-    {
-        FProcess.setProcessEnvironment(aEnvironment);
-        FProcess.setProcessChannelMode(QProcess::MergedChannels);
-        FProcess.start(aProgram, aArguments);
-    }
-    ~ZRBenchProcess()
-    {
-        if (FProcess.state() != QProcess::NotRunning) {
-            FProcess.terminate();
-            if (!FProcess.waitForFinished(120000))
-                FProcess.kill();
-        }
-    }
-    QString zrOutput()
-    {
-        FOutput += QString::fromUtf8(FProcess.readAll());
-        return FOutput;
-    }
-    bool zrWaitForOutput(const QString &aText, int aMSecs = 120000)
-    {
-        return zrWaitFor([&] { return zrOutput().contains(aText) || FProcess.state() == QProcess::NotRunning; },
-                         aMSecs) &&
-               zrOutput().contains(aText);
-    }
-    void zrWrite(const QString &aLine) { FProcess.write((aLine + QLatin1Char('\n')).toUtf8()); }
-    qint64 zrPid() const { return FProcess.processId(); }
-
-private:
-    QProcess FProcess;
-    QString FOutput;
-};
 
 // One corridor display reading the monitor's event stream until the run ends.
 class ZRMonitorReader
@@ -267,14 +82,11 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
 {
     ZRModeFigures vFigures;
     QTemporaryDir vRoot(QDir(qEnvironmentVariable("STATION_FB_DIR", QDir::tempPath())).filePath("station-XXXXXX"));
-    const QString vHome = vRoot.filePath(QStringLiteral("home"));
-    for (const char *vSub : {"home/data", "tmp", "config/SOFTWARE/Microsoft/Windows", "lock", "user"})
-        QDir(vRoot.path()).mkpath(QString::fromLatin1(vSub));
-    const int vHttpPort = zrFreePort();
-    ZRConnectionParams vParams;
-    vParams.Port = qEnvironmentVariableIntValue("STATION_FB_PORT");
-    vParams.Password = qEnvironmentVariable("STATION_FB_PASSWORD", QStringLiteral("pelvintox"));
-    vParams.Database = QDir(vHome).absoluteFilePath(QStringLiteral("data/QUOR_ZAV.FDB"));
+    const QString vReceiver = vRoot.filePath(QStringLiteral("receiver"));
+    const QString vDatabase = QDir(vRoot.filePath(QStringLiteral("home"))).absoluteFilePath("data/QUOR_ZAV.FDB");
+    const ZRBenchHome vHome(vRoot.path(), QString(), vDatabase, vReceiver);
+    const int vHttpPort = vHome.zrHttpPort();
+    const ZRConnectionParams vParams = zrServerParams(vDatabase);
     int vRateBells = 0;
     for (int vRate : cRates)
         vRateBells += vRate * cRateSeconds;
@@ -288,39 +100,9 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
                 .arg(aHistory)
                 .arg(double(vSetup.elapsed()) / 1000.0, 0, 'f', 1));
 
-    const QString vReceiver = vRoot.filePath(QStringLiteral("receiver"));
-    zrWriteFile(QDir(vHome).filePath(QStringLiteral("data/CONFIG.ini")),
-                QStringLiteral("[Etc]\nDataBaseServerIP=127.0.0.1\nComPortName=%1\n").arg(vReceiver));
-    zrWriteFile(QDir(vHome).filePath(QStringLiteral("data/INSTALLATION.ini")),
-                QStringLiteral("[Installation]\nDataBasePassword=%1\nDataBaseServerPort=%2\nHttpServerPort=%3\n"
-                               "MonitorKey=%4\n")
-                    .arg(vParams.Password)
-                    .arg(vParams.Port)
-                    .arg(vHttpPort)
-                    .arg(cMonitorKey));
-    // The desktop's first start signs in locally without asking.
-    zrWriteFile(vRoot.filePath(QStringLiteral("config/SOFTWARE/Microsoft/Windows/VDN.conf")),
-                QStringLiteral("[General]\nlid=quor_local\n"));
-    QProcessEnvironment vEnv = QProcessEnvironment::systemEnvironment();
-    vEnv.insert(QStringLiteral("TMPDIR"), vRoot.filePath(QStringLiteral("tmp")));
-    vEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), vRoot.filePath(QStringLiteral("config")));
-    vEnv.insert(QStringLiteral("FIREBIRD_LOCK"), vRoot.filePath(QStringLiteral("lock")));
-    vEnv.insert(QStringLiteral("HOME"), vRoot.filePath(QStringLiteral("user")));
-    vEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-
-    ZRBenchProcess vSim(vEnv, QStringLiteral(BELLSIM_PATH), {QStringLiteral("--link"), vReceiver});
-    if (!vSim.zrWaitForOutput(QStringLiteral("receiver on "))) {
-        zrPrint(QStringLiteral("  the receiver simulator did not start: ") + vSim.zrOutput());
+    ZRBenchHosting vHosting(vHome, vReceiver, aDesktop);
+    if (!vHosting.zrRunning())
         return vFigures;
-    }
-    QStringList vArguments{QStringLiteral("--home"), vHome};
-    if (!aDesktop)
-        vArguments.prepend(QStringLiteral("--headless"));
-    ZRBenchProcess vStation(vEnv, QStringLiteral(STATION_PATH), vArguments);
-    if (!vStation.zrWaitForOutput(QStringLiteral("Receiver: ") + vReceiver)) {
-        zrPrint(QStringLiteral("  the station did not start:\n") + vStation.zrOutput());
-        return vFigures;
-    }
     auto vDisplay = std::make_unique<ZRMonitorReader>(vHttpPort);
 
     ZRConnection vWatcher;
@@ -338,10 +120,10 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
             const int vBefore = vAlerts;
             QElapsedTimer vClock;
             vClock.start();
-            vSim.zrWrite(QStringLiteral("press %1 14").arg(zrChip(vNextBell++)));
+            vHosting.zrPress(zrChip(vNextBell++));
             if (!zrWaitFor([&] { return vAlerts > vBefore; }, 10000)) {
                 zrPrint(QStringLiteral("  a press made no call within 10 s; the station said:\n") +
-                        vStation.zrOutput().right(2000));
+                        vHosting.zrStation().zrOutput().right(2000));
                 return;
             }
             aInto.push_back(double(vClock.nsecsElapsed()) / 1e6);
@@ -362,7 +144,7 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
         for (int i = 0; i < vPresses; ++i) {
             const qint64 vDue = qint64(i) * 1000 / vRate;
             zrWaitFor([&] { return vClock.elapsed() >= vDue; }, 2000);
-            vSim.zrWrite(QStringLiteral("press %1 14").arg(zrChip(vNextBell++)));
+            vHosting.zrPress(zrChip(vNextBell++));
         }
         zrWaitFor([&] { return vWard.zrCount(QStringLiteral("CAL_STATUS = '0'")) >= vFirst + vPresses; }, 60000);
         const qint64 vHandled = vWard.zrCount(QStringLiteral("CAL_STATUS = '0'")) - vFirst;
@@ -408,9 +190,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const QStringList vArguments = QCoreApplication::arguments();
-    int vHistory = 1000000;
-    if (const qsizetype vAt = vArguments.indexOf(QStringLiteral("--history")); vAt > 0 && vAt + 1 < vArguments.size())
-        vHistory = vArguments.at(vAt + 1).toInt();
+    const int vHistory = zrArgument(vArguments, QStringLiteral("--history"), 1000000);
     QList<bool> vModes{false, true};
     if (vArguments.contains(QStringLiteral("--headless")))
         vModes = {false};

@@ -8,6 +8,7 @@
 #include "ZRTestWard.h"
 #include "common/ZRClock.h"
 #include "common/ZRStationFolder.h"
+#include "common/ZRTimeText.h"
 #include "engine/calls/ZRAccount.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "engine/sound/ZRRecordingSoundOutput.h"
@@ -80,8 +81,10 @@ public:
         ZRSchema::zrCreateDatabase(zrServerParams(FDatabase));
         FDataModule.zrConnect(zrServerParams(FDatabase));
         FDataModule.zrRegisterEvents();
-        zrFillBusyWard(FDataModule.fdc_Common(), ZRClock::zrNow());
-        zrAddHistory(aHistory);
+        const QDateTime vNow = ZRClock::zrNow();
+        zrFillBusyWard(FDataModule.fdc_Common(), vNow);
+        zrAddHistory(aHistory, vNow);
+        zrPlaceWardCalls(aHistory, vNow);
         zrLoadBusyWardSettings(FSettings);
         FEngine = std::make_unique<ZRCallEngine>(FDataModule.fdc_Common(), zrCallSettingsSource(FSettings), FAccount,
                                                  FSounds, FPlayer);
@@ -120,8 +123,15 @@ public:
     std::unique_ptr<Tf_StackCall> FView;
 
 private:
-    // In blocks the server runs on its own: "yy-mm-dd hh:mm:ss" from the timestamp's text.
-    void zrAddHistory(int aHistory)
+    // The history's ids: a station draws them as the calls come, so an older call has a lower
+    // id. A minute of history has ten ids, the first for its call, the others for the ward's own
+    // calls of that minute.
+    static constexpr qint64 cHistoryBase = 1000;
+    static constexpr qint64 cIdsAMinute = 10;
+
+    // One call a minute back from an hour before aNow, in blocks the server runs on its own:
+    // "yy-mm-dd hh:mm:ss" from the timestamp's text.
+    void zrAddHistory(int aHistory, const QDateTime &aNow)
     {
         constexpr int cBlock = 100000;
         for (int vDone = 0; vDone < aHistory; vDone += cBlock) {
@@ -130,7 +140,7 @@ private:
                 QStringLiteral(
                     "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE T VARCHAR(17); BEGIN\n"
                     "  WHILE (I < %1) DO BEGIN\n"
-                    "    T = SUBSTRING(CAST(DATEADD(-(60 + %2 + :I) MINUTE TO CAST('NOW' AS TIMESTAMP)) AS "
+                    "    T = SUBSTRING(CAST(DATEADD(-(60 + %2 + :I) MINUTE TO CAST('%4' AS TIMESTAMP)) AS "
                     "VARCHAR(24))\n"
                     "      FROM 3 FOR 17);\n"
                     "    INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_STATUS, CAL_SECTION,\n"
@@ -140,17 +150,64 @@ private:
                     "      CAL_COMPLETE_BELL_DISPLAY1, CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01,\n"
                     "      CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04,\n"
                     "      CAL_CALVETRA_SECTION05)\n"
-                    "    VALUES (%3 + %2 + :I, 'B00002', '14', '2', '', :T, '', 'Room 402', ' bed 3', :T, '', '', "
-                    "'0',\n"
+                    "    VALUES (%3 - %5 * (%2 + :I), 'B00002', '14', '2', '', :T, '', 'Room 402', ' bed 3', :T, '', "
+                    "'', '0',\n"
                     "      :T, '', '', 'B00002', '2', '', '', '', '', '', '', '');\n"
                     "    I = I + 1;\n"
                     "  END\n"
                     "END")
                     .arg(vCount)
                     .arg(vDone)
-                    .arg(10000000),
+                    .arg(zrHistoryId(aHistory, 0))
+                    .arg(aNow.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                    .arg(cIdsAMinute),
                 QVariantMap(), false);
         }
+    }
+    // The id of the history's call aMinutesBack minutes before its newest one.
+    static qint64 zrHistoryId(int aHistory, qint64 aMinutesBack)
+    {
+        return cHistoryBase + cIdsAMinute * (aHistory - aMinutesBack);
+    }
+    // The ward's own calls (ids below the history's) get ids among the history's by their call
+    // time; those newer than all of it go above, and the generator after the newest.
+    void zrPlaceWardCalls(int aHistory, const QDateTime &aNow)
+    {
+        ZRConnection &vConnection = FDataModule.fdc_Common();
+        const ZRResultSet vCalls =
+            vConnection.zrRun(QStringLiteral("SELECT CAL_ZRID, CAL_CALL_TIME FROM T_DATE_LIST WHERE CAL_ZRID < :BASE "
+                                             "ORDER BY CAL_CALL_TIME, CAL_ZRID"),
+                              {{QStringLiteral("BASE"), cHistoryBase}});
+        std::map<qint64, int> vTaken; // ids a minute's slot has given
+        qint64 vNewest = zrHistoryId(aHistory, 0);
+        ZRTransaction vTransaction(vConnection);
+        for (const ZRRecord &vCall : vCalls.Rows) {
+            const qint64 vAge = ZRTimeText::zrToDateTime(vCall.at(1).toString()).secsTo(aNow);
+            // The history's newest call at or before this one.
+            const qint64 vBack = std::max<qint64>(0, (vAge + 59) / 60 - 60);
+            qint64 vId = 0;
+            if (vAge < 3600 || aHistory == 0) {
+                vId = ++vNewest;
+            } else {
+                const qint64 vSlot = zrHistoryId(aHistory, std::min<qint64>(vBack, aHistory));
+                const int vIndex = ++vTaken[vSlot];
+                if (vIndex >= cIdsAMinute)
+                    continue; // more calls in one minute than it has ids: left where they are
+                vId = vSlot + vIndex;
+            }
+            vConnection.zrRun(QStringLiteral("UPDATE T_DATE_LIST SET CAL_ZRID=:NEW WHERE CAL_ZRID=:OLD"),
+                              {{QStringLiteral("NEW"), vId}, {QStringLiteral("OLD"), vCall.at(0)}});
+        }
+        vTransaction.zrCommit();
+        vConnection.zrRun(QStringLiteral("ALTER SEQUENCE GEN_COMMON8 RESTART WITH %1").arg(vNewest + 1));
+        std::printf("ward of %d calls of history: %lld calls with a lower id than an older one\n", aHistory,
+                    vConnection
+                        .zrRun(QStringLiteral("SELECT COUNT(*) FROM (SELECT CAL_CALL_TIME, LAG(CAL_CALL_TIME) OVER "
+                                              "(ORDER BY CAL_ZRID) AS BEFORE_TIME FROM T_DATE_LIST) "
+                                              "WHERE BEFORE_TIME > CAL_CALL_TIME"))
+                        .Rows.first()
+                        .first()
+                        .toLongLong());
     }
 };
 

@@ -37,25 +37,6 @@ ZRResultSet zrRowsByKeys(ZRConnection &aConnection, const QString &aTable, const
     return vResult;
 }
 
-// The expression that draws the query's ids with its RETURNING, after the row's own.
-QString zrDrawExpression(const ZRQuery &aQuery)
-{
-    return aQuery.zrDrawIds() > 0 ? QStringLiteral(",GEN_ID(GEN_COMMON8,%1)").arg(aQuery.zrDrawIds()) : QString();
-}
-
-// The drawn ids, from the last column the statement returned.
-void zrTakeDrawnIds(ZRQuery &aQuery, ZRResultSet &aReturned)
-{
-    QList<qint64> vIds;
-    if (aQuery.zrDrawIds() > 0) {
-        const qint64 vLast = aReturned.Rows[0].takeLast().toLongLong();
-        aReturned.Fields.removeLast();
-        for (qint64 i = vLast - aQuery.zrDrawIds() + 1; i <= vLast; ++i)
-            vIds << i;
-    }
-    aQuery.zrSetDrawnIds(vIds);
-}
-
 } // namespace
 
 ZRAuditedWrite::ZRAuditedWrite(ZRQuery &aQuery)
@@ -140,7 +121,8 @@ void ZRAuditedWrite::zrInsert()
 {
     ZRConnection &vConnection = FQuery.connection();
     const QString vTable = zrInsertTable();
-    const QString vKey = vConnection.zrDBPKField(vTable);
+    // A table without its one key column is refused before anything is written.
+    vConnection.zrDBPKField(vTable);
     if (FKeyword.contains(QLatin1String(" RETURNING ")))
         throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL.TODO01: ") + FSQL);
     // The row comes back with the insert itself, every column as the server stored it; a blob
@@ -153,12 +135,10 @@ void ZRAuditedWrite::zrInsert()
         if (!vColumn.zrIsBlob() || !vParams.contains(vColumn.Name))
             vReturned << vColumn.Name;
     }
-    ZRResultSet vInserted = vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vReturned.join(QLatin1Char(',')) +
-                                                  zrDrawExpression(FQuery),
-                                              FQuery.params());
+    const ZRResultSet vInserted =
+        vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vReturned.join(QLatin1Char(',')), FQuery.params());
     if (vInserted.Rows.size() != 1)
         throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL.usInserted: ") + FSQL);
-    zrTakeDrawnIds(FQuery, vInserted);
     ZRResultSet vAfter;
     ZRRecord vRow;
     for (const ZRField &vColumn : vColumns) {
@@ -177,10 +157,17 @@ void ZRAuditedWrite::zrInsert()
         vRow << vValue;
     }
     vAfter.Rows << vRow;
-    const QVariant vKeyValue = vRow.at(vAfter.zrFieldIndex(vKey));
-    vConnection.zrAddChange(QStringLiteral("usInserted$") + vTable + QLatin1Char('$') + vKeyValue.toString(),
-                            ZRRowImage::zrImage(vAfter.Fields, vRow, cAudit));
+    zrRecordInserted(vConnection, vTable, vAfter);
     FQuery.zrSetResult(vAfter);
+}
+
+void ZRAuditedWrite::zrRecordInserted(ZRConnection &aConnection, const QString &aTable, const ZRResultSet &aAfter)
+{
+    const int vKeyIndex = aAfter.zrFieldIndex(aConnection.zrDBPKField(aTable));
+    for (const ZRRecord &vRow : aAfter.Rows)
+        aConnection.zrAddChange(QStringLiteral("usInserted$") + aTable + QLatin1Char('$') +
+                                    vRow.at(vKeyIndex).toString(),
+                                ZRRowImage::zrImage(aAfter.Fields, vRow, cAudit));
 }
 
 void ZRAuditedWrite::zrUpdate()
@@ -195,18 +182,13 @@ void ZRAuditedWrite::zrUpdate()
     const ZRResultSet vBefore = vConnection.zrRun(vSelect, FQuery.params());
     const int vKeyIndex = vBefore.zrFieldIndex(vKey);
     ZRResultSet vAfter;
-    FQuery.zrSetDrawnIds({});
     if (vBefore.Rows.size() == 1 && !FKeyword.contains(QLatin1String(" RETURNING "))) {
         // One row: the update returns it as it now stands.
         QStringList vNames;
         for (const ZRField &vField : vBefore.Fields)
             vNames << vField.Name;
-        vAfter = vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vNames.join(QLatin1Char(',')) +
-                                       zrDrawExpression(FQuery),
-                                   FQuery.params());
-        // The condition may no longer hold when the row is written: then nothing came back.
-        if (!vAfter.Rows.isEmpty())
-            zrTakeDrawnIds(FQuery, vAfter);
+        vAfter =
+            vConnection.zrRun(FSQL + QStringLiteral("RETURNING ") + vNames.join(QLatin1Char(',')), FQuery.params());
     } else {
         vConnection.zrRun(FSQL, FQuery.params());
         QVariantList vKeys;
@@ -214,11 +196,20 @@ void ZRAuditedWrite::zrUpdate()
             vKeys << vRow.at(vKeyIndex);
         vAfter = zrRowsByKeys(vConnection, vTable, vKey, vKeys);
     }
+    // The condition may no longer hold when the row is written: then nothing came back.
     if (vAfter.Rows.size() != vBefore.Rows.size())
         throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL"));
-    for (const ZRRecord &vOld : vBefore.Rows) {
+    zrRecordModified(vConnection, vTable, vBefore, vAfter);
+    FQuery.zrSetResult(vAfter);
+}
+
+void ZRAuditedWrite::zrRecordModified(ZRConnection &aConnection, const QString &aTable, const ZRResultSet &aBefore,
+                                      const ZRResultSet &aAfter)
+{
+    const int vKeyIndex = aBefore.zrFieldIndex(aConnection.zrDBPKField(aTable));
+    for (const ZRRecord &vOld : aBefore.Rows) {
         const ZRRecord *vNew = nullptr;
-        for (const ZRRecord &vRow : vAfter.Rows) {
+        for (const ZRRecord &vRow : aAfter.Rows) {
             if (zrSameValue(vRow.at(vKeyIndex), vOld.at(vKeyIndex))) {
                 vNew = &vRow;
                 break;
@@ -226,12 +217,12 @@ void ZRAuditedWrite::zrUpdate()
         }
         if (!vNew)
             throw ZRException(QStringLiteral("TFDQueryHelper.zrExecSQL.vfdqAfterUpdate.Locate Failed"));
-        QStringList vKept{vBefore.Fields.at(vKeyIndex).Name};
+        QStringList vKept{aBefore.Fields.at(vKeyIndex).Name};
         bool vChanged = false;
-        for (int i = 0; i < vBefore.Fields.size(); ++i) {
+        for (int i = 0; i < aBefore.Fields.size(); ++i) {
             if (i == vKeyIndex)
                 continue;
-            const ZRField &vField = vBefore.Fields.at(i);
+            const ZRField &vField = aBefore.Fields.at(i);
             const bool vDiffers = !zrSameValue(vOld.at(i), vNew->at(i));
             if (vField.Name == QLatin1String("RDB$NULL_FLAG")) {
                 if (!vDiffers)
@@ -244,12 +235,11 @@ void ZRAuditedWrite::zrUpdate()
         }
         if (!vChanged)
             continue;
-        vConnection.zrAddChange(
-            QStringLiteral("usModified$") + vTable + QLatin1Char('$') + vOld.at(vKeyIndex).toString(),
-            QJsonObject{{QStringLiteral("Before"), ZRRowImage::zrImage(vBefore.Fields, vOld, vKept, cAudit)},
-                        {QStringLiteral("After"), ZRRowImage::zrImage(vAfter.Fields, *vNew, vKept, cAudit)}});
+        aConnection.zrAddChange(
+            QStringLiteral("usModified$") + aTable + QLatin1Char('$') + vOld.at(vKeyIndex).toString(),
+            QJsonObject{{QStringLiteral("Before"), ZRRowImage::zrImage(aBefore.Fields, vOld, vKept, cAudit)},
+                        {QStringLiteral("After"), ZRRowImage::zrImage(aAfter.Fields, *vNew, vKept, cAudit)}});
     }
-    FQuery.zrSetResult(vAfter);
 }
 
 void ZRAuditedWrite::zrDelete()

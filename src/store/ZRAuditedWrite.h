@@ -1,8 +1,11 @@
 #pragma once
 
+#include "store/ZRField.h"
+
 #include <QHash>
 #include <QString>
 
+class ZRConnection;
 class ZRQuery;
 
 // The audited write behind ZRQuery::zrExecSQL: classifies the statement by its blank-padded text,
@@ -17,6 +20,13 @@ class ZRAuditedWrite
 public:
     explicit ZRAuditedWrite(ZRQuery &aQuery);
     void zrRun();
+
+    // The change entries of rows a statement of its own wrote (aAfter: every column of the table,
+    // as RETURNING gives them; aBefore: the same columns before an update), recorded exactly as
+    // the audited write records its own.
+    static void zrRecordInserted(ZRConnection &aConnection, const QString &aTable, const ZRResultSet &aAfter);
+    static void zrRecordModified(ZRConnection &aConnection, const QString &aTable, const ZRResultSet &aBefore,
+                                 const ZRResultSet &aAfter);
 
 private:
     QString zrWord(const QString &aAfter, const QString &aBefore = QString()) const;

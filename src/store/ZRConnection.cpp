@@ -379,13 +379,23 @@ ZRResultSet ZRConnection::zrRun(const QString &aSQL, const QVariantMap &aParams,
             vValues << (vAt == aParams.constEnd() ? QVariant() : vAt.value());
         }
     }
+    return zrExecuteAnywhere(vText, vValues, aAffected);
+}
+
+ZRResultSet ZRConnection::zrRunPositional(const QString &aSQL, const QVariantList &aValues)
+{
+    return zrExecuteAnywhere(aSQL, aValues, false);
+}
+
+ZRResultSet ZRConnection::zrExecuteAnywhere(const QString &aText, const QVariantList &aValues, bool aAffected)
+{
     if (FTransaction)
-        return zrExecute(vText, vValues, aAffected);
+        return zrExecute(aText, aValues, aAffected);
     ZRTransactionRef vTransaction = zrStart(zrAttachment(), false);
     ++FStatistics.Transactions;
     ZRResultSet vResult;
     try {
-        vResult = zrExecuteIn(vTransaction.get(), vText, vValues, aAffected);
+        vResult = zrExecuteIn(vTransaction.get(), aText, aValues, aAffected);
     } catch (...) {
         zrFinish(vTransaction, false);
         throw;

@@ -93,6 +93,9 @@ public:
     // (ZRResultSet::Affected) cost a round trip of their own and are asked for only with aAffected.
     ZRResultSet zrRun(const QString &aSQL, const QVariantMap &aParams = QVariantMap(), bool aParamCreate = true,
                       bool aAffected = false);
+    // Runs one statement with positional ('?') parameters as it is: an EXECUTE BLOCK whose body
+    // names its own variables with ':'.
+    ZRResultSet zrRunPositional(const QString &aSQL, const QVariantList &aValues);
     // The server's plan for a statement (prepared, not run), as "PLAN ..." text.
     QString zrPlan(const QString &aSQL);
     // Frees every kept statement (the upgrade does before its definitions).
@@ -120,6 +123,8 @@ public:
 private:
     void zrOpen(const ZRConnectionParams &aParams, bool aCreate);
     ZRResultSet zrExecute(const QString &aText, const QVariantList &aValues, bool aAffected);
+    // In the open transaction or in one of its own.
+    ZRResultSet zrExecuteAnywhere(const QString &aText, const QVariantList &aValues, bool aAffected);
     ZRResultSet zrExecuteIn(Firebird::ITransaction *aTransaction, const QString &aText, const QVariantList &aValues,
                             bool aAffected);
     void zrForgetCatalogue();

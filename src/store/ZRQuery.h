@@ -60,13 +60,6 @@ public:
 
     void zrSetResult(ZRResultSet aResult);
 
-    // Ids drawn from GEN_COMMON8 by the audited insert or one-row update itself, after its own, so
-    // rows written with the commit need no round trip for theirs. Empty when the write changed no row.
-    void zrSetDrawIds(int aCount) { FDrawIds = aCount; }
-    int zrDrawIds() const { return FDrawIds; }
-    const QList<qint64> &zrDrawnIds() const { return FDrawnIds; }
-    void zrSetDrawnIds(QList<qint64> aIds) { FDrawnIds = std::move(aIds); }
-
 private:
     ZRConnection &FConnection;
     QString FSQL;
@@ -76,6 +69,4 @@ private:
     ZRResultSet FResult;
     int FRecNo = 0;
     QString FUpdateTable;
-    int FDrawIds = 0;
-    QList<qint64> FDrawnIds;
 };

@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 const QString cChipA = QStringLiteral("AAAAAA");
@@ -65,6 +68,8 @@ private slots:
     void threePressesOneCall();
     void pressIsOneWriteAndTheCommit_data();
     void pressIsOneWriteAndTheCommit();
+    void repeatMeetingAFinalCompletionOpensACall();
+    void callTakesTheBellTextsTrimmed();
     void ignoredPress_data();
     void ignoredPress();
     void pressWhileTheViewIsHiddenOpensItsCall();
@@ -152,70 +157,199 @@ void tst_engine_calls::threePressesOneCall()
 
 void tst_engine_calls::pressIsOneWriteAndTheCommit_data()
 {
-    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("key16");
+    QTest::addColumn<QString>("type"); // of the key on both chips; empty: pressed on a chip nobody registered
+    QTest::addColumn<int>("presses");  // of the call key before
+    QTest::addColumn<bool>("finalMeanwhile");
     QTest::addColumn<QString>("action");
     QTest::addColumn<qint64>("statements");
-    // The bell's read, the call's write (a repeat reads the row before it), and the commit's
-    // block holding both queue rows, the audit line and the event.
-    QTest::newRow("new call") << 1 << QStringLiteral("D-NewCall") << qint64(3);
-    QTest::newRow("repeat") << 2 << QStringLiteral("D-ReCall") << qint64(4);
+    // A call key: the key's read with the call's write, and the commit's block holding both queue
+    // rows, the audit line and the event.
+    QTest::newRow("new call") << QStringLiteral("14") << QStringLiteral("1") << 0 << false
+                              << QStringLiteral("D-NewCall") << qint64(2);
+    QTest::newRow("repeat") << QStringLiteral("14") << QStringLiteral("1") << 1 << false << QStringLiteral("D-ReCall")
+                            << qint64(2);
+    // Still shown here, completed for good at another station: the press opens a new call.
+    QTest::newRow("repeat of a call gone final")
+        << QStringLiteral("14") << QStringLiteral("1") << 1 << true << QStringLiteral("D-NewCall") << qint64(2);
+    // Only the key's read.
+    QTest::newRow("unknown bell") << QStringLiteral("14") << QString() << 1 << false << QString() << qint64(1);
+    QTest::newRow("repeater") << QStringLiteral("D8") << QStringLiteral("0") << 1 << false << QString() << qint64(1);
+    // The key's read, then the completion's own statements: the call's audited update (its read
+    // and write), an id for each queue row, the key's cancel sound, and the commit's block.
+    QTest::newRow("total cancel") << QStringLiteral("F4") << QStringLiteral("5") << 1 << false
+                                  << QStringLiteral("D-TotalComplete") << qint64(7);
+    QTest::newRow("pair cancel") << QStringLiteral("24") << QStringLiteral("2") << 1 << false
+                                 << QStringLiteral("D-PairComplete") << qint64(7);
+    // An unregistered chip's cancel key also reads the chip's device status first.
+    QTest::newRow("unregistered total cancel")
+        << QStringLiteral("F4") << QString() << 1 << false << QStringLiteral("D-TotalComplete") << qint64(8);
 }
 
 void tst_engine_calls::pressIsOneWriteAndTheCommit()
 {
+    QFETCH(QString, key16);
+    QFETCH(QString, type);
     QFETCH(int, presses);
+    QFETCH(bool, finalMeanwhile);
     QFETCH(QString, action);
     QFETCH(qint64, statements);
     ZRCallFixture vF;
-    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
-    vF.zrAddBell(zrBell(cChipB, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
-    // The catalogue and the statements are read and prepared once, by a first press and its repeat.
+    for (const QString &vChip : {cChipA, cChipB}) {
+        vF.zrAddBell(zrBell(vChip, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+        if (type.isEmpty() || key16 == QLatin1String("14"))
+            continue;
+        ZRTestBell vKey = zrBell(vChip, key16, type, QStringLiteral("2"));
+        vKey.BEL_PAIRCODE = QStringLiteral("1");
+        vF.zrAddBell(vKey);
+    }
+    const QString vChip = type.isEmpty() ? QStringLiteral("CCCCCC") : cChipA;
+    // The catalogue and the statements are read and prepared once, by a first press, its repeat
+    // and the key itself on another chip.
     vF.zrPress(cChipB, QStringLiteral("14"));
     vF.zrPress(cChipB, QStringLiteral("14"));
-    for (int i = 1; i < presses; ++i)
+    vF.zrPress(type.isEmpty() ? QStringLiteral("DDDDDD") : cChipB, key16);
+    for (int i = 0; i < presses; ++i)
         vF.zrPress(cChipA, QStringLiteral("14"));
+    if (finalMeanwhile)
+        vF.zrExec(QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='4' WHERE CAL_BELL_CHIP=:CHIP"),
+                  {{"CHIP", cChipA}});
     const qint64 vLastLog =
         vF.zrRows(QStringLiteral("SELECT MAX(LOG_ZRID) AS ID FROM ZR_LOG")).first().value("ID").toLongLong();
+    const qint64 vLastId = vF.FConnection.NextId(QStringLiteral("GEN_COMMON8"));
+    const int vEvents = int(vF.zrEvents().size());
     const ZRConnection::ZRStatistics vBefore = vF.FConnection.zrStatistics();
     vF.FEngine->zrLifeCycle().oroutine_DoBell(
-        ZRBellPress{cChipA, QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("0"), QStringLiteral("0")});
+        ZRBellPress{vChip, key16, key16, QStringLiteral("0"), QStringLiteral("0")});
     const ZRConnection::ZRStatistics vAfter = vF.FConnection.zrStatistics();
     QCOMPARE(vAfter.Executed - vBefore.Executed, statements);
     QCOMPARE(vAfter.Transactions - vBefore.Transactions, qint64(1));
     QCOMPARE(vAfter.Prepared, vBefore.Prepared);
-
-    // The rows are the ones the separate statements wrote: ids in the same order, one line.
-    const QList<QVariantMap> vCall = vF.zrRows(QStringLiteral("SELECT * FROM T_DATE_LIST WHERE CAL_BELL_CHIP=:CHIP"),
-                                               {{QStringLiteral("CHIP"), cChipA}});
-    QCOMPARE(vCall.size(), 1);
-    const QList<QVariantMap> vCloud =
-        vF.zrRows(QStringLiteral("SELECT * FROM T_CLOUDPOST WHERE CDP_ACTION=:ACTION ORDER BY CDP_ZRID DESC ROWS 1"),
-                  {{QStringLiteral("ACTION"), action}});
-    const QList<QVariantMap> vRest =
-        vF.zrRows(QStringLiteral("SELECT * FROM T_RESTPOST WHERE RTP_ACTION=:ACTION ORDER BY RTP_ZRID DESC ROWS 1"),
-                  {{QStringLiteral("ACTION"), action}});
-    QCOMPARE(vCloud.size(), 1);
-    QCOMPARE(vRest.size(), 1);
-    const qint64 vCloudId = vCloud.first().value(QStringLiteral("CDP_ZRID")).toLongLong();
-    const qint64 vRestId = vRest.first().value(QStringLiteral("RTP_ZRID")).toLongLong();
-    QCOMPARE(vRestId, vCloudId + 1);
-    if (presses == 1)
-        QCOMPARE(vCloudId, vCall.first().value(QStringLiteral("CAL_ZRID")).toLongLong() + 1);
-    const QJsonArray vData = zrJsonArray(vRest.first().value(QStringLiteral("RTP_DATA")));
-    QCOMPARE(vData, zrJsonArray(vCloud.first().value(QStringLiteral("CDP_DATA"))));
-    QCOMPARE(vData.first().toObject().value(QStringLiteral("CAL_STATUS")).toString(),
-             presses == 1 ? QStringLiteral("0") : QStringLiteral("1"));
-    QCOMPARE(zrText(vRest.first(), "RTP_POSTED"), QStringLiteral("X"));
     QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
 
     const QList<QVariantMap> vLog =
         vF.zrRows(QStringLiteral("SELECT LOG_HISTORY FROM ZR_LOG WHERE LOG_ZRID>:LAST"), {{"LAST", vLastLog}});
+    if (action.isEmpty()) {
+        QCOMPARE(vLog.size(), 0);
+        QCOMPARE(vF.FConnection.NextId(QStringLiteral("GEN_COMMON8")), vLastId + 1);
+        QCOMPARE(vF.zrEvents().size(), vEvents);
+        return;
+    }
+    // The rows are the ones separate statements would write: ids in the same order, one line.
+    const QList<QVariantMap> vCall =
+        vF.zrRows(QStringLiteral("SELECT * FROM T_DATE_LIST WHERE CAL_BELL_CHIP=:CHIP ORDER BY CAL_ZRID DESC"),
+                  {{QStringLiteral("CHIP"), cChipA}});
+    QCOMPARE(vCall.size(), finalMeanwhile ? 2 : 1);
+    const QList<QVariantMap> vCloud = vF.zrRows(QStringLiteral("SELECT * FROM T_CLOUDPOST WHERE CDP_ZRID>:LAST"),
+                                                {{QStringLiteral("LAST"), vLastId}});
+    const QList<QVariantMap> vRest =
+        vF.zrRows(QStringLiteral("SELECT * FROM T_RESTPOST WHERE RTP_ZRID>:LAST"), {{QStringLiteral("LAST"), vLastId}});
+    QCOMPARE(vCloud.size(), 1);
+    QCOMPARE(vRest.size(), 1);
+    QCOMPARE(zrText(vCloud.first(), "CDP_ACTION"), action);
+    QCOMPARE(zrText(vRest.first(), "RTP_ACTION"), action);
+    const qint64 vCloudId = vCloud.first().value(QStringLiteral("CDP_ZRID")).toLongLong();
+    const qint64 vRestId = vRest.first().value(QStringLiteral("RTP_ZRID")).toLongLong();
+    QCOMPARE(vRestId, vCloudId + 1);
+    const qint64 vCallId = vCall.first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    const bool vOpened = action == QLatin1String("D-NewCall");
+    QCOMPARE(vCloudId, vOpened ? vCallId + 1 : vLastId + 1);
+    const QJsonArray vData = zrJsonArray(vRest.first().value(QStringLiteral("RTP_DATA")));
+    QCOMPARE(vData, zrJsonArray(vCloud.first().value(QStringLiteral("CDP_DATA"))));
+    QCOMPARE(vData.first().toObject().value(QStringLiteral("CAL_ZRID")).toInteger(), vCallId);
+    QCOMPARE(vData.first().toObject().value(QStringLiteral("CAL_STATUS")).toString(),
+             zrText(vCall.first(), "CAL_STATUS"));
+    QCOMPARE(zrText(vRest.first(), "RTP_POSTED"), QStringLiteral("X"));
+
     QCOMPARE(vLog.size(), 1);
     const QJsonArray vLine = zrJsonArray(vLog.first().value(QStringLiteral("LOG_HISTORY")).toString().mid(18));
     QCOMPARE(vLine.size(), 3);
+    QCOMPARE(vLine.at(0).toObject().keys(), QStringList{(vOpened ? QStringLiteral("usInserted$T_DATE_LIST$%1")
+                                                                 : QStringLiteral("usModified$T_DATE_LIST$%1"))
+                                                            .arg(vCallId)});
     QCOMPARE(vLine.at(1).toObject().keys(), QStringList{QStringLiteral("usInserted$T_CLOUDPOST$%1").arg(vCloudId)});
     QCOMPARE(vLine.at(2).toObject().keys(), QStringList{QStringLiteral("usInserted$T_RESTPOST$%1").arg(vRestId)});
-    QCOMPARE(vF.zrEvents().size(), presses + 2);
+    QCOMPARE(vF.zrEvents().size(), vEvents + 1);
+}
+
+namespace {
+
+// A view that, the first time the engine reads it (inside the press's transaction), lets
+// another station do its work.
+class ZRMeanwhileView : public ZRCallView
+{
+public:
+    ZRMeanwhileView(const ZRCallView &aView, std::function<void()> aMeanwhile)
+        : FView(aView)
+        , FMeanwhile(std::move(aMeanwhile))
+    {
+    }
+    bool zrIsShown() const override { return FView.zrIsShown(); }
+    ZRCallList zrCallsOnScreen() const override
+    {
+        if (FMeanwhile)
+            std::exchange(FMeanwhile, {})();
+        return FView.zrCallsOnScreen();
+    }
+
+private:
+    const ZRCallView &FView;
+    mutable std::function<void()> FMeanwhile;
+};
+
+} // namespace
+
+void tst_engine_calls::repeatMeetingAFinalCompletionOpensACall()
+{
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    const qint64 vFirst = vF.zrCalls().first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    // Another station completes the call for good after this press's transaction began: its
+    // repeat meets that write, and the press, pressed once more, finds the call no longer shown.
+    ZRMeanwhileView vView(vF.FView, [&] {
+        ZRConnection vOther;
+        vOther.zrAttach(vF.FDatabase.zrParams());
+        vOther.zrRun(QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='4' WHERE CAL_ZRID=:ID"), {{"ID", vFirst}});
+    });
+    vF.FEngine->zrSetView(&vView);
+    const qint64 vLines = vF.zrCount(QStringLiteral("ZR_LOG"));
+    const ZRConnection::ZRStatistics vBefore = vF.FConnection.zrStatistics();
+    vF.FEngine->zrLifeCycle().oroutine_DoBell(
+        ZRBellPress{cChipA, QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("0"), QStringLiteral("0")});
+    vF.FEngine->zrSetView(&vF.FView);
+    QCOMPARE(vF.FConnection.zrStatistics().Transactions - vBefore.Transactions, qint64(2));
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+
+    const QList<QVariantMap> vCalls = vF.zrCalls();
+    QCOMPARE(vCalls.size(), 2);
+    QCOMPARE(zrText(vCalls.at(0), "CAL_STATUS"), QStringLiteral("4"));
+    QCOMPARE(zrText(vCalls.at(1), "CAL_STATUS"), QStringLiteral("0"));
+    const QList<QVariantMap> vRest = vF.zrRows(QStringLiteral("SELECT RTP_ACTION FROM T_RESTPOST ORDER BY RTP_ZRID"));
+    QCOMPARE(vRest.size(), 2);
+    QCOMPARE(zrText(vRest.at(1), "RTP_ACTION"), QStringLiteral("D-NewCall"));
+    // The first try's line went with its rollback.
+    QCOMPARE(vF.zrCount(QStringLiteral("ZR_LOG")), vLines + 1);
+    QCOMPARE(vF.FNotification.FShown.last().Title, QStringLiteral("NewCall"));
+}
+
+void tst_engine_calls::callTakesTheBellTextsTrimmed()
+{
+    ZRCallFixture vF;
+    ZRTestBell vBell = zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"));
+    vBell.BEL_PC_DISPLAY1 = QStringLiteral("\t Bed 4\u00a0 ");
+    vBell.BEL_PC_DISPLAY2 = QStringLiteral(" East\n");
+    vBell.BEL_SECTION = QStringLiteral("  North ");
+    vF.zrAddBell(vBell);
+    vF.zrPress(QStringLiteral("AAAAAA "), QStringLiteral("14"));
+
+    const QList<QVariantMap> vCalls = vF.zrCalls();
+    QCOMPARE(vCalls.size(), 1);
+    QCOMPARE(vCalls.first().value(QStringLiteral("CAL_BELL_CHIP")).toString(), cChipA);
+    QCOMPARE(vCalls.first().value(QStringLiteral("CAL_DISPLAY1")).toString(), QStringLiteral("Bed 4"));
+    QCOMPARE(vCalls.first().value(QStringLiteral("CAL_DISPLAY2")).toString(), QStringLiteral("East"));
+    QCOMPARE(vCalls.first().value(QStringLiteral("CAL_SECTION")).toString(), QStringLiteral("North"));
+    QCOMPARE(vF.FNotification.FShown.first().Text, QStringLiteral("Bed 4East"));
 }
 
 void tst_engine_calls::ignoredPress_data()

@@ -6,26 +6,18 @@
 #include "engine/BellKeys.h"
 #include "engine/calls/ZRCallCompletion.h"
 #include "engine/calls/ZRCallContext.h"
+#include "engine/calls/ZRCallPress.h"
 #include "engine/calls/ZRCallRows.h"
 #include "engine/calls/ZRCallStatus.h"
 #include "engine/sound/ZRCallSounds.h"
 #include "store/ZRConflictRetry.h"
 #include "store/ZRConnection.h"
-#include "store/ZRQuery.h"
-#include "store/ZRRowImage.h"
 
 #include <QJsonArray>
 
 namespace {
 
 const QString cBellSQL = QStringLiteral("SELECT * FROM T_BELL WHERE BEL_CHIP=:BEL_CHIP AND BEL_KEY16=:BEL_KEY16");
-
-// The rows of one bell key: one, or none when it is not registered (the unique key allows no more).
-QList<ZRBellRow> zrSelectBell(ZRConnection &aConnection, const QString &aBellChip, const QString &aBellKey16)
-{
-    return ZRBellRow::zrRowsOf(aConnection.zrRun(
-        cBellSQL, {{QStringLiteral("BEL_CHIP"), aBellChip}, {QStringLiteral("BEL_KEY16"), aBellKey16}}));
-}
 
 // A cancel key's press as the completions take it.
 struct ZRCancelPress
@@ -116,9 +108,10 @@ void ZRCallLifeCycle::oroutine_DoBell(const QString &ABellChipID, const QString 
 void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellKey16, const QString &aNoPower,
                                const QString &aLowBattery, const QDateTime &aTime)
 {
-    const QList<ZRBellRow> vBells = zrSelectBell(FContext.zrConnection(), ABellChipID, ABellKey16);
+    const ZRCallPress::ZRPressed vPressed =
+        zrPress(ABellChipID, ABellKey16, aTime, ZRCallPress::ZRKeys::zrReceivingCallKeys);
 
-    if (vBells.isEmpty()) {
+    if (vPressed.Bells == 0) {
         // Unregistered: the cancel keys still act, on the chip as their group.
         const std::optional<ZRStatusKey> vStatusKey = func_GetStatusKey(ABellKey16);
         if (!vStatusKey)
@@ -130,10 +123,10 @@ void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellK
                                             func_GetPairCode(ABellKey16)});
         return;
     }
-    if (vBells.size() > 1)
+    if (vPressed.Bells > 1)
         throw ZRException(QStringLiteral("Duplicate Bell?!"));
 
-    const ZRBellRow &vBell = vBells.first();
+    const ZRBellRow &vBell = vPressed.Bell;
     const ZRBellTypeAction *vAction = actionOf(vBell.BEL_TYPE);
     const bool vStatusDiffers = vBell.DEVICE_NO_POWER != aNoPower || vBell.DEVICE_LOW_BATTERY != aLowBattery;
     if (vStatusDiffers && vAction && vAction->ReportsStatus)
@@ -147,87 +140,54 @@ void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellK
         vAction->Complete(FCompletion, {ABellChipID, ABellKey16, vBell.BEL_PC_DISPLAY2, vBell.BEL_PC_DISPLAY1, aTime,
                                         vBell.BEL_GROUP, vBell.BEL_PAIRCODE});
     else if (vBell.BEL_TYPE == ZRBellType::cCall)
-        zrDoCall(vBell, aTime);
+        zrDoCall(vBell, vPressed, aTime);
 }
 
 void ZRCallLifeCycle::routine_DoCall(const QString &aBellChip, const QString &aBellKey16, const QDateTime &aTime)
 {
     ZRConnection &vConnection = FContext.zrConnection();
     zrRetryOnConflict(vConnection, ZRCallRows::zrConflictText(), [&] {
-        const QList<ZRBellRow> vBells = zrSelectBell(vConnection, aBellChip, aBellKey16);
-        // A bell deleted meanwhile: nothing is written.
-        if (vBells.isEmpty())
-            return;
-        if (vBells.size() > 1)
+        ZRTransaction vTransaction(vConnection);
+        const ZRCallPress::ZRPressed vPressed = zrPress(aBellChip, aBellKey16, aTime, ZRCallPress::ZRKeys::zrEveryKey);
+        if (vPressed.Bells > 1)
             throw ZRException(QStringLiteral("Record Count: ") + cBellSQL);
-        zrDoCall(vBells.first(), aTime);
+        // A bell deleted meanwhile: nothing is written.
+        if (vPressed.Bells == 1)
+            zrDoCall(vPressed.Bell, vPressed, aTime);
+        vTransaction.zrCommit();
     });
 }
 
-void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime)
+ZRCallPress::ZRPressed ZRCallLifeCycle::zrPress(const QString &aBellChip, const QString &aBellKey16,
+                                                const QDateTime &aTime, ZRCallPress::ZRKeys aKeys)
 {
-    const QString &vBellChip = aBell.BEL_CHIP;
-    const QString &vBellKey16 = aBell.BEL_KEY16;
+    // Repeated while the call is still shown; one that went final meanwhile (at another station)
+    // is no longer shown, and the press opens a call of its own.
+    const ZRCallList vCalls = FContext.zrCallsOnScreen();
+    const int vOnScreen = vCalls.zrIndexOf(aBellChip, aBellKey16);
+    return ZRCallPress::zrPress(
+        FContext.zrConnection(),
+        {aBellChip, aBellKey16, zrCallTime(aTime), vOnScreen >= 0 ? vCalls.zrCall(vOnScreen).CAL_ZRID : 0, aKeys});
+}
+
+void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const ZRCallPress::ZRPressed &aPressed, const QDateTime &aTime)
+{
     ZRConnection &vConnection = FContext.zrConnection();
     ZRTransaction vTransaction(vConnection);
     const ZRCallSettings vSettings = FContext.zrSettings();
-    const ZRCallList vCalls = FContext.zrCallsOnScreen();
-    const int vOnScreen = vCalls.zrIndexOf(vBellChip, vBellKey16);
-    const QString &vSound = aBell.BEL_SOUND;
-    const QString vTime = zrCallTime(aTime);
-
-    qint64 vCAL_ZRID = 0;
-    std::optional<QJsonObject> vImage;
-    // The queue rows' ids come with the call's own write, which saves them a round trip each.
-    QList<qint64> vQueueIds;
-    if (vOnScreen >= 0) {
-        // Repeated while the call is still shown; one that went final meanwhile (at another
-        // station) is no longer shown, and the press opens a call of its own.
-        vCAL_ZRID = vCalls.zrCall(vOnScreen).CAL_ZRID;
-        vImage = ZRCallRows::zrUpdateCall(
-            vConnection,
-            {QStringLiteral("CAL_ACTION_TIME=:TIME"), QStringLiteral("CAL_RECALL_TIME=:TIME"),
-             QStringLiteral("CAL_STATE_BEFORERECEIVE=:STATUS"), QStringLiteral("CAL_STATUS=:STATUS")},
-            {{QStringLiteral("TIME"), vTime}, {QStringLiteral("STATUS"), ZRCallStatus::cRecall}}, vCAL_ZRID,
-            ZRCallStatus::zrShownStatuses(), &vQueueIds);
-    }
-    const bool vRepeat = bool(vImage);
-    if (!vRepeat) {
-        auto vInsert = vConnection.NewQuery();
-        vInsert->setSQL(QStringLiteral(
-            "INSERT INTO T_DATE_LIST (CAL_ZRID, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_CALL_TIME, CAL_RECALL_TIME,\n"
-            "  CAL_DISPLAY1, CAL_DISPLAY2, CAL_STATUS, CAL_ACTION_TIME, CAL_RECEIVE_TIME, CAL_RECEIVE_USER,\n"
-            "  CAL_STATE_BEFORERECEIVE, CAL_COMPLETE_TIME, CAL_COMPLETE_USER, CAL_COMPLETE_MEMO,\n"
-            "  CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1,\n"
-            "  CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02,\n"
-            "  CAL_CALVETRA_SECTION03, CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05, CAL_SECTION)\n"
-            "VALUES (GEN_ID(GEN_COMMON8, 1), :CAL_BELL_CHIP, :CAL_BELL_KEY16, :TIME, '', :CAL_DISPLAY1, "
-            ":CAL_DISPLAY2, '0',\n"
-            "  :TIME, '', '', '0', '', '', '', '', '', '', '', '', '', '', '', '', :CAL_SECTION)"));
-        vInsert->setParam(QStringLiteral("CAL_BELL_CHIP"), vBellChip);
-        vInsert->setParam(QStringLiteral("CAL_BELL_KEY16"), vBellKey16);
-        vInsert->setParam(QStringLiteral("TIME"), vTime);
-        vInsert->setParam(QStringLiteral("CAL_DISPLAY1"), aBell.BEL_PC_DISPLAY1);
-        vInsert->setParam(QStringLiteral("CAL_DISPLAY2"), aBell.BEL_PC_DISPLAY2);
-        vInsert->setParam(QStringLiteral("CAL_SECTION"), aBell.BEL_SECTION);
-        // The id is drawn from GEN_COMMON8 by the insert itself, which answers the row.
-        vInsert->zrSetDrawIds(2);
-        vInsert->zrExecSQL();
-        vQueueIds = vInsert->zrDrawnIds();
-        vCAL_ZRID = vInsert->value(0, QStringLiteral("CAL_ZRID")).toLongLong();
-        vImage = ZRRowImage::zrImage(vInsert->fields(), vInsert->records().first());
-    }
-    zrStartCallSoundThread(FContext.zrSoundThreads(), FContext.zrSounds(), vCAL_ZRID, vSound,
+    zrStartCallSoundThread(FContext.zrSoundThreads(), FContext.zrSounds(), aPressed.CAL_ZRID, aBell.BEL_SOUND,
                            vSettings.zrSoundSettings());
 
-    if (!vImage) {
+    if (!aPressed.Call) {
         vTransaction.zrCommit();
         return;
     }
+    const std::optional<QJsonObject> &vImage = aPressed.Call;
+    const bool vRepeat = aPressed.Repeat;
     const QJsonArray vRows{*vImage};
     const QString vAction = vRepeat ? QStringLiteral("D-ReCall") : QStringLiteral("D-NewCall");
-    FContext.zrQueues().QueueCloudPost(vAction, vRows, aTime, vQueueIds.value(0));
-    FContext.zrQueues().QueueRestPost(vAction, vRows, aTime, vQueueIds.value(1));
+    FContext.zrQueues().QueueCloudPost(vAction, vRows, aTime, aPressed.QueueIds.value(0));
+    FContext.zrQueues().QueueRestPost(vAction, vRows, aTime, aPressed.QueueIds.value(1));
     FContext.routine_ShowCallNotification(vRepeat ? QStringLiteral("ReCall") : QStringLiteral("NewCall"),
                                           routine_GetDisplay(vImage->value(QStringLiteral("CAL_DISPLAY1")).toString(),
                                                              vImage->value(QStringLiteral("CAL_DISPLAY2")).toString()),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/calls/ZRCallPress.h"
 #include "engine/calls/ZRCallRow.h"
 #include "engine/calls/ZRDeviceStatus.h"
 #include "engine/receiver/ZRBellSink.h"
@@ -29,8 +30,11 @@ public:
 private:
     void zrDoBell(const QString &ABellChipID, const QString &ABellKey16, const QString &aNoPower,
                   const QString &aLowBattery, const QDateTime &aTime);
-    // routine_DoCall with the bell row already read.
-    void zrDoCall(const ZRBellRow &aBell, const QDateTime &aTime);
+    // The key's read and its call's write, with the call shown for the key.
+    ZRCallPress::ZRPressed zrPress(const QString &aBellChip, const QString &aBellKey16, const QDateTime &aTime,
+                                   ZRCallPress::ZRKeys aKeys);
+    // The rest of a press that wrote its call: its sound, queue rows, notification and commit.
+    void zrDoCall(const ZRBellRow &aBell, const ZRCallPress::ZRPressed &aPressed, const QDateTime &aTime);
 
     ZRCallContext &FContext;
     ZRCallCompletion &FCompletion;

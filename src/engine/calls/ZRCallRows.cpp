@@ -13,7 +13,7 @@ namespace ZRCallRows {
 namespace {
 
 std::unique_ptr<ZRQuery> zrUpdate(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams,
-                                  qint64 aCAL_ZRID, const QStringList &aExpected, int aDrawIds = 0)
+                                  qint64 aCAL_ZRID, const QStringList &aExpected)
 {
     if (aExpected.isEmpty())
         throw ZRException(QStringLiteral("Undefined ") + QStringLiteral("ZRCallRows.zrUpdate: no expected status"));
@@ -30,7 +30,6 @@ std::unique_ptr<ZRQuery> zrUpdate(ZRConnection &aConnection, const QStringList &
                    vStatuses.join(QStringLiteral(", ")) + QLatin1Char(')'));
     for (auto i = aParams.cbegin(); i != aParams.cend(); ++i)
         vQuery->setParam(i.key(), i.value());
-    vQuery->zrSetDrawIds(aDrawIds);
     vQuery->zrExecSQL();
     if (vQuery->recordCount() > 1)
         throw ZRException(QStringLiteral("Record Count: ") + vQuery->sql());
@@ -46,13 +45,10 @@ bool zrWriteCall(ZRConnection &aConnection, const QStringList &aAssignments, QVa
 }
 
 std::optional<QJsonObject> zrUpdateCall(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams,
-                                        qint64 aCAL_ZRID, const QStringList &aExpected, QList<qint64> *aQueueIds)
+                                        qint64 aCAL_ZRID, const QStringList &aExpected)
 {
     // The audited write holds the row as the update left it.
-    const auto vQuery =
-        zrUpdate(aConnection, aAssignments, std::move(aParams), aCAL_ZRID, aExpected, aQueueIds ? 2 : 0);
-    if (aQueueIds)
-        *aQueueIds = vQuery->zrDrawnIds();
+    const auto vQuery = zrUpdate(aConnection, aAssignments, std::move(aParams), aCAL_ZRID, aExpected);
     if (vQuery->recordCount() == 0)
         return std::nullopt;
     return ZRRowImage::zrImage(vQuery->fields(), vQuery->records().first());

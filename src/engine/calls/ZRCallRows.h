@@ -18,11 +18,9 @@ namespace ZRCallRows {
 // "UPDATE T_DATE_LIST SET <aAssignments> WHERE CAL_ZRID=:CAL_ZRID AND CAL_STATUS IN (<aExpected>)"
 // through the audited write, answering the row image of every column; std::nullopt when the
 // call does not exist or is in none of the expected statuses. Raises "Record Count: " + the
-// statement when the id is not unique. With aQueueIds, the ids of the call's two queue rows are
-// drawn by the same statement (empty when no row was written).
+// statement when the id is not unique.
 std::optional<QJsonObject> zrUpdateCall(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams,
-                                        qint64 aCAL_ZRID, const QStringList &aExpected,
-                                        QList<qint64> *aQueueIds = nullptr);
+                                        qint64 aCAL_ZRID, const QStringList &aExpected);
 // The same update without reading the row back; true when the call was written.
 bool zrWriteCall(ZRConnection &aConnection, const QStringList &aAssignments, QVariantMap aParams, qint64 aCAL_ZRID,
                  const QStringList &aExpected);
