@@ -29,6 +29,7 @@ private slots:
     void readOnFilledListAsksFirst();
     void readWithoutPort();
     void learningFloodAddsEachBellOnce();
+    void learningGoesOnBehindAnotherTab();
     void searchItems_data();
     void searchItems();
     void groupCancelLocksPairCode();
@@ -140,6 +141,18 @@ void tst_devices_bell::readOnFilledListAsksFirst()
     QTRY_COMPARE(zrRequests(), 2);
     QTest::qWait(300);
     QCOMPARE(vScreen.zrBellTab().zrBells().rowCount(), 2);
+}
+
+void tst_devices_bell::learningGoesOnBehindAnotherTab()
+{
+    F->zrStartReceiver({QStringLiteral("1A2B3C:14:R101")});
+    Tf_Bell &vScreen = F->zrOpenScreen();
+    auto *vPages = vScreen.findChild<QTabWidget *>(QStringLiteral("pc_Bell"));
+    vPages->setCurrentIndex(vPages->indexOf(vScreen.findChild<QWidget *>(QStringLiteral("ts_BellAlias"))));
+    QVERIFY(!zrGrid()->isVisible());
+    // The screen is shown, so it learns, whichever of its tabs is in front.
+    QVERIFY(F->FReceiver->zrWrite(ZRBellTab::cLearningRequest));
+    QTRY_COMPARE(vScreen.zrBellTab().zrBells().rowCount(), 1);
 }
 
 void tst_devices_bell::readWithoutPort()
