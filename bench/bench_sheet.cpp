@@ -163,13 +163,14 @@ void BM_ImportScreen(benchmark::State &aState)
     const QString vFile = ZRFiles::zrGet().FDir.filePath(QStringLiteral("bells.xlsx"));
     for (auto _ : aState) {
         Tf_Bell vScreen({vStation.FConnection, vStation.FSettings});
-        vScreen.zrBellTab().zrSetImportFileChooser([vFile](QWidget *) { return vFile; });
+        ZRBellTab &vBells = vScreen.zrBellTab();
+        vBells.zrSetImportFileChooser([vFile](QWidget *) { return vFile; });
         vScreen.show();
-        vScreen.zrBellTab().SetBellEditMode(Tf_Bell::cEdit);
-        vScreen.zrBellTab().routine_ImportBell();
-        if (vScreen.zrBellTab().zrBells().rowCount() != cRows)
+        vBells.SetBellEditMode(Tf_Bell::cEdit);
+        vBells.routine_ImportBell();
+        if (vBells.zrBells().rowCount() != cRows)
             aState.SkipWithError("the import did not take every row");
-        vScreen.zrBellTab().routine_RefreshBell();
+        vBells.routine_RefreshBell();
     }
     aState.SetItemsProcessed(aState.iterations() * cRows);
 }
@@ -183,17 +184,18 @@ void BM_ClearScreen(benchmark::State &aState)
     for (auto _ : aState) {
         aState.PauseTiming();
         Tf_Bell vScreen({vStation.FConnection, vStation.FSettings});
-        vScreen.zrBellTab().zrSetImportFileChooser([vFile](QWidget *) { return vFile; });
+        ZRBellTab &vBells = vScreen.zrBellTab();
+        vBells.zrSetImportFileChooser([vFile](QWidget *) { return vFile; });
         vScreen.show();
-        vScreen.zrBellTab().SetBellEditMode(Tf_Bell::cEdit);
-        vScreen.zrBellTab().routine_ImportBell();
+        vBells.SetBellEditMode(Tf_Bell::cEdit);
+        vBells.routine_ImportBell();
         static_cast<ZRHeadlessNotifier &>(ZRNotifier::zrInstance()).zrQueueAnswer({true, {}});
         aState.ResumeTiming();
-        vScreen.zrBellTab().routine_ClearBell();
-        if (vScreen.zrBellTab().zrBells().rowCount() != 0)
+        vBells.routine_ClearBell();
+        if (vBells.zrBells().rowCount() != 0)
             aState.SkipWithError("the list was not cleared");
         aState.PauseTiming();
-        vScreen.zrBellTab().routine_RefreshBell();
+        vBells.routine_RefreshBell();
         aState.ResumeTiming();
     }
     aState.SetItemsProcessed(aState.iterations() * cRows);
