@@ -16,6 +16,7 @@
 #include "devices/Tf_Bell.h"
 #include "devices/ZRBellColumns.h"
 #include "devices/ZRBellImport.h"
+#include "devices/ZRBellTab.h"
 #include "engine/BellKeys.h"
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
@@ -162,13 +163,14 @@ void BM_ImportScreen(benchmark::State &aState)
     const QString vFile = ZRFiles::zrGet().FDir.filePath(QStringLiteral("bells.xlsx"));
     for (auto _ : aState) {
         Tf_Bell vScreen({vStation.FConnection, vStation.FSettings});
-        vScreen.zrSetImportFileChooser([vFile](QWidget *) { return vFile; });
+        ZRBellTab &vBells = vScreen.zrBellTab();
+        vBells.zrSetImportFileChooser([vFile](QWidget *) { return vFile; });
         vScreen.show();
-        vScreen.SetBellEditMode(Tf_Bell::cEdit);
-        vScreen.routine_ImportBell();
-        if (vScreen.zrBells().rowCount() != cRows)
+        vBells.SetBellEditMode(Tf_Bell::cEdit);
+        vBells.routine_ImportBell();
+        if (vBells.zrBells().rowCount() != cRows)
             aState.SkipWithError("the import did not take every row");
-        vScreen.routine_RefreshBell();
+        vBells.routine_RefreshBell();
     }
     aState.SetItemsProcessed(aState.iterations() * cRows);
 }
@@ -182,17 +184,18 @@ void BM_ClearScreen(benchmark::State &aState)
     for (auto _ : aState) {
         aState.PauseTiming();
         Tf_Bell vScreen({vStation.FConnection, vStation.FSettings});
-        vScreen.zrSetImportFileChooser([vFile](QWidget *) { return vFile; });
+        ZRBellTab &vBells = vScreen.zrBellTab();
+        vBells.zrSetImportFileChooser([vFile](QWidget *) { return vFile; });
         vScreen.show();
-        vScreen.SetBellEditMode(Tf_Bell::cEdit);
-        vScreen.routine_ImportBell();
+        vBells.SetBellEditMode(Tf_Bell::cEdit);
+        vBells.routine_ImportBell();
         static_cast<ZRHeadlessNotifier &>(ZRNotifier::zrInstance()).zrQueueAnswer({true, {}});
         aState.ResumeTiming();
-        vScreen.routine_ClearBell();
-        if (vScreen.zrBells().rowCount() != 0)
+        vBells.routine_ClearBell();
+        if (vBells.zrBells().rowCount() != 0)
             aState.SkipWithError("the list was not cleared");
         aState.PauseTiming();
-        vScreen.routine_RefreshBell();
+        vBells.routine_RefreshBell();
         aState.ResumeTiming();
     }
     aState.SetItemsProcessed(aState.iterations() * cRows);

@@ -1,6 +1,8 @@
 #include "desktop/ZRMenuWindows.h"
 
 #include "devices/Tf_Bell.h"
+#include "devices/ZRAliasTab.h"
+#include "devices/ZRBellTab.h"
 #include "station/ZRStationCore.h"
 #include "statistics/Tf_Statistics.h"
 #include "views/Tf_MapCall.h"
@@ -31,15 +33,15 @@ QWidget *zrCreateStatisticsWindow(ZRStationCore &aCore)
 void zrRefreshBellList(QWidget *aDevice)
 {
     auto *vBell = qobject_cast<Tf_Bell *>(aDevice);
-    if (vBell && vBell->zrBellEditMode() == Tf_Bell::cBrowse)
-        vBell->routine_RefreshBell();
+    if (vBell && vBell->zrBellTab().zrBellEditMode() == Tf_Bell::cBrowse)
+        vBell->zrBellTab().routine_RefreshBell();
 }
 
 void zrRefreshAliases(QWidget *aDevice)
 {
     auto *vBell = qobject_cast<Tf_Bell *>(aDevice);
-    if (vBell && vBell->zrBellAliasEditMode() == Tf_Bell::cBrowse)
-        vBell->routine_RefreshBellAlias();
+    if (vBell && vBell->zrAliasTab().zrBellAliasEditMode() == Tf_Bell::cBrowse)
+        vBell->zrAliasTab().routine_RefreshBellAlias();
 }
 
 } // namespace ZRMenuWindows

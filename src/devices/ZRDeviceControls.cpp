@@ -1,5 +1,8 @@
 #include "devices/ZRDeviceControls.h"
 
+#include "common/ZRNotifier.h"
+
+#include <QAbstractItemModel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTableView>
@@ -21,6 +24,19 @@ QTableView *zrGridView(QWidget *aParent, const QString &aName)
     vView->setObjectName(aName);
     vView->setAlternatingRowColors(true);
     return vView;
+}
+
+void zrOnChange(QAbstractItemModel *aModel, QObject *aContext, const std::function<void()> &aSlot)
+{
+    QObject::connect(aModel, &QAbstractItemModel::dataChanged, aContext, aSlot);
+    QObject::connect(aModel, &QAbstractItemModel::rowsInserted, aContext, aSlot);
+    QObject::connect(aModel, &QAbstractItemModel::rowsRemoved, aContext, aSlot);
+    QObject::connect(aModel, &QAbstractItemModel::modelReset, aContext, aSlot);
+}
+
+void zrShowError(const QString &aText)
+{
+    ZRNotifier::zrInstance().zrShowMessage(cScreenTitle, aText);
 }
 
 } // namespace ZRDeviceControls

@@ -3,6 +3,7 @@
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "devices/Tf_Bell.h"
+#include "devices/ZRBellTab.h"
 #include "devices/ZRDeviceControls.h"
 #include "devices/ZRMapPanel.h"
 #include "devices/ZRMapPicture.h"
@@ -181,12 +182,8 @@ ZRMapTab::ZRMapTab(Tf_Bell &aScreen, ZRConnection &aConnection, QWidget *aParent
         zrSyncGrid(dgrd_MapBell, aRow);
         zrShowBell();
     });
-    for (ZRDataSet *vData : {FMaps, FMapBells}) {
-        connect(vData, &QAbstractItemModel::dataChanged, this, &ZRMapTab::zrUpdateActions);
-        connect(vData, &QAbstractItemModel::rowsInserted, this, &ZRMapTab::zrUpdateActions);
-        connect(vData, &QAbstractItemModel::rowsRemoved, this, &ZRMapTab::zrUpdateActions);
-        connect(vData, &QAbstractItemModel::modelReset, this, &ZRMapTab::zrUpdateActions);
-    }
+    for (ZRDataSet *vData : {FMaps, FMapBells})
+        ZRDeviceControls::zrOnChange(vData, this, [this] { zrUpdateActions(); });
     connect(&FScreen, &Tf_Bell::zrRefreshMap, this, &ZRMapTab::routine_RefreshMap);
     connect(&FScreen, &Tf_Bell::zrBellsSaved, this, &ZRMapTab::routine_RefreshMap);
     connect(&FScreen, &Tf_Bell::zrMapShown, this, [this] {
@@ -503,8 +500,8 @@ void ZRMapTab::routine_SaveMap()
         return;
     }
     routine_RefreshMap();
-    if (FScreen.zrBellEditMode() == Tf_Bell::cBrowse)
-        FScreen.routine_RefreshBell();
+    if (FScreen.zrBellTab().zrBellEditMode() == Tf_Bell::cBrowse)
+        FScreen.zrBellTab().routine_RefreshBell();
 }
 
 void ZRMapTab::routine_ChooseMapPicture()

@@ -2,6 +2,7 @@
 
 #include "ZRSimThread.h"
 #include "devices/Tf_Bell.h"
+#include "devices/ZRBellTab.h"
 #include "engine/BellKeys.h"
 #include "engine/receiver/ZRReceiverLink.h"
 #include "store/ZRSchema.h"
@@ -46,7 +47,7 @@ Tf_Bell &ZRDevicesFixture::zrOpenScreen()
 {
     FScreen = new Tf_Bell({*FConnection, *FSettings, FReceiver.get(), FPlayer.get()});
     FScreen->setAttribute(Qt::WA_DeleteOnClose, false);
-    FScreen->zrSetFileOpener([](const QString &) { return true; });
+    FScreen->zrBellTab().zrSetFileOpener([](const QString &) { return true; });
     FScreen->show();
     return *FScreen;
 }

@@ -6,6 +6,7 @@
 #include "ZRTestPictures.h"
 
 #include "devices/Tf_Bell.h"
+#include "devices/ZRBellTab.h"
 #include "devices/ZRMapTab.h"
 #include "platform/ZRQuitSignals.h"
 #include "settings/ZRInstallationSettings.h"
@@ -129,8 +130,8 @@ int main(int argc, char **argv)
              [](ZRScreenshot::ZRScene &aScene) {
                  Tf_Bell &vScreen = zrScreen(aScene);
                  aScene.zrShow(&vScreen);
-                 vScreen.SetBellEditMode(Tf_Bell::cEdit);
-                 vScreen.zrBells().zrSetValue(4, QStringLiteral("BEL_CHIP"), QStringLiteral("1234"));
+                 vScreen.zrBellTab().SetBellEditMode(Tf_Bell::cEdit);
+                 vScreen.zrBellTab().zrBells().zrSetValue(4, QStringLiteral("BEL_CHIP"), QStringLiteral("1234"));
                  QTimer::singleShot(200, &vScreen, [&vScreen] {
                      vScreen.findChild<QPushButton *>(QStringLiteral("btn_SaveBell"))->click();
                  });

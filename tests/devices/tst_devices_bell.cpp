@@ -3,6 +3,7 @@
 
 #include "common/ZRException.h"
 #include "devices/Tf_Bell.h"
+#include "devices/ZRBellTab.h"
 #include "engine/receiver/ZRReceiverLink.h"
 #include "store/ZRDataSet.h"
 #include "ui/ZRGrid.h"
@@ -28,6 +29,7 @@ private slots:
     void readOnFilledListAsksFirst();
     void readWithoutPort();
     void learningFloodAddsEachBellOnce();
+    void learningGoesOnBehindAnotherTab();
     void searchItems_data();
     void searchItems();
     void groupCancelLocksPairCode();
@@ -56,7 +58,7 @@ private:
         QVERIFY2(vButton && vButton->isEnabled(), aName);
         QTest::mouseClick(vButton, Qt::LeftButton);
     }
-    int zrRequests() { return int(F->FSim->zrReceivedBytes().count(Tf_Bell::cLearningRequest)); }
+    int zrRequests() { return int(F->FSim->zrReceivedBytes().count(ZRBellTab::cLearningRequest)); }
 
     std::unique_ptr<ZRDevicesFixture> F;
 };
@@ -109,7 +111,7 @@ void tst_devices_bell::readOnEmptyListSendsWithoutAsking()
     zrClick("btn_EditBell");
     zrClick("btn_ReadBell");
     QTRY_COMPARE(zrRequests(), 1);
-    QTRY_COMPARE(vScreen.zrBells().rowCount(), 2);
+    QTRY_COMPARE(vScreen.zrBellTab().zrBells().rowCount(), 2);
     QCOMPARE(F->zrCell(0, QStringLiteral("CHIP ID")), QStringLiteral("1A2B3C"));
     QCOMPARE(F->zrCell(1, QStringLiteral("TYPE")), QStringLiteral("PairCancel"));
     zrClick("btn_SaveBell");
@@ -133,12 +135,24 @@ void tst_devices_bell::readOnFilledListAsksFirst()
     zrClick("btn_ReadBell");
     QTRY_COMPARE(zrRequests(), 1);
     // 1A2B3C key 14 is listed already; only the new key comes in, and only once.
-    QTRY_COMPARE(vScreen.zrBells().rowCount(), 2);
+    QTRY_COMPARE(vScreen.zrBellTab().zrBells().rowCount(), 2);
     F->FNotifier.zrQueueAnswer({true, {}});
     zrClick("btn_ReadBell");
     QTRY_COMPARE(zrRequests(), 2);
     QTest::qWait(300);
-    QCOMPARE(vScreen.zrBells().rowCount(), 2);
+    QCOMPARE(vScreen.zrBellTab().zrBells().rowCount(), 2);
+}
+
+void tst_devices_bell::learningGoesOnBehindAnotherTab()
+{
+    F->zrStartReceiver({QStringLiteral("1A2B3C:14:R101")});
+    Tf_Bell &vScreen = F->zrOpenScreen();
+    auto *vPages = vScreen.findChild<QTabWidget *>(QStringLiteral("pc_Bell"));
+    vPages->setCurrentIndex(vPages->indexOf(vScreen.findChild<QWidget *>(QStringLiteral("ts_BellAlias"))));
+    QVERIFY(!zrGrid()->isVisible());
+    // The screen is shown, so it learns, whichever of its tabs is in front.
+    QVERIFY(F->FReceiver->zrWrite(ZRBellTab::cLearningRequest));
+    QTRY_COMPARE(vScreen.zrBellTab().zrBells().rowCount(), 1);
 }
 
 void tst_devices_bell::readWithoutPort()
@@ -160,9 +174,9 @@ void tst_devices_bell::learningFloodAddsEachBellOnce()
     zrClick("btn_EditBell");
     zrClick("btn_ReadBell");
     F->FSim->zrCommandLater(QStringLiteral("learn"));
-    QTRY_COMPARE_WITH_TIMEOUT(vScreen.zrBells().rowCount(), 300, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(vScreen.zrBellTab().zrBells().rowCount(), 300, 30000);
     QTest::qWait(500);
-    QCOMPARE(vScreen.zrBells().rowCount(), 300);
+    QCOMPARE(vScreen.zrBellTab().zrBells().rowCount(), 300);
 }
 
 void tst_devices_bell::searchItems_data()
@@ -277,12 +291,12 @@ void tst_devices_bell::undefinedEditMode()
 {
     Tf_Bell &vScreen = F->zrOpenScreen();
     try {
-        vScreen.SetBellEditMode(2);
+        vScreen.zrBellTab().SetBellEditMode(2);
         QFAIL("mode 2 taken");
     } catch (const ZRException &vError) {
         QCOMPARE(vError.message(), QStringLiteral("ZRException\rUndefined BellEditMode"));
     }
-    QCOMPARE(vScreen.zrBellEditMode(), 1);
+    QCOMPARE(vScreen.zrBellTab().zrBellEditMode(), 1);
 }
 
 void tst_devices_bell::visibilityFollowsSettings()
@@ -309,12 +323,12 @@ void tst_devices_bell::saveErrorKeepsEdits()
     Tf_Bell &vScreen = F->zrOpenScreen();
     zrClick("btn_EditBell");
     // A map that does not exist: the server refuses the row.
-    vScreen.zrBells().zrSetValue(0, QStringLiteral("MAP_ZRID"), qint64(424242));
+    vScreen.zrBellTab().zrBells().zrSetValue(0, QStringLiteral("MAP_ZRID"), qint64(424242));
     zrClick("btn_SaveBell");
     const QStringList vShown = F->FNotifier.zrShowingMessages();
     QVERIFY2(!vShown.isEmpty() && vShown.last().startsWith(QStringLiteral("TDataSetHelper.zrApplyUpdates: ")),
              qPrintable(vShown.join(QLatin1Char('\n'))));
-    QVERIFY(vScreen.zrBells().zrHasChanges());
+    QVERIFY(vScreen.zrBellTab().zrBells().zrHasChanges());
     QCOMPARE(F->zrCell(0, QStringLiteral("MAP INDEX")), QStringLiteral("424242"));
 }
 
@@ -347,13 +361,13 @@ void tst_devices_bell::saveNamesTheFirstBadCell()
     F->FSettings->SetGS_UseMapView(QStringLiteral("1"));
     Tf_Bell &vScreen = F->zrOpenScreen();
     zrClick("btn_EditBell");
-    vScreen.zrBells().zrSetValue(0, QStringLiteral("BEL_GROUP"), QStringLiteral("W2"));
-    vScreen.zrBells().zrSetValue(1, aField, aValue);
+    vScreen.zrBellTab().zrBells().zrSetValue(0, QStringLiteral("BEL_GROUP"), QStringLiteral("W2"));
+    vScreen.zrBellTab().zrBells().zrSetValue(1, aField, aValue);
     zrClick("btn_SaveBell");
     const QStringList vShown = F->FNotifier.zrShowingMessages();
     QCOMPARE(vShown.isEmpty() ? QString() : vShown.last(), aMessage);
     QCOMPARE(F->zrStoredBells(), vBefore);
-    QVERIFY(vScreen.zrBells().zrHasChanges());
+    QVERIFY(vScreen.zrBellTab().zrBells().zrHasChanges());
     QCOMPARE(zrGrid()->currentIndex().row(), 1);
     QCOMPARE(zrGrid()->currentIndex().column(), F->zrColumn(aCaption));
 }

@@ -2,6 +2,7 @@
 #include "ZRSheetFixtures.h"
 
 #include "devices/Tf_Bell.h"
+#include "devices/ZRBellTab.h"
 #include "sheet/ZRGsf.h"
 #include "sheet/ZRSheetReader.h"
 #include "store/ZRDataSet.h"
@@ -46,7 +47,7 @@ private:
     }
     void zrImport(const QString &aFile)
     {
-        F->FScreen->zrSetImportFileChooser([aFile](QWidget *) { return aFile; });
+        F->FScreen->zrBellTab().zrSetImportFileChooser([aFile](QWidget *) { return aFile; });
         zrClick("btn_ImportBell");
     }
     // The captions of the columns an import needs, as the first row of a sheet.
@@ -82,7 +83,7 @@ private:
     // The data set's rows as "CHIP|KEY16|KEY|TYPE|TYPESTR|PAIR|SEND|MAP|LEFT|TOP".
     QStringList zrRows() const
     {
-        const ZRDataSet &vBells = F->FScreen->zrBells();
+        const ZRDataSet &vBells = F->FScreen->zrBellTab().zrBells();
         QStringList vRows;
         for (int vRow = 0; vRow < vBells.rowCount(); ++vRow) {
             QStringList vValues;
@@ -132,7 +133,7 @@ void tst_devices_sheet::exportImportRoundTrip()
     F->FSettings->SetGS_VisibleBellManager(QStringLiteral("1"));
     Tf_Bell &vScreen = F->zrOpenScreen();
     QString vOpened;
-    vScreen.zrSetFileOpener([&vOpened](const QString &aFile) {
+    vScreen.zrBellTab().zrSetFileOpener([&vOpened](const QString &aFile) {
         vOpened = aFile;
         return true;
     });
@@ -162,7 +163,7 @@ void tst_devices_sheet::exportImportRoundTrip()
 
     // Into an empty list and saved: the same bells.
     zrClearAndImport(vOpened);
-    QCOMPARE(vScreen.zrBells().rowCount(), 3);
+    QCOMPARE(vScreen.zrBellTab().zrBells().rowCount(), 3);
     zrClick("btn_SaveBell");
     QCOMPARE(F->zrStoredBells(), vBefore);
 }
@@ -250,11 +251,11 @@ void tst_devices_sheet::importRows()
     const QStringList vShown = F->FNotifier.zrShowingMessages();
     QCOMPARE(vShown.isEmpty() ? QString() : vShown.last(), aMessage);
     QCOMPARE(zrRows(), aRows);
-    QCOMPARE(vScreen.zrBells().zrValue(0, QStringLiteral("BEL_ZRID")).toLongLong(), vExisting);
-    for (int vRow = 1; vRow < vScreen.zrBells().rowCount(); ++vRow)
-        QVERIFY(vScreen.zrBells().zrValue(vRow, QStringLiteral("BEL_ZRID")).toLongLong() > vExisting);
+    QCOMPARE(vScreen.zrBellTab().zrBells().zrValue(0, QStringLiteral("BEL_ZRID")).toLongLong(), vExisting);
+    for (int vRow = 1; vRow < vScreen.zrBellTab().zrBells().rowCount(); ++vRow)
+        QVERIFY(vScreen.zrBellTab().zrBells().zrValue(vRow, QStringLiteral("BEL_ZRID")).toLongLong() > vExisting);
     // The receiver was never paused for good: learning goes on after the import.
-    QVERIFY(vScreen.zrIsLearning());
+    QVERIFY(vScreen.zrBellTab().zrIsLearning());
 }
 
 void tst_devices_sheet::formatsImportAlike()
@@ -327,9 +328,9 @@ void tst_devices_sheet::numericChipCellsShowTheirText()
     zrImport(vFile);
     const QStringList vShown = F->FNotifier.zrShowingMessages();
     QCOMPARE(vShown.isEmpty() ? QString() : vShown.last(), aMessage);
-    QCOMPARE(vScreen.zrBells().rowCount(), aChip.isEmpty() ? 0 : 1);
+    QCOMPARE(vScreen.zrBellTab().zrBells().rowCount(), aChip.isEmpty() ? 0 : 1);
     if (!aChip.isEmpty()) {
-        QCOMPARE(vScreen.zrBells().zrValue(0, QStringLiteral("BEL_CHIP")).toString(), aChip);
+        QCOMPARE(vScreen.zrBellTab().zrBells().zrValue(0, QStringLiteral("BEL_CHIP")).toString(), aChip);
         zrClick("btn_SaveBell");
         QCOMPARE(F->zrStoredBells().value(0).section(QLatin1Char('|'), 0, 0), aChip);
     }
@@ -365,7 +366,7 @@ void tst_devices_sheet::translatedStationImportsItsOwnExport()
     Tf_Bell &vScreen = F->zrOpenScreen();
     QVERIFY(F->zrColumn(QStringLiteral("칩 ID")) >= 0);
     QString vOpened;
-    vScreen.zrSetFileOpener([&vOpened](const QString &aFile) {
+    vScreen.zrBellTab().zrSetFileOpener([&vOpened](const QString &aFile) {
         vOpened = aFile;
         return true;
     });
@@ -379,7 +380,7 @@ void tst_devices_sheet::translatedStationImportsItsOwnExport()
                          "00BEEF,1,00BEEF,O,R101,병동 101,,clRed,\n");
     zrClearAndImport(vSheet);
     QCOMPARE(F->FNotifier.zrShowingMessages(), QStringList());
-    QCOMPARE(vScreen.zrBells().rowCount(), 2);
+    QCOMPARE(vScreen.zrBellTab().zrBells().rowCount(), 2);
     zrClick("btn_SaveBell");
     QCOMPARE(F->zrStoredBells(), vBefore);
 }
@@ -411,7 +412,7 @@ void tst_devices_sheet::craftedFileLeavesTheScreenAsItWas()
     QVERIFY2(vShown.last().contains(vCrafted->Cause), qPrintable(vShown.last()));
     QCOMPARE(zrRows(), QStringList{"1A2B3C|14|1|1|Call|1|X|0|0|0"});
     QCOMPARE(vScreen.findChild<QTableView *>(QStringLiteral("dgrd_Bell"))->model()->rowCount(), 1);
-    QVERIFY(vScreen.zrIsLearning());
+    QVERIFY(vScreen.zrBellTab().zrIsLearning());
 }
 
 QTEST_MAIN(tst_devices_sheet)
