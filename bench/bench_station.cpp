@@ -155,6 +155,9 @@ ZRModeFigures zrMeasure(bool aDesktop, int aHistory)
     // HTTP presses as a field device sends them, one after another.
     httplib::Client vDevice("127.0.0.1", vHttpPort);
     vDevice.set_keep_alive(true);
+    // As curl and the phones' HTTP stacks send: without it the request's body waits for the
+    // server's delayed acknowledgement of its headers (40 ms on Linux).
+    vDevice.set_tcp_nodelay(true);
     vDevice.set_read_timeout(std::chrono::seconds(30));
     const auto vHttp = [&](std::vector<double> &aInto) {
         for (int i = 0; i < cHttpPresses; ++i) {
