@@ -22,8 +22,11 @@
 #include <cstdio>
 
 namespace {
-constexpr int cFirstRung = 20;
-constexpr int cSecondRung = 40;
+// Calls opened over 20 s before the run; the first rung falls due 5 s after the start at the
+// earliest, when the service runs.
+constexpr int cSpread = 20;
+constexpr int cFirstRung = 25;
+constexpr int cSecondRung = 45;
 } // namespace
 
 static void BM_PagingStepToLine(benchmark::State &aState)
@@ -32,13 +35,13 @@ static void BM_PagingStepToLine(benchmark::State &aState)
     ZRTestDatabase vDatabase;
     ZRConnection vConnection;
     ZRSchema::zrConnected(vConnection, vDatabase.zrCreate());
-    // Whole seconds, as the call times are: each call's rungs fall due during the run, a few
-    // dozen in every second.
-    const QDateTime vStart = QDateTime::currentDateTime().addMSecs(-QTime::currentTime().msec());
+    // Whole seconds, as the call times are: each call's rungs fall due during the run, fifty in
+    // every second.
+    const QDateTime vStart = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     QHash<qint64, QDateTime> vOpened;
     vConnection.zrStartTransaction();
     for (int i = 1; i <= vCalls; ++i) {
-        const QDateTime vAt = vStart.addSecs(-(i % cFirstRung));
+        const QDateTime vAt = vStart.addSecs(-(i % cSpread));
         vOpened.insert(i, vAt);
         zrInsertCall(vConnection, i, ZRTimeText::zrFromDateTime(vAt), {{"CAL_DISPLAY1", QStringLiteral("B%1").arg(i)}});
     }
@@ -70,7 +73,7 @@ static void BM_PagingStepToLine(benchmark::State &aState)
             QElapsedTimer vWait;
             vWait.start();
             while (vLateMSecs.size() < size_t(2 * vCalls) && vWait.elapsed() < 120000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         });
     }
     aState.counters["pages"] = double(vLateMSecs.size());

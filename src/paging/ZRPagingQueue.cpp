@@ -14,26 +14,56 @@ ZRPagingQueue::ZRPagingQueue(ZRConnection &aConnection)
 {
 }
 
-qint64 ZRPagingQueue::zrAdd(const ZRPage &aPage)
+template <typename F> static void zrInOneTransaction(ZRConnection &aConnection, F aWork)
 {
-    const qint64 vId = FConnection.NextId(QStringLiteral("GEN_COMMON8"));
-    FConnection.zrRun(QStringLiteral("INSERT INTO T_PAGEPOST (PGP_ZRID, CAL_ZRID, PGP_STEP, PGP_ADDRESS, PGP_TEXT, "
-                                     "PGP_PRIORITY, PGP_DATETIME, PGP_POSTED, PGP_RESULT) VALUES (:ID, :CALL, :STEP, "
-                                     ":ADDRESS, :TEXT, :PRIORITY, :DUE, 'X', '')"),
-                      {{QStringLiteral("ID"), vId},
-                       {QStringLiteral("CALL"), aPage.FCallId},
-                       {QStringLiteral("STEP"), aPage.FStep},
-                       {QStringLiteral("ADDRESS"), aPage.FAddress},
-                       {QStringLiteral("TEXT"), aPage.FText.left(200)},
-                       {QStringLiteral("PRIORITY"), aPage.FPriority},
-                       {QStringLiteral("DUE"), ZRTimeText::zrFromDateTime(aPage.FDue)}});
-    return vId;
+    aConnection.zrStartTransaction();
+    try {
+        aWork();
+    } catch (...) {
+        aConnection.zrRollBack();
+        throw;
+    }
+    aConnection.zrCommit();
 }
 
-void ZRPagingQueue::zrMark(qint64 aId, const QString &aResult)
+QList<qint64> ZRPagingQueue::zrAdd(const QList<ZRPage> &aPages)
 {
-    FConnection.zrRun(QStringLiteral("UPDATE T_PAGEPOST SET PGP_POSTED='O', PGP_RESULT=:RESULT WHERE PGP_ZRID=:ID"),
-                      {{QStringLiteral("ID"), aId}, {QStringLiteral("RESULT"), aResult}});
+    QList<qint64> vIds;
+    if (aPages.isEmpty())
+        return vIds;
+    zrInOneTransaction(FConnection, [&] {
+        // One draw of the generator for the whole batch.
+        const ZRResultSet vDrawn =
+            FConnection.zrRun(QStringLiteral("SELECT GEN_ID(GEN_COMMON8, %1) FROM RDB$DATABASE").arg(aPages.size()));
+        qint64 vId = vDrawn.Rows.at(0).at(0).toLongLong() - aPages.size();
+        for (const ZRPage &vPage : aPages) {
+            vIds.append(++vId);
+            FConnection.zrRun(
+                QStringLiteral("INSERT INTO T_PAGEPOST (PGP_ZRID, CAL_ZRID, PGP_STEP, PGP_ADDRESS, PGP_TEXT, "
+                               "PGP_PRIORITY, PGP_DATETIME, PGP_POSTED, PGP_RESULT) VALUES (:ID, :CALL, :STEP, "
+                               ":ADDRESS, :TEXT, :PRIORITY, :DUE, 'X', '')"),
+                {{QStringLiteral("ID"), vId},
+                 {QStringLiteral("CALL"), vPage.FCallId},
+                 {QStringLiteral("STEP"), vPage.FStep},
+                 {QStringLiteral("ADDRESS"), vPage.FAddress},
+                 {QStringLiteral("TEXT"), vPage.FText.left(200)},
+                 {QStringLiteral("PRIORITY"), vPage.FPriority},
+                 {QStringLiteral("DUE"), ZRTimeText::zrFromDateTime(vPage.FDue)}});
+        }
+    });
+    return vIds;
+}
+
+void ZRPagingQueue::zrMark(const QList<std::pair<qint64, QString>> &aResults)
+{
+    if (aResults.isEmpty())
+        return;
+    zrInOneTransaction(FConnection, [&] {
+        for (const auto &[vId, vResult] : aResults)
+            FConnection.zrRun(
+                QStringLiteral("UPDATE T_PAGEPOST SET PGP_POSTED='O', PGP_RESULT=:RESULT WHERE PGP_ZRID=:ID"),
+                {{QStringLiteral("ID"), vId}, {QStringLiteral("RESULT"), vResult}});
+    });
 }
 
 QList<ZRPagingQueue::ZRWaiting> ZRPagingQueue::zrWaiting()

@@ -15,10 +15,10 @@ class ZRPagingQueue
 public:
     explicit ZRPagingQueue(ZRConnection &aConnection);
 
-    // The new page's row id.
-    qint64 zrAdd(const ZRPage &aPage);
-    // aResult: "sent", "refused" or "dropped".
-    void zrMark(qint64 aId, const QString &aResult);
+    // The new pages' row ids, in aPages' order; one transaction for all.
+    QList<qint64> zrAdd(const QList<ZRPage> &aPages);
+    // Posts each row with its result ("sent", "refused" or "dropped"); one transaction for all.
+    void zrMark(const QList<std::pair<qint64, QString>> &aResults);
 
     struct ZRWaiting
     {

@@ -4,8 +4,8 @@
 #include "common/ZRException.h"
 #include "paging/ZRPagingQueue.h"
 
+#include <QDateTime>
 #include <QSet>
-#include <QTime>
 
 namespace {
 QString zrDescribe(const ZRPage &aPage)
@@ -40,6 +40,38 @@ ZRPagingService::ZRPagingService(const ZRPagingSettings &aSettings, ZRPagingQueu
         FLog(aMessage);
         zrNoteState();
     });
+    FResultsTimer.setSingleShot(true);
+    connect(&FResultsTimer, &QTimer::timeout, this, &ZRPagingService::zrWriteResults);
+}
+
+ZRPagingService::~ZRPagingService()
+{
+    zrWriteResults();
+}
+
+void ZRPagingService::zrRecord(qint64 aId, const QString &aResult)
+{
+    // Negative: a page the table could not take (see zrUpdate).
+    if (!FQueue || aId < 0)
+        return;
+    FResults.append({aId, aResult});
+    if (!FResultsTimer.isActive())
+        FResultsTimer.start(cResultsMSecs);
+}
+
+void ZRPagingService::zrWriteResults()
+{
+    if (FResults.isEmpty())
+        return;
+    try {
+        FQueue->zrMark(FResults);
+        FResults.clear();
+    } catch (const ZRError &vError) {
+        // Tried again in a second; left waiting at the end, such a page goes out once more
+        // after the restart: late, never lost.
+        FLog(QStringLiteral("Paging: ") + vError.message());
+        FResultsTimer.start(1000);
+    }
 }
 
 QString ZRPagingService::zrState() const
@@ -84,24 +116,28 @@ void ZRPagingService::zrFeedEverySecond(std::function<QList<ZRPagingCall>()> aOp
 
 void ZRPagingService::zrArmFeed()
 {
-    // Just after the next whole second: call times and rungs are whole seconds, so a rung is
-    // handed to the line within a few milliseconds of its moment rather than up to a second late.
-    FFeed.start(1000 - QTime::currentTime().msec() + cFeedLagMSecs);
+    // Just after every whole second: call times and rungs are whole seconds, so a rung is handed
+    // to the line within milliseconds of its moment rather than up to a second late. An update
+    // that ran past the next second is followed at once, so no second is left out; a clock that
+    // jumped starts the count again.
+    const qint64 vNow = QDateTime::currentMSecsSinceEpoch();
+    FNextFeed += 1000;
+    if (FNextFeed < vNow - 5000 || FNextFeed > vNow + 1000 + cFeedLagMSecs)
+        FNextFeed = (vNow / 1000 + 1) * 1000 + cFeedLagMSecs;
+    FFeed.start(int(qMax<qint64>(0, FNextFeed - vNow)));
 }
 
 void ZRPagingService::zrFinish(qint64 aId, const QString &aResult, const QString &aLogPrefix)
 {
     const ZRPage vPage = FPages.take(aId);
     FLog(aLogPrefix + zrDescribe(vPage));
-    if (FQueue)
-        FQueue->zrMark(aId, aResult);
+    zrRecord(aId, aResult);
 }
 
 void ZRPagingService::zrDrop(qint64 aId, const ZRPage &aPage)
 {
     FLog(QStringLiteral("Paging dropped, the call is no longer open: ") + zrDescribe(aPage));
-    if (FQueue)
-        FQueue->zrMark(aId, ZRPagingQueue::cDropped);
+    zrRecord(aId, ZRPagingQueue::cDropped);
 }
 
 void ZRPagingService::zrHandOver(qint64 aId, const ZRPage &aPage)
@@ -111,8 +147,7 @@ void ZRPagingService::zrHandOver(qint64 aId, const ZRPage &aPage)
         vBlock = zrBlockOf(aPage);
     } catch (const ZRException &vError) {
         FLog(QStringLiteral("Paging refused: ") + zrDescribe(aPage) + QStringLiteral(": ") + vError.detail());
-        if (FQueue)
-            FQueue->zrMark(aId, ZRPagingQueue::cRefused);
+        zrRecord(aId, ZRPagingQueue::cRefused);
         return;
     }
     FPages.insert(aId, aPage);
@@ -166,6 +201,19 @@ void ZRPagingService::zrUpdate(const QList<ZRPagingCall> &aOpen)
             ++vPage;
         }
     }
-    for (const ZRPage &vPage : FLadder.zrDue(ZRClock::zrNow()))
-        zrHandOver(FQueue ? FQueue->zrAdd(vPage) : FNextId++, vPage);
+    const QList<ZRPage> vDue = FLadder.zrDue(ZRClock::zrNow());
+    QList<qint64> vIds;
+    try {
+        if (FQueue && !vDue.isEmpty())
+            vIds = FQueue->zrAdd(vDue);
+    } catch (const ZRError &vError) {
+        // The ladder has moved on: the pages go to the line all the same, only not durably.
+        FLog(QStringLiteral("Paging: the queue table did not take %1 page(s): %2")
+                 .arg(vDue.size())
+                 .arg(vError.message()));
+    }
+    while (vIds.size() < vDue.size())
+        vIds.append(FQueue ? -(FNextId++) : FNextId++);
+    for (qsizetype i = 0; i < vDue.size(); ++i)
+        zrHandOver(vIds.at(i), vDue.at(i));
 }

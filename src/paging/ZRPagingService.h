@@ -26,6 +26,8 @@ public:
     // aQueue (not owned) may be null: the pages then live in memory only.
     ZRPagingService(const ZRPagingSettings &aSettings, ZRPagingQueue *aQueue, ZRLog aLog, ZRPagingTimes aTimes = {},
                     QObject *aParent = nullptr);
+    // Records the results not written yet.
+    ~ZRPagingService() override;
 
     void zrStart() { FPort.zrOpen(); }
     // Calls zrUpdate just after every whole second with what aOpenCalls gives; it must not wait.
@@ -37,7 +39,8 @@ public:
     const QString &zrPortName() const { return FSettings.FPortName; }
     // "up", "down" (open, the paging system does not answer) or "closed" (the port is not open).
     QString zrState() const;
-    qsizetype zrPending() const { return FPages.size(); }
+    // Pages not settled yet: not answered, or their result not yet in the queue table.
+    qsizetype zrPending() const { return FPages.size() + FResults.size(); }
 
     // A block of aPage for the line; raises ZRException when the page cannot be framed.
     QByteArray zrBlockOf(const ZRPage &aPage) const;
@@ -53,6 +56,8 @@ private:
     void zrRestore(const QList<ZRPagingCall> &aOpen);
     void zrHandOver(qint64 aId, const ZRPage &aPage);
     void zrFinish(qint64 aId, const QString &aResult, const QString &aLogPrefix);
+    void zrRecord(qint64 aId, const QString &aResult);
+    void zrWriteResults();
     void zrDrop(qint64 aId, const ZRPage &aPage);
 
     const ZRPagingSettings FSettings;
@@ -64,7 +69,12 @@ private:
     qint64 FNextId = 1;           // without a queue table
     bool FFirstUpdate = true;
     QString FLastState;
+    // Results gathered for one write: a burst of ACKs costs one transaction, not one each.
+    QList<std::pair<qint64, QString>> FResults;
+    QTimer FResultsTimer;
+    static constexpr int cResultsMSecs = 500;
     QTimer FFeed;
     std::function<QList<ZRPagingCall>()> FOpenCalls;
+    qint64 FNextFeed = 0; // when the feed is due next, in ms since the epoch
     static constexpr int cFeedLagMSecs = 5;
 };
