@@ -1,4 +1,5 @@
 #include "ZRPagerSim.h"
+#include "common/ZRException.h"
 #include "paging/ZRPagingPort.h"
 
 #include <QSignalSpy>
@@ -66,6 +67,38 @@ private slots:
         QTRY_COMPARE(vDelivered.count(), 1);
         QCOMPARE(vSim.FSim.FBlocksSeen, 2);
         QCOMPARE(vSim.FSim.FAccepted.size(), 1);
+    }
+
+    // An answer lost to noise: the block goes out again and counts as sent only on the ACK
+    // that arrives; the paging system has it twice, as the line allows no better.
+    void corruptedAnswerIsNotAnAck()
+    {
+        ZRPagerSim vSim(false);
+        ZRPagingPort vPort(zrSettings(vSim.zrPath(), true), Times);
+        QSignalSpy vDelivered(&vPort.zrLink(), &ZRPagingLink::zrDelivered);
+        vPort.zrOpen();
+        QTRY_VERIFY(vPort.zrLink().zrUp());
+        QCOMPARE(vSim.FSim.zrCommand("corrupt"), QStringLiteral("the next block's answer is corrupted"));
+        vPort.zrLink().zrEnqueue(1, zrCallBlock("101", "Room", 1, 40, false));
+        QTRY_COMPARE_WITH_TIMEOUT(vDelivered.count(), 1, 10000);
+        QCOMPARE(vSim.FSim.FBlocksSeen, 2);
+        QCOMPARE(vSim.FSim.FAccepted.size(), 2);
+    }
+
+    void simulatorCommands()
+    {
+        ZRPagerSim vSim(false);
+        QCOMPARE(vSim.FSim.zrCommand("nak 2"), QStringLiteral("the next 2 block(s) get NAK"));
+        QCOMPARE(vSim.FSim.FNakNext, 2);
+        QCOMPARE(vSim.FSim.zrCommand("silent"), QStringLiteral("silent"));
+        QVERIFY(vSim.FSim.FSilent);
+        QCOMPARE(vSim.FSim.zrCommand("answer"), QStringLiteral("answering"));
+        QCOMPARE(vSim.FSim.zrCommand("vanish"), QStringLiteral("line hung up"));
+        QVERIFY(!vSim.FLine.zrIsPlugged());
+        QVERIFY(vSim.FSim.zrCommand("back").startsWith(QStringLiteral("line back on ")));
+        QVERIFY(vSim.FLine.zrIsPlugged());
+        QVERIFY_THROWS_EXCEPTION(ZRError, vSim.FSim.zrCommand("nak x"));
+        QVERIFY_THROWS_EXCEPTION(ZRError, vSim.FSim.zrCommand("jump"));
     }
 
     void silentSystemThenBackLosesNothing_data()

@@ -68,8 +68,16 @@ QJsonObject ZRPagerSimulator::zrPageJson(const ZRBlock &aBlock)
 
 void ZRPagerSimulator::zrAnswer(char aAnswer)
 {
+    FLine->zrWrite(QByteArray(1, aAnswer));
+}
+
+void ZRPagerSimulator::zrAnswerBlock(char aAnswer)
+{
     // A corrupted answer is a byte no station reads as anything: it waits and sends again.
-    FLine->zrWrite(QByteArray(1, std::exchange(FCorruptNext, false) ? '\x7F' : aAnswer));
+    if (std::exchange(FCorruptNext, false))
+        FLine->zrWrite(QByteArray(1, '\x7F'));
+    else
+        zrAnswer(aAnswer);
 }
 
 void ZRPagerSimulator::zrOnBlock(const ZRPagingEvent &aEvent)
@@ -88,11 +96,11 @@ void ZRPagerSimulator::zrOnBlock(const ZRPagingEvent &aEvent)
     if (!vWhy.isEmpty()) {
         emit zrReport(QStringLiteral("block refused: ") + vWhy + QStringLiteral(": ") +
                       QString::fromLatin1(aEvent.FBytes.toHex(' ')));
-        zrAnswer(NAK);
+        zrAnswerBlock(NAK);
         return;
     }
     FAccepted.append(vBlock);
-    zrAnswer(ACK);
+    zrAnswerBlock(ACK);
     emit zrPage(QString::fromUtf8(QJsonDocument(zrPageJson(vBlock)).toJson(QJsonDocument::Compact)));
 }
 
@@ -125,7 +133,7 @@ QString ZRPagerSimulator::zrHelp()
 {
     return QStringLiteral("commands:\n"
                           "  nak [N]      answer the next N blocks (default 1) with NAK\n"
-                          "  corrupt      send the next answer as a byte that means nothing\n"
+                          "  corrupt      answer the next block with a byte that means nothing\n"
                           "  silent       answer and poll nothing (a paging system gone quiet)\n"
                           "  answer       answer (and poll) again\n"
                           "  vanish       hang the line up (the device is gone)\n"
@@ -153,7 +161,7 @@ QString ZRPagerSimulator::zrCommand(const QString &aLine)
     }
     if (vCommand == QLatin1String("corrupt")) {
         FCorruptNext = true;
-        return QStringLiteral("the next answer is corrupted");
+        return QStringLiteral("the next block's answer is corrupted");
     }
     if (vCommand == QLatin1String("silent") || vCommand == QLatin1String("answer")) {
         FSilent = vCommand == QLatin1String("silent");

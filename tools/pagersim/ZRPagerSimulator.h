@@ -39,7 +39,7 @@ public:
     QList<ZRPagingFrame::ZRBlock> FAccepted;
     int FBlocksSeen = 0;
     int FNakNext = 0;          // this many blocks are answered NAK
-    bool FCorruptNext = false; // the next answer goes out as a byte that means nothing
+    bool FCorruptNext = false; // the next block's answer goes out as a byte that means nothing
     bool FSilent = false;      // reads and drops everything, answers and polls nothing
 
 signals:
@@ -51,6 +51,7 @@ signals:
 private:
     void zrReceived(const QByteArray &aData);
     void zrAnswer(char aAnswer);
+    void zrAnswerBlock(char aAnswer);
     void zrOnBlock(const ZRPagingEvent &aEvent);
 
     ZRSimLine *FLine;
