@@ -160,15 +160,16 @@ void ZRPagingService::zrRestore(const QList<ZRPagingCall> &aOpen)
     QSet<qint64> vOpen;
     for (const ZRPagingCall &vCall : aOpen)
         vOpen.insert(vCall.FCallId);
-    QHash<qint64, int> vLastSteps;
-    if (FQueue) {
-        for (const ZRPagingQueue::ZRWaiting &vWaiting : FQueue->zrWaiting()) {
-            if (vOpen.contains(vWaiting.FPage.FCallId))
-                zrHandOver(vWaiting.FId, vWaiting.FPage);
-            else
-                zrDrop(vWaiting.FId, vWaiting.FPage);
-        }
-        vLastSteps = FQueue->zrLastSteps();
+    // Both read before anything is done: a database that fails here leaves the restore whole
+    // for the next second.
+    const QList<ZRPagingQueue::ZRWaiting> vWaiting = FQueue ? FQueue->zrWaiting() : QList<ZRPagingQueue::ZRWaiting>();
+    const QHash<qint64, int> vLastSteps = FQueue ? FQueue->zrLastSteps() : QHash<qint64, int>();
+    FFirstUpdate = false;
+    for (const ZRPagingQueue::ZRWaiting &vPage : vWaiting) {
+        if (vOpen.contains(vPage.FPage.FCallId))
+            zrHandOver(vPage.FId, vPage.FPage);
+        else
+            zrDrop(vPage.FId, vPage.FPage);
     }
     const QDateTime vNow = ZRClock::zrNow();
     for (const ZRPagingCall &vCall : aOpen) {
@@ -182,7 +183,7 @@ void ZRPagingService::zrUpdate(const QList<ZRPagingCall> &aOpen)
 {
     // A reopened port comes back without a signal of its own.
     zrNoteState();
-    if (std::exchange(FFirstUpdate, false))
+    if (FFirstUpdate)
         zrRestore(aOpen);
     QSet<qint64> vOpen;
     for (const ZRPagingCall &vCall : aOpen) {
