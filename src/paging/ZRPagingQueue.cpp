@@ -14,43 +14,31 @@ ZRPagingQueue::ZRPagingQueue(ZRConnection &aConnection)
 {
 }
 
-template <typename F> static void zrInOneTransaction(ZRConnection &aConnection, F aWork)
-{
-    aConnection.zrStartTransaction();
-    try {
-        aWork();
-    } catch (...) {
-        aConnection.zrRollBack();
-        throw;
-    }
-    aConnection.zrCommit();
-}
-
 QList<qint64> ZRPagingQueue::zrAdd(const QList<ZRPage> &aPages)
 {
     QList<qint64> vIds;
     if (aPages.isEmpty())
         return vIds;
-    zrInOneTransaction(FConnection, [&] {
-        // One draw of the generator for the whole batch.
-        const ZRResultSet vDrawn =
-            FConnection.zrRun(QStringLiteral("SELECT GEN_ID(GEN_COMMON8, %1) FROM RDB$DATABASE").arg(aPages.size()));
-        qint64 vId = vDrawn.Rows.at(0).at(0).toLongLong() - aPages.size();
-        for (const ZRPage &vPage : aPages) {
-            vIds.append(++vId);
-            FConnection.zrRun(
-                QStringLiteral("INSERT INTO T_PAGEPOST (PGP_ZRID, CAL_ZRID, PGP_STEP, PGP_ADDRESS, PGP_TEXT, "
-                               "PGP_PRIORITY, PGP_DATETIME, PGP_POSTED, PGP_RESULT) VALUES (:ID, :CALL, :STEP, "
-                               ":ADDRESS, :TEXT, :PRIORITY, :DUE, 'X', '')"),
-                {{QStringLiteral("ID"), vId},
-                 {QStringLiteral("CALL"), vPage.FCallId},
-                 {QStringLiteral("STEP"), vPage.FStep},
-                 {QStringLiteral("ADDRESS"), vPage.FAddress},
-                 {QStringLiteral("TEXT"), vPage.FText.left(200)},
-                 {QStringLiteral("PRIORITY"), vPage.FPriority},
-                 {QStringLiteral("DUE"), ZRTimeText::zrFromDateTime(vPage.FDue)}});
-        }
-    });
+    ZRTransaction vTransaction(FConnection);
+    // One draw of the generator for the whole batch.
+    const ZRResultSet vDrawn =
+        FConnection.zrRun(QStringLiteral("SELECT GEN_ID(GEN_COMMON8, %1) FROM RDB$DATABASE").arg(aPages.size()));
+    qint64 vId = vDrawn.Rows.at(0).at(0).toLongLong() - aPages.size();
+    for (const ZRPage &vPage : aPages) {
+        vIds.append(++vId);
+        FConnection.zrRun(
+            QStringLiteral("INSERT INTO T_PAGEPOST (PGP_ZRID, CAL_ZRID, PGP_STEP, PGP_ADDRESS, PGP_TEXT, "
+                           "PGP_PRIORITY, PGP_DATETIME, PGP_POSTED, PGP_RESULT) VALUES (:ID, :CALL, :STEP, "
+                           ":ADDRESS, :TEXT, :PRIORITY, :DUE, 'X', '')"),
+            {{QStringLiteral("ID"), vId},
+             {QStringLiteral("CALL"), vPage.FCallId},
+             {QStringLiteral("STEP"), vPage.FStep},
+             {QStringLiteral("ADDRESS"), vPage.FAddress},
+             {QStringLiteral("TEXT"), vPage.FText.left(200)},
+             {QStringLiteral("PRIORITY"), vPage.FPriority},
+             {QStringLiteral("DUE"), ZRTimeText::zrFromDateTime(vPage.FDue)}});
+    }
+    vTransaction.zrCommit();
     return vIds;
 }
 
@@ -58,12 +46,11 @@ void ZRPagingQueue::zrMark(const QList<std::pair<qint64, QString>> &aResults)
 {
     if (aResults.isEmpty())
         return;
-    zrInOneTransaction(FConnection, [&] {
-        for (const auto &[vId, vResult] : aResults)
-            FConnection.zrRun(
-                QStringLiteral("UPDATE T_PAGEPOST SET PGP_POSTED='O', PGP_RESULT=:RESULT WHERE PGP_ZRID=:ID"),
-                {{QStringLiteral("ID"), vId}, {QStringLiteral("RESULT"), vResult}});
-    });
+    ZRTransaction vTransaction(FConnection);
+    for (const auto &[vId, vResult] : aResults)
+        FConnection.zrRun(QStringLiteral("UPDATE T_PAGEPOST SET PGP_POSTED='O', PGP_RESULT=:RESULT WHERE PGP_ZRID=:ID"),
+                          {{QStringLiteral("ID"), vId}, {QStringLiteral("RESULT"), vResult}});
+    vTransaction.zrCommit();
 }
 
 QList<ZRPagingQueue::ZRWaiting> ZRPagingQueue::zrWaiting()
