@@ -101,6 +101,15 @@ const QList<ZRConfigPlace> &zrPlaces()
 
         vAdd(cAdmin, QStringLiteral("Database"),
              {{I::GS_DataBaseServerIP, "Database server (empty: this station's own file)"}});
+        vAdd(cAdmin, QStringLiteral("Paging (from the next start of the hosting station)"),
+             {{I::GS_PagingPortName, "Paging port (empty: paging off)"},
+              {I::GI_PagingBaudRate, "Baud rate"},
+              {I::GS_PagingFraming, "Framing"},
+              {I::GS_PagingControlStation, "This station polls the paging system"},
+              {I::GS_PagingStationAddress, "Station address"},
+              {I::GS_PagingSystemAddress, "Paging system address"},
+              {I::GS_PagingEscalation, "Steps (seconds:pager, ...)"},
+              {I::GI_PagingTextLength, "Text length"}});
         vAdd(cAdmin, QStringLiteral("Switches"),
              {{I::GS_UseMapView, "Use the map view"},
               {I::GS_VisibleBellManager, "Show bell managers"},

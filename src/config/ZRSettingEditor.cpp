@@ -309,6 +309,8 @@ QString ZRSettingEditor::zrStoredAt(const ZRSettingDescriptor &aSetting)
     switch (vPlace.Store) {
     case ZRSettingStore::zrConfigFile:
         return QStringLiteral("data/CONFIG.ini [%1] %2").arg(vPlace.Section, vPlace.Key);
+    case ZRSettingStore::zrInstallationFile:
+        return QStringLiteral("data/INSTALLATION.ini [%1] %2").arg(vPlace.Section, vPlace.Key);
     case ZRSettingStore::zrUserStore:
         return QStringLiteral("per-user value \"%1\"").arg(vPlace.Key);
     case ZRSettingStore::zrDatabase:

@@ -8,6 +8,7 @@
 #include "desktop/ZRMenuWindows.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "engine/receiver/ZRReceiverLink.h"
+#include "paging/ZRPagingService.h"
 #include "station/StationVersion.h"
 #include "station/ZRStationCore.h"
 #include "store/ZRDataModule.h"
@@ -122,7 +123,27 @@ bool Tf_Main::zrStart(ZRLoginPrompt *aPrompt)
     FStatusBar->zrSetPanel(1, ZRReceiverLink::zrLostStatus);
     FStatusBar->zrSetPanel(2, QString());
     zrWireReceiver();
+    zrWirePaging();
     return true;
+}
+
+void Tf_Main::zrWirePaging()
+{
+    ZRPagingService *vPaging = FCore->zrPaging();
+    if (!vPaging)
+        return;
+    const auto vShow = [this](const QString &aState) { FStatusBar->zrSetPaging(zrPagingStatusText(aState)); };
+    vShow(vPaging->zrState());
+    connect(vPaging, &ZRPagingService::zrStateChanged, this, vShow);
+}
+
+QString Tf_Main::zrPagingStatusText(const QString &aState)
+{
+    if (aState == QLatin1String("up"))
+        return QStringLiteral("Paging up");
+    if (aState == QLatin1String("down"))
+        return QStringLiteral("Paging down: no answer");
+    return QStringLiteral("Paging down: port closed");
 }
 
 void Tf_Main::zrWireReceiver()

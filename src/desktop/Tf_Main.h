@@ -26,6 +26,8 @@ class Tf_Main : public ZRMainForm
     Q_OBJECT
 
 public:
+    // The status bar's text for a paging state of ZRPagingService::zrState.
+    static QString zrPagingStatusText(const QString &aState);
     explicit Tf_Main(std::unique_ptr<ZRStationCore> aCore, QWidget *aParent = nullptr);
     ~Tf_Main() override;
 
@@ -72,6 +74,7 @@ protected:
 
 private:
     QPushButton *zrAddMenuButton(const QString &aName, const QString &aCaption, void (Tf_Main::*aClick)());
+    void zrWirePaging();
     void zrWireReceiver();
     // The change events' refreshes of the monitoring view and the device window.
     void zrSetRefreshHooks();

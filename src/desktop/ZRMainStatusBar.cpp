@@ -22,6 +22,22 @@ ZRMainStatusBar::ZRMainStatusBar(QWidget *aParent)
         addPermanentWidget(vPanel, i == zrPanelCount - 1 ? 1 : 0);
         FPanels[size_t(i)] = vPanel;
     }
+    FPaging = new QLabel(this);
+    FPaging->setObjectName(QStringLiteral("StatusBar_Paging"));
+    FPaging->setContentsMargins(6, 0, 6, 0);
+    insertPermanentWidget(zrPanelCount - 1, FPaging);
+    FPaging->hide();
+}
+
+void ZRMainStatusBar::zrSetPaging(const QString &aText)
+{
+    FPaging->setText(aText);
+    FPaging->setVisible(!aText.isEmpty());
+}
+
+QString ZRMainStatusBar::zrPaging() const
+{
+    return FPaging->text();
 }
 
 void ZRMainStatusBar::zrSetPanel(int aPanel, const QString &aText)

@@ -74,6 +74,13 @@ void ZRStationHealth::zrSetDatabaseLost()
     F->DatabaseLost = true;
 }
 
+void ZRStationHealth::zrSetPaging(const QString &aPort, const QString &aState)
+{
+    QMutexLocker vLock(&F->Lock);
+    F->PagingPort = aPort;
+    F->PagingState = aState;
+}
+
 ZRStationHealth::ZRFigures ZRStationHealth::zrFigures() const
 {
     return zrRead(*F);
@@ -91,6 +98,8 @@ ZRStationHealth::ZRFigures ZRStationHealth::zrRead(ZRState &aState)
         vFigures.ReceiverAnswers = aState.Answers;
         vFigures.HttpRequests = aState.HttpRequests;
         vFigures.Database = !aState.DatabaseLost;
+        vFigures.PagingPort = aState.PagingPort;
+        vFigures.PagingState = aState.PagingState;
         vParams = aState.Params;
     }
     using ZRCounter = ZRCounters::ZRCounter;
@@ -115,6 +124,8 @@ ZRStationHealth::ZRFigures ZRStationHealth::zrRead(ZRState &aState)
         vFigures.OldestOpenCallSeconds = vOldest.isValid() ? qMax<qint64>(0, vOldest.secsTo(vNow)) : 0;
         vFigures.RestQueue = zrWaiting(vConnection, QStringLiteral("T_RESTPOST"), QStringLiteral("RTP_POSTED"));
         vFigures.CloudQueue = zrWaiting(vConnection, QStringLiteral("T_CLOUDPOST"), QStringLiteral("CDP_POSTED"));
+        if (!vFigures.PagingPort.isEmpty())
+            vFigures.PagingQueue = zrWaiting(vConnection, QStringLiteral("T_PAGEPOST"), QStringLiteral("PGP_POSTED"));
     } catch (const ZRError &vError) {
         vFigures.Database = false;
         vFigures.DatabaseError = vError.message().section(QLatin1Char('\r'), 0, 0).left(200);
@@ -138,6 +149,9 @@ QByteArray ZRStationHealth::zrHealthJson(const ZRFigures &aFigures)
         {QStringLiteral("oldest_open_call_seconds"), aFigures.OldestOpenCallSeconds},
         {QStringLiteral("rest_queue"), aFigures.RestQueue},
         {QStringLiteral("cloud_queue"), aFigures.CloudQueue},
+        {QStringLiteral("paging"), QJsonObject{{QStringLiteral("port"), aFigures.PagingPort},
+                                               {QStringLiteral("state"), aFigures.PagingState},
+                                               {QStringLiteral("queue"), aFigures.PagingQueue}}},
         {QStringLiteral("last_backup"),
          aFigures.LastBackup.isValid() ? QJsonValue(aFigures.LastBackup.toString(Qt::ISODate)) : QJsonValue()}};
     return QJsonDocument(vHealth).toJson(QJsonDocument::Compact) + '\n';
@@ -159,6 +173,9 @@ QByteArray ZRStationHealth::zrMetricsText(const ZRFigures &aFigures)
              aFigures.OldestOpenCallSeconds);
     zrMetric(vText, "station_rest_queue", "gauge", "Rows waiting for the REST endpoint.", aFigures.RestQueue);
     zrMetric(vText, "station_cloud_queue", "gauge", "Rows waiting for the cloud service.", aFigures.CloudQueue);
+    zrMetric(vText, "station_paging_up", "gauge", "1 while the paging system answers, 0 otherwise or with paging off.",
+             aFigures.PagingState == QLatin1String("up") ? 1 : 0);
+    zrMetric(vText, "station_paging_queue", "gauge", "Pages waiting for the paging system.", aFigures.PagingQueue);
     zrMetric(vText, "station_last_backup_timestamp_seconds", "gauge",
              "Unix time of the last backup written since the start, 0 for none.",
              aFigures.LastBackup.isValid() ? aFigures.LastBackup.toSecsSinceEpoch() : 0);

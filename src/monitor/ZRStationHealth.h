@@ -37,7 +37,10 @@ public:
         qint64 OldestOpenCallSeconds = 0;
         qint64 RestQueue = 0;
         qint64 CloudQueue = 0;
-        QDateTime LastBackup; // invalid: none since the start
+        QDateTime LastBackup;                        // invalid: none since the start
+        QString PagingPort;                          // '' while paging is off
+        QString PagingState = QStringLiteral("off"); // "up", "down" (no answer), "closed" (port not open)
+        qint64 PagingQueue = 0;                      // pages waiting for the paging system
         qint64 ReceiverAnswers = 0;
         QMap<int, qint64> HttpRequests; // by status, since the start
         // Since the start, counted where the work happens.
@@ -55,6 +58,7 @@ public:
     // Main thread.
     void zrReceiverAnswered(const QString &aPort);
     void zrSetDatabaseLost();
+    void zrSetPaging(const QString &aPort, const QString &aState);
 
     // Any thread: the figures now, the database read through a connection of its own.
     ZRFigures zrFigures() const;
@@ -80,6 +84,8 @@ private:
         qint64 Answers = 0;
         QMap<int, qint64> HttpRequests;
         bool DatabaseLost = false;
+        QString PagingPort;
+        QString PagingState = QStringLiteral("off");
     };
     static ZRFigures zrRead(ZRState &aState);
 

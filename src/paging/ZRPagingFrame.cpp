@@ -3,14 +3,14 @@
 #include "common/ZRException.h"
 
 namespace ZRPagingFrame {
-QByteArray zrSelect(char aAddress)
-{
-    return QByteArray(1, aAddress) + 'S' + ENQ;
-}
-
 QByteArray zrPoll(char aAddress)
 {
-    return QByteArray(1, aAddress) + 'P' + ENQ;
+    return QByteArray(1, EOT) + aAddress + ENQ;
+}
+
+QByteArray zrSelect(char aAddress)
+{
+    return QByteArray(1, aAddress) + ENQ;
 }
 
 char zrBcc(const QByteArray &aAfterSoh)

@@ -6,8 +6,8 @@
 
 // The characters and blocks of the paging line: ISO 1745 basic mode as the paging interface
 // uses it. A data block is SOH, a one-character header, STX, records separated by RS (each an
-// identifier, US and its data), ETX and the block check character: the XOR of every character
-// after SOH up to and including ETX.
+// identifier, US and its data; no RS after the last), ETX and the block check character: the
+// XOR of every character after SOH up to and including ETX, so the block's parity is even.
 namespace ZRPagingFrame {
 constexpr char SOH = 0x01;
 constexpr char STX = 0x02;
@@ -30,10 +30,12 @@ constexpr char RecordCallType = '4';
 constexpr char RecordTransmissions = '5';
 constexpr char RecordPriority = '6';
 
-// The sequences that open an exchange: the control station selects a station to send it a
-// block, or polls it for one. Both name the station by its one-digit address.
-QByteArray zrSelect(char aAddress);
+// The sequences that open an exchange, both "<address> ENQ" with a one-digit address. The
+// control station polls a station, always after an EOT; the polled station (or the control
+// station itself when it has a block) then selects the station it sends to, which answers ACK
+// when it is ready.
 QByteArray zrPoll(char aAddress);
+QByteArray zrSelect(char aAddress);
 
 struct ZRRecord
 {

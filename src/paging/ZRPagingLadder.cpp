@@ -8,7 +8,7 @@ ZRPagingLadder::ZRPagingLadder(ZRPagingSettings aSettings)
 }
 
 void ZRPagingLadder::zrOpen(qint64 aCallId, const QDateTime &aOpened, const QString &aSection, const QString &aText,
-                            const QDateTime &aFoundAt)
+                            const QDateTime &aFoundAt, int aNextStep)
 {
     auto vFound = FCalls.find(aCallId);
     if (vFound != FCalls.end()) {
@@ -22,7 +22,7 @@ void ZRPagingLadder::zrOpen(qint64 aCallId, const QDateTime &aOpened, const QStr
         while (vFirst + 1 < vSteps.size() && vSteps.at(vFirst + 1).FSeconds <= vWaiting)
             ++vFirst;
     }
-    FCalls.insert(aCallId, {aOpened, aSection, aText, vFirst});
+    FCalls.insert(aCallId, {aOpened, aSection, aText, qMax(vFirst, aNextStep)});
 }
 
 void ZRPagingLadder::zrEnd(qint64 aCallId)
@@ -47,9 +47,10 @@ QList<ZRPage> ZRPagingLadder::zrDue(const QDateTime &aNow)
         const qint64 vWaiting = vCall->FOpened.secsTo(aNow);
         while (vCall->FNextStep < vSteps.size() && vSteps.at(vCall->FNextStep).FSeconds <= vWaiting) {
             const int vStep = vCall->FNextStep++;
-            vDue.append({vCall->FOpened.addSecs(vSteps.at(vStep).FSeconds),
+            const QDateTime vReached = vCall->FOpened.addSecs(vSteps.at(vStep).FSeconds);
+            vDue.append({vReached,
                          {vCall.key(), vStep, vSteps.at(vStep).FAddress, zrPageText(vCall->FText, vWaiting),
-                          qMin(vStep + 1, 9)}});
+                          qMin(vStep + 1, 9), vReached}});
         }
     }
     std::stable_sort(vDue.begin(), vDue.end(), [](const auto &a, const auto &b) {

@@ -7,6 +7,15 @@
 #include <QList>
 #include <QString>
 
+// An open call as the ladder needs it: not received, not completed.
+struct ZRPagingCall
+{
+    qint64 FCallId = 0;
+    QDateTime FOpened;
+    QString FSection;
+    QString FText;
+};
+
 // A page the ladder wants on the line.
 struct ZRPage
 {
@@ -15,6 +24,7 @@ struct ZRPage
     QString FAddress;
     QString FText;
     int FPriority = 1; // the lowest for the first rung, one more for each further rung
+    QDateTime FDue;    // when the rung was reached: the call's opening plus the rung's seconds
     bool operator==(const ZRPage &) const = default;
 };
 
@@ -29,8 +39,9 @@ public:
     // Again for an open call keeps its rungs already paged. A call found open at start
     // (aFoundAt valid) skips the rungs passed before the last one due then: they may have been
     // paged before the restart, and the call needs its current rung, not the whole climb again.
+    // aNextStep: the first rung not written yet (after a restart: one after the last in the queue).
     void zrOpen(qint64 aCallId, const QDateTime &aOpened, const QString &aSection, const QString &aText,
-                const QDateTime &aFoundAt = {});
+                const QDateTime &aFoundAt = {}, int aNextStep = 0);
     void zrEnd(qint64 aCallId);
     bool zrIsOpen(qint64 aCallId) const { return FCalls.contains(aCallId); }
     QList<qint64> zrCallIds() const { return FCalls.keys(); }

@@ -11,14 +11,24 @@ QList<ZRPagingEvent> ZRPagingReader::zrFeed(const QByteArray &aBytes)
 {
     FBuffer += aBytes;
     QList<ZRPagingEvent> vEvents;
+    const auto vIsAddress = [](char aChar) { return aChar >= '0' && aChar <= '9'; };
     while (!FBuffer.isEmpty()) {
         const char vFirst = FBuffer.front();
-        if (vFirst == ACK || vFirst == NAK || vFirst == EOT) {
-            vEvents.append(ZRPagingEvent{vFirst == ACK   ? ZRPagingEvent::Ack
-                                         : vFirst == NAK ? ZRPagingEvent::Nak
-                                                         : ZRPagingEvent::Eot,
-                                         0,
-                                         {}});
+        if (vFirst == EOT) {
+            // EOT <address> ENQ is a poll; an EOT alone ends an exchange and must not wait.
+            if (FBuffer.size() >= 2 && vIsAddress(FBuffer.at(1))) {
+                if (FBuffer.size() < 3)
+                    break;
+                if (FBuffer.at(2) == ENQ) {
+                    vEvents.append(ZRPagingEvent{ZRPagingEvent::Poll, FBuffer.at(1), {}});
+                    FBuffer.remove(0, 3);
+                    continue;
+                }
+            }
+            vEvents.append(ZRPagingEvent{ZRPagingEvent::Eot, 0, {}});
+            FBuffer.remove(0, 1);
+        } else if (vFirst == ACK || vFirst == NAK) {
+            vEvents.append(ZRPagingEvent{vFirst == ACK ? ZRPagingEvent::Ack : ZRPagingEvent::Nak, 0, {}});
             FBuffer.remove(0, 1);
         } else if (vFirst == SOH) {
             const qsizetype vEtx = FBuffer.indexOf(ETX, 1);
@@ -33,13 +43,12 @@ QList<ZRPagingEvent> ZRPagingReader::zrFeed(const QByteArray &aBytes)
             ZRBlock vParsed;
             vEvents.append(ZRPagingEvent{
                 zrParseBlock(vBlock, &vParsed) ? ZRPagingEvent::Block : ZRPagingEvent::BadBlock, 0, vBlock});
-        } else if (vFirst >= '1' && vFirst <= '9') {
-            if (FBuffer.size() < 3)
+        } else if (vIsAddress(vFirst)) {
+            if (FBuffer.size() < 2)
                 break;
-            const char vKind = FBuffer.at(1);
-            if (FBuffer.at(2) == ENQ && (vKind == 'P' || vKind == 'S')) {
-                vEvents.append(ZRPagingEvent{vKind == 'P' ? ZRPagingEvent::Poll : ZRPagingEvent::Select, vFirst, {}});
-                FBuffer.remove(0, 3);
+            if (FBuffer.at(1) == ENQ) {
+                vEvents.append(ZRPagingEvent{ZRPagingEvent::Select, vFirst, {}});
+                FBuffer.remove(0, 2);
             } else {
                 FBuffer.remove(0, 1);
             }
@@ -63,9 +72,10 @@ ZRPagingLink::ZRPagingLink(bool aControlStation, char aStationAddress, char aSys
 void ZRPagingLink::zrEnqueue(qint64 aId, const QByteArray &aBlock)
 {
     FQueue.append({aId, aBlock});
-    // An idle control station need not wait for its next poll.
+    // An idle control station need not wait for its next poll; the short pause keeps the
+    // select apart from the EOT that ended the last exchange, which would make it a poll.
     if (FControl && FState == State::Idle)
-        zrIdle();
+        emit zrArm(FTimes.FTurnaround);
 }
 
 bool ZRPagingLink::zrWithdraw(qint64 aId)
@@ -103,15 +113,22 @@ void ZRPagingLink::zrReceive(const QByteArray &aBytes)
 void ZRPagingLink::zrIdle()
 {
     FTries = 0;
-    if (FControl && !FQueue.isEmpty()) {
-        FState = State::Selecting;
-        FTries = 1;
-        emit zrWrite(zrSelect(FSystem));
-        emit zrArm(FTimes.FResponse);
-        return;
-    }
     FState = State::Idle;
-    emit zrArm(FControl ? FTimes.FPollInterval : FTimes.FSilence);
+    emit zrArm(FControl ? (FQueue.isEmpty() ? FTimes.FPollInterval : FTimes.FTurnaround) : FTimes.FSilence);
+}
+
+void ZRPagingLink::zrEndExchange()
+{
+    emit zrWrite(QByteArray(1, EOT));
+    zrIdle();
+}
+
+void ZRPagingLink::zrSelectSystem()
+{
+    FState = State::Selecting;
+    ++FTries;
+    emit zrWrite(zrSelect(FSystem));
+    emit zrArm(FTimes.FResponse);
 }
 
 void ZRPagingLink::zrSendHead()
@@ -133,17 +150,19 @@ void ZRPagingLink::zrHeadAnswered(bool aAck)
         emit zrDelivered(vId);
     else
         emit zrRefused(vId);
-    emit zrWrite(QByteArray(1, EOT));
-    zrIdle();
+    // The selected station takes the next block in the same exchange.
+    if (!FQueue.isEmpty()) {
+        FTries = 0;
+        zrSendHead();
+        return;
+    }
+    zrEndExchange();
 }
 
 void ZRPagingLink::zrFault()
 {
     zrSetUp(false);
-    emit zrWrite(QByteArray(1, EOT));
-    FTries = 0;
-    FState = State::Idle;
-    emit zrArm(FControl ? FTimes.FPollInterval : FTimes.FSilence);
+    zrEndExchange();
 }
 
 void ZRPagingLink::zrSetUp(bool aUp)
@@ -171,7 +190,7 @@ void ZRPagingLink::zrTimeout()
         return;
     case State::Idle:
         if (FControl && !FQueue.isEmpty()) {
-            zrIdle();
+            zrSelectSystem();
         } else if (FControl) {
             FState = State::Polling;
             FTries = 1;
@@ -183,13 +202,24 @@ void ZRPagingLink::zrTimeout()
         }
         return;
     case State::Selecting:
+        // A polled station waits for its next poll rather than select into silence.
+        if (!FControl) {
+            zrEndExchange();
+            return;
+        }
+        if (FTries > MaxResends) {
+            zrFault();
+            return;
+        }
+        zrSelectSystem();
+        return;
     case State::Polling:
         if (FTries > MaxResends) {
             zrFault();
             return;
         }
         ++FTries;
-        emit zrWrite(FState == State::Selecting ? zrSelect(FSystem) : zrPoll(FSystem));
+        emit zrWrite(zrPoll(FSystem));
         emit zrArm(FTimes.FResponse);
         return;
     case State::AwaitingBlockAck:
@@ -208,34 +238,40 @@ void ZRPagingLink::zrTimeout()
 void ZRPagingLink::zrEvent(const ZRPagingEvent &aEvent)
 {
     using K = ZRPagingEvent::Kind;
-    if (!FControl && (aEvent.FKind == K::Poll || aEvent.FKind == K::Select)) {
+    if (!FControl && aEvent.FKind == K::Poll) {
         if (aEvent.FAddress != FStation)
             return;
         zrSetUp(true);
-        if (aEvent.FKind == K::Select) {
-            FState = State::ReceivingBlock;
-            emit zrWrite(QByteArray(1, ACK));
-            emit zrArm(FTimes.FResponse);
-        } else if (!FQueue.isEmpty()) {
-            FTries = 0;
-            zrSendHead();
-        } else {
-            emit zrWrite(QByteArray(1, EOT));
-            zrIdle();
-        }
+        FTries = 0;
+        if (!FQueue.isEmpty())
+            zrSelectSystem();
+        else
+            zrEndExchange();
+        return;
+    }
+    if (aEvent.FKind == K::Select && (FState == State::Idle || FState == State::Polling)) {
+        // Selected by the paging system (when it polled us or holds the turn): take its blocks.
+        if (aEvent.FAddress != FStation)
+            return;
+        zrSetUp(true);
+        FState = State::ReceivingBlock;
+        emit zrWrite(QByteArray(1, ACK));
+        emit zrArm(FTimes.FResponse);
         return;
     }
     switch (FState) {
     case State::Selecting:
-        zrSetUp(true);
         if (aEvent.FKind == K::Ack) {
+            zrSetUp(true);
             FTries = 0;
             zrSendHead();
         } else if (aEvent.FKind == K::Nak || aEvent.FKind == K::Eot) {
-            // Busy: end the exchange and select again at the next interval.
+            // Not ready: end the exchange and select again at the next turn.
+            zrSetUp(true);
             emit zrWrite(QByteArray(1, EOT));
             FState = State::Idle;
-            emit zrArm(FTimes.FPollInterval);
+            FTries = 0;
+            emit zrArm(FControl ? FTimes.FPollInterval : FTimes.FSilence);
         }
         return;
     case State::AwaitingBlockAck:

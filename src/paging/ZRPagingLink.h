@@ -32,13 +32,15 @@ struct ZRPagingTimes
     int FResponse = 2000;     // for ACK, NAK, EOT or a block after our sequence or block
     int FPollInterval = 1000; // control station: between polls of an idle line
     int FSilence = 30000;     // polled station: without a poll the line counts as down
+    int FTurnaround = 20;     // control station: from the end of an exchange to its next select
 };
 
 // The basic-mode link of one station to the paging system, in either role: as control
-// station it selects the paging system for every queued block and polls it while idle; as
-// polled station it hands a queued block over when the paging system polls it and takes
-// blocks the paging system selects it for. A block goes out again after NAK or silence, at
-// most three times more; then it is refused. It knows no port and no clock: bytes leave
+// station it polls the paging system while idle and selects it when blocks are queued; as
+// polled station it selects the paging system when polled with blocks queued (else answers
+// EOT), and takes the blocks the paging system selects it for. The selected station takes
+// every queued block of one exchange, then EOT ends it. A block goes out again after NAK or
+// silence, at most three times more; after a fourth NAK it is refused. It knows no port and no clock: bytes leave
 // through zrWrite and every time-out is asked for with zrArm and reported back by zrTimeout.
 class ZRPagingLink : public QObject
 {
@@ -84,6 +86,8 @@ private:
 
     void zrEvent(const ZRPagingEvent &aEvent);
     void zrIdle();
+    void zrEndExchange();
+    void zrSelectSystem();
     void zrSendHead();
     void zrHeadAnswered(bool aAck);
     void zrFault();

@@ -7,9 +7,18 @@ ZRPagingPort::ZRPagingPort(const ZRPagingSettings &aSettings, ZRPagingTimes aTim
 {
     FLinkTimer.setSingleShot(true);
     FReopenTimer.setSingleShot(true);
-    connect(&FLinkTimer, &QTimer::timeout, &FLink, &ZRPagingLink::zrTimeout);
+    connect(&FLinkTimer, &QTimer::timeout, this, [this] {
+        // An answer that arrived while the station was busy is read before the time-out counts:
+        // it was in time, and acting on the time-out would send the block twice.
+        const int vArms = FArms;
+        if (FPort.isOpen())
+            FPort.waitForReadyRead(0);
+        if (vArms == FArms)
+            FLink.zrTimeout();
+    });
     connect(&FReopenTimer, &QTimer::timeout, this, &ZRPagingPort::zrOpen);
     connect(&FLink, &ZRPagingLink::zrArm, this, [this](int aMSecs) {
+        ++FArms;
         if (aMSecs > 0)
             FLinkTimer.start(aMSecs);
         else

@@ -36,4 +36,5 @@ private:
     QTimer FLinkTimer;
     QTimer FReopenTimer;
     int FReopenMSecs = FirstReopenMSecs;
+    int FArms = 0; // requests of the link's timer so far
 };

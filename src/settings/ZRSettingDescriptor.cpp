@@ -8,6 +8,7 @@
 namespace {
 const QLatin1String cEtc("Etc");
 const QLatin1String cAppearance("Appearance");
+const QLatin1String cInstallation("Installation");
 
 const std::vector<ZRSettingDescriptor> &catalogue()
 {
@@ -31,6 +32,11 @@ ZRSettingPlace ZRSettingPlace::zrEtc(const char *aKey)
 ZRSettingPlace ZRSettingPlace::zrAppearance(const char *aKey)
 {
     return {ZRSettingStore::zrConfigFile, cAppearance, QLatin1String(aKey)};
+}
+
+ZRSettingPlace ZRSettingPlace::zrInstallation(const char *aKey)
+{
+    return {ZRSettingStore::zrInstallationFile, cInstallation, QLatin1String(aKey)};
 }
 
 ZRSettingPlace ZRSettingPlace::zrUserValue(const char *aKey)

@@ -51,10 +51,11 @@ inline QVariant zrSettingVariant(const ZRLogo &aValue)
 enum class ZRSettingKind { zrText, zrColour, zrSwitch, zrInteger, zrBoolean, zrFloat, zrPicture };
 
 enum class ZRSettingStore {
-    zrConfigFile, // data/CONFIG.ini, Section and Key
-    zrUserStore,  // the per-user store under ZRREG::cVDNRegPath, value Key
-    zrDatabase,   // column Key of the ZR_CONFIG row
-    zrMemory      // not stored
+    zrConfigFile,       // data/CONFIG.ini, Section and Key
+    zrInstallationFile, // data/INSTALLATION.ini, Section and Key
+    zrUserStore,        // the per-user store under ZRREG::cVDNRegPath, value Key
+    zrDatabase,         // column Key of the ZR_CONFIG row
+    zrMemory            // not stored
 };
 
 // What a change sets off besides writing; each has the signal of ZRSettings named beside it.
@@ -89,6 +90,8 @@ struct ZRSettingPlace
 
     static ZRSettingPlace zrEtc(const char *aKey);
     static ZRSettingPlace zrAppearance(const char *aKey);
+    // Section Installation of INSTALLATION.ini: what belongs to the installation, not the desk.
+    static ZRSettingPlace zrInstallation(const char *aKey);
     static ZRSettingPlace zrUserValue(const char *aKey);
     static ZRSettingPlace zrDatabaseColumn(const char *aKey);
     static ZRSettingPlace zrNotStored();

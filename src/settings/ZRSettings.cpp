@@ -22,51 +22,58 @@
 
 namespace {
 const QString cConfig = QStringLiteral("CONFIG");
+const QString cInstallationFile = QStringLiteral("INSTALLATION");
+
+// The ini file of a place in one of them.
+const QString &fileOf(const ZRSettingPlace &aPlace)
+{
+    return aPlace.Store == ZRSettingStore::zrInstallationFile ? cInstallationFile : cConfig;
+}
 constexpr qint64 cFiveDaysMSecs = 432000000;
 
 QString readStored(const ZRSettingPlace &aPlace, const QString &aDefault)
 {
     if (aPlace.Store == ZRSettingStore::zrUserStore)
         return ZRREG::zrGetString(aPlace.Key, aDefault, ZRREG::cVDNRegPath);
-    return ZRINI::zrGetString(aPlace.Section, aPlace.Key, cConfig, aDefault);
+    return ZRINI::zrGetString(aPlace.Section, aPlace.Key, fileOf(aPlace), aDefault);
 }
 
 qint32 readStored(const ZRSettingPlace &aPlace, qint32 aDefault)
 {
-    return ZRINI::zrGetInteger(aPlace.Section, aPlace.Key, cConfig, aDefault);
+    return ZRINI::zrGetInteger(aPlace.Section, aPlace.Key, fileOf(aPlace), aDefault);
 }
 
 bool readStored(const ZRSettingPlace &aPlace, bool aDefault)
 {
-    return ZRINI::zrGetBoolean(aPlace.Section, aPlace.Key, cConfig, aDefault);
+    return ZRINI::zrGetBoolean(aPlace.Section, aPlace.Key, fileOf(aPlace), aDefault);
 }
 
 double readStored(const ZRSettingPlace &aPlace, double aDefault)
 {
-    return ZRINI::zrGetFloat(aPlace.Section, aPlace.Key, cConfig, aDefault);
+    return ZRINI::zrGetFloat(aPlace.Section, aPlace.Key, fileOf(aPlace), aDefault);
 }
 
 void writeStored(const ZRSettingPlace &aPlace, const QString &aValue)
 {
     if (aPlace.Store == ZRSettingStore::zrUserStore)
         ZRREG::zrSetString(aPlace.Key, aValue, ZRREG::cVDNRegPath);
-    else if (aPlace.Store == ZRSettingStore::zrConfigFile)
-        ZRINI::zrSetString(aPlace.Section, aPlace.Key, cConfig, aValue);
+    else if (aPlace.Store == ZRSettingStore::zrConfigFile || aPlace.Store == ZRSettingStore::zrInstallationFile)
+        ZRINI::zrSetString(aPlace.Section, aPlace.Key, fileOf(aPlace), aValue);
 }
 
 void writeStored(const ZRSettingPlace &aPlace, qint32 aValue)
 {
-    ZRINI::zrSetInteger(aPlace.Section, aPlace.Key, cConfig, aValue);
+    ZRINI::zrSetInteger(aPlace.Section, aPlace.Key, fileOf(aPlace), aValue);
 }
 
 void writeStored(const ZRSettingPlace &aPlace, bool aValue)
 {
-    ZRINI::zrSetBoolean(aPlace.Section, aPlace.Key, cConfig, aValue);
+    ZRINI::zrSetBoolean(aPlace.Section, aPlace.Key, fileOf(aPlace), aValue);
 }
 
 void writeStored(const ZRSettingPlace &aPlace, double aValue)
 {
-    ZRINI::zrSetFloat(aPlace.Section, aPlace.Key, cConfig, aValue);
+    ZRINI::zrSetFloat(aPlace.Section, aPlace.Key, fileOf(aPlace), aValue);
 }
 
 // aValue as the type of the field; empty when it does not convert.

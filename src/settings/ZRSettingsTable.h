@@ -131,6 +131,20 @@
     /* Always written; it takes effect at the next start. */ \
     X(GS, DataBaseServerIP, zrText, zrEtc("DataBaseServerIP"), "127.0.0.1", zrAny().zrAlways(), zrNone, \
       zrBeforeConnection) \
+    /* The escalation to pagers, read by the hosting station at its next start (which logs a */ \
+    /* value it cannot use and pages nothing). An empty port: paging off. */ \
+    X(GS, PagingPortName, zrText, zrInstallation("PagingPortName"), "", zrAny(), zrNone, zrAtStart) \
+    X(GI, PagingBaudRate, zrInteger, zrInstallation("PagingBaudRate"), 9600, zrRange(300, 115200), zrNone, zrAtStart) \
+    X(GS, PagingFraming, zrText, zrInstallation("PagingFraming"), "8N1", zrChoices("PagingFraming", "8N1", "7E1"), \
+      zrNone, zrAtStart) \
+    /* "1": this station polls the paging system; "0": the paging system polls this station. */ \
+    X(GS, PagingControlStation, zrSwitch, zrInstallation("PagingControlStation"), "0", zrAny(), zrNone, zrAtStart) \
+    X(GS, PagingStationAddress, zrText, zrInstallation("PagingStationAddress"), "1", zrCutTo(1), zrNone, zrAtStart) \
+    X(GS, PagingSystemAddress, zrText, zrInstallation("PagingSystemAddress"), "2", zrCutTo(1), zrNone, zrAtStart) \
+    /* "seconds:call address" steps; PagingEscalation_<SECTION> keys beside it override it per section. */ \
+    X(GS, PagingEscalation, zrText, zrInstallation("PagingEscalation"), "0:101,60:102,180:199", zrAny(), zrNone, \
+      zrAtStart) \
+    X(GI, PagingTextLength, zrInteger, zrInstallation("PagingTextLength"), 40, zrRange(1, 160), zrNone, zrAtStart) \
     /* Receive mode: "1" the KDE receiver, "2" the KDV receiver. Read by the post threads too. */ \
     X(GS, Device, zrText, zrUserValue("dvc"), "1", zrAny(), zrNone, zrAfterAccount) \
     X(GS, VisibleBellManager, zrSwitch, zrUserValue("vbm"), "0", zrAny(), zrVisibleBellManager, zrAfterAccount) \

@@ -3,10 +3,8 @@
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
 #include "common/ZRTextLog.h"
-#include "common/ZRTimeText.h"
 #include "engine/BellKeys.h"
 #include "engine/calls/ZRCallEngine.h"
-#include "engine/calls/ZRCallStatus.h"
 #include "engine/calls/ZRCallView.h"
 #include "engine/receiver/ZRLinkStatusLog.h"
 #include "engine/receiver/ZRReceiverLink.h"
@@ -15,6 +13,7 @@
 #include "integration/ZRRestPostThread.h"
 #include "monitor/ZRStationHealth.h"
 #include "monitor/ZRWebMonitor.h"
+#include "paging/ZRPagingQueue.h"
 #include "paging/ZRPagingService.h"
 #include "settings/ZRINI.h"
 #include "settings/ZRIniDocument.h"
@@ -170,17 +169,12 @@ void ZRStationCore::zrStartPaging()
     }
     if (vSettings.FPortName.isEmpty())
         return;
-    FPaging = std::make_unique<ZRPagingService>(vSettings, [](const QString &aLine) { zrStationLog(aLine); });
-    // New and repeated calls climb the ladder; a received or completed one leaves it.
-    FPaging->zrFeedEverySecond([this] {
-        QList<ZRPagingCall> vOpen;
-        if (FView)
-            for (const ZRCallRow &vCall : FView->zrCallsOnScreen())
-                if (vCall.CAL_STATUS == ZRCallStatus::cNew || vCall.CAL_STATUS == ZRCallStatus::cRecall)
-                    vOpen.append({vCall.CAL_ZRID, ZRTimeText::zrToDateTime(vCall.CAL_CALL_TIME), vCall.CAL_SECTION,
-                                  (vCall.CAL_DISPLAY1 + QLatin1Char(' ') + vCall.CAL_DISPLAY2).simplified()});
-        return vOpen;
-    });
+    FPagingQueue = std::make_unique<ZRPagingQueue>(fdc_Common());
+    FPaging = std::make_unique<ZRPagingService>(vSettings, FPagingQueue.get(),
+                                                [](const QString &aLine) { zrStationLog(aLine); });
+    // New and repeated calls climb the ladder; a received or completed one leaves it. Read from
+    // the database, not the view: every open call counts, shown or not.
+    FPaging->zrFeedEverySecond([this] { return FPagingQueue->zrOpenCalls(); });
     FPaging->zrStart();
     zrStationLog(QStringLiteral("Paging on ") + vSettings.FPortName);
 }
@@ -261,6 +255,11 @@ void ZRStationCore::zrMountHealth(ZRHttpServerConfig &aConfig)
         connect(FReceiverLink.get(), &ZRReceiverLink::zrReceiverAnswered, FReceiverLink.get(),
                 [this] { FHealth->zrReceiverAnswered(FReceiverLink->zrPortName()); });
     connect(this, &ZRStationCore::zrDataBaseLost, this, [this] { FHealth->zrSetDatabaseLost(); });
+    if (FPaging) {
+        FHealth->zrSetPaging(FPaging->zrPortName(), FPaging->zrState());
+        connect(FPaging.get(), &ZRPagingService::zrStateChanged, FPaging.get(),
+                [this](const QString &aState) { FHealth->zrSetPaging(FPaging->zrPortName(), aState); });
+    }
 }
 
 void ZRStationCore::zrStartPostThreads()
@@ -293,6 +292,11 @@ void ZRStationCore::zrShutdown()
         FThread_CloudPost.reset();
         FThread_RestPost.reset();
         zrStationLog(QStringLiteral("Delivery threads stopped"));
+    }
+    if (FPaging) {
+        FPaging.reset();
+        FPagingQueue.reset();
+        zrStationLog(QStringLiteral("Paging port released"));
     }
     if (FReceiverLink) {
         try {

@@ -29,6 +29,7 @@ class ZRWebMonitor;
 class ZRStationHealth;
 struct ZRHttpServerConfig;
 class ZRLoginPrompt;
+class ZRPagingQueue;
 class ZRPagingService;
 class ZRReceiverLink;
 class ZRRestPostThread;
@@ -88,6 +89,8 @@ public:
     bool zrIsLocal() const;
     // Null on a station whose database is elsewhere.
     ZRReceiverLink *zrReceiverLink() const { return FReceiverLink.get(); }
+    // Null while paging is off or on a station whose database is elsewhere.
+    ZRPagingService *zrPaging() const { return FPaging.get(); }
     QTimer *Timer_DataBase() const { return FTimer_DataBase; }
 
 signals:
@@ -120,6 +123,7 @@ private:
     ZRStringList FKeyList;
     std::unique_ptr<ZRReceiverLink> FReceiverLink;
     // The escalation to pagers; null while PagingPortName is empty (or off for a bad setting).
+    std::unique_ptr<ZRPagingQueue> FPagingQueue;
     std::unique_ptr<ZRPagingService> FPaging;
     std::unique_ptr<ZRHttpServer> FHttpServer;
     // The read-only web monitor on the HTTP server; null while MonitorKey is empty.

@@ -156,6 +156,18 @@ const QList<ZRTable> &zrTables()
                         "  CDP_DATETIME VARCHAR(17) NOT NULL,\n"
                         "  CDP_DATA BLOB SUB_TYPE 1 SEGMENT SIZE 18000 CHARACTER SET UTF8 NOT NULL,\n"
                         "  CDP_POSTED CHAR(1) NOT NULL)")},
+        // The pages of the escalation to pagers: a row when its rung is reached, posted 'O' once
+        // the paging system acknowledged it (PGP_RESULT "sent") or it was refused or dropped.
+        {QStringLiteral("T_PAGEPOST"), QStringLiteral("CREATE TABLE T_PAGEPOST (\n"
+                                                      "  PGP_ZRID BIGINT NOT NULL,\n"
+                                                      "  CAL_ZRID BIGINT NOT NULL,\n"
+                                                      "  PGP_STEP INTEGER NOT NULL,\n"
+                                                      "  PGP_ADDRESS VARCHAR(16) NOT NULL,\n"
+                                                      "  PGP_TEXT VARCHAR(200) NOT NULL,\n"
+                                                      "  PGP_PRIORITY INTEGER NOT NULL,\n"
+                                                      "  PGP_DATETIME VARCHAR(17) NOT NULL,\n"
+                                                      "  PGP_POSTED CHAR(1) NOT NULL,\n"
+                                                      "  PGP_RESULT VARCHAR(10) NOT NULL)")},
         // The lease of the hosting station: one row, HST_ZRID 0; HST_TOKEN '' while nobody holds it.
         {QStringLiteral("ZR_HOST"), QStringLiteral("CREATE TABLE ZR_HOST (\n"
                                                    "  HST_ZRID BIGINT NOT NULL,\n"
@@ -202,6 +214,8 @@ const QList<ZRKey> &zrKeys()
          zrAddPrimary(QStringLiteral("T_RESTPOST"), QStringLiteral("RTP_PK_ID"), QStringLiteral("RTP_ZRID"))},
         {QStringLiteral("CDP_PK_ID"), QStringLiteral("T_CLOUDPOST"), true,
          zrAddPrimary(QStringLiteral("T_CLOUDPOST"), QStringLiteral("CDP_PK_ID"), QStringLiteral("CDP_ZRID"))},
+        {QStringLiteral("PGP_PK_ID"), QStringLiteral("T_PAGEPOST"), true,
+         zrAddPrimary(QStringLiteral("T_PAGEPOST"), QStringLiteral("PGP_PK_ID"), QStringLiteral("PGP_ZRID"))},
         {QStringLiteral("HST_PK_ID"), QStringLiteral("ZR_HOST"), true,
          zrAddPrimary(QStringLiteral("ZR_HOST"), QStringLiteral("HST_PK_ID"), QStringLiteral("HST_ZRID"))},
         // One claim a row: a second sender's insert is refused.
@@ -233,6 +247,9 @@ const QList<ZRIndex> &zrIndexes()
         {QStringLiteral("CDP_IX_WAITING"), QStringLiteral("T_CLOUDPOST"),
          QStringLiteral("CREATE INDEX CDP_IX_WAITING ON T_CLOUDPOST COMPUTED BY (%1)")
              .arg(zrQueueWaitingExpression(QStringLiteral("CDP_POSTED")))},
+        {QStringLiteral("PGP_IX_WAITING"), QStringLiteral("T_PAGEPOST"),
+         QStringLiteral("CREATE INDEX PGP_IX_WAITING ON T_PAGEPOST COMPUTED BY (%1)")
+             .arg(zrQueueWaitingExpression(QStringLiteral("PGP_POSTED")))},
     };
     return vIndexes;
 }

@@ -146,7 +146,8 @@ private:
         zrStep(2, "missing tables", [this] {
             for (const QString &vTable :
                  {QStringLiteral("T_BELLALIAS"), QStringLiteral("T_MAP"), QStringLiteral("T_RESTPOST"),
-                  QStringLiteral("T_CLOUDPOST"), QStringLiteral("ZR_HOST"), QStringLiteral("ZR_POSTCLAIM")}) {
+                  QStringLiteral("T_CLOUDPOST"), QStringLiteral("T_PAGEPOST"), QStringLiteral("ZR_HOST"),
+                  QStringLiteral("ZR_POSTCLAIM")}) {
                 if (!FConnection.zrTableExists(vTable))
                     zrPlain(ZRSchema::zrTable(vTable).Create);
             }

@@ -1,7 +1,9 @@
 // Scenes of the desktop station's own windows for scripts/screenshots: the main form, the
 // about window and each tab of the configuration screen, over a station core on the scene's
 // embedded database.
+#include "ZRPagerSimulator.h"
 #include "ZRScreenshot.h"
+#include "ZRSimLine.h"
 #include "common/ZRStationFolder.h"
 #include "config/Tf_Config.h"
 #include "desktop/Tf_About.h"
@@ -14,11 +16,21 @@
 #include <QTimer>
 
 namespace {
-Tf_Main &zrStartedMain(ZRScreenshot::ZRScene &aScene)
+Tf_Main &zrStartedMain(ZRScreenshot::ZRScene &aScene, bool aPaging = false)
 {
     // The last backup at the end stays in the scene's folder.
     qputenv("HOME", aScene.zrStationPath().toUtf8());
     ZRStationFolder::zrPrepare();
+    if (aPaging) {
+        // A paging system on a pseudo-terminal that this station polls.
+        auto &vLine = aScene.zrKeep(std::make_unique<ZRSimPty>());
+        vLine.zrPlug();
+        aScene.zrKeep(std::make_unique<ZRPagerSimulator>(&vLine, false));
+        ZRINI::zrSetString(QStringLiteral("Installation"), QStringLiteral("PagingPortName"),
+                           QStringLiteral("INSTALLATION"), vLine.zrPath());
+        ZRINI::zrSetString(QStringLiteral("Installation"), QStringLiteral("PagingControlStation"),
+                           QStringLiteral("INSTALLATION"), QStringLiteral("1"));
+    }
     // The scene's own database through the embedded engine.
     ZRINI::zrSetString(QStringLiteral("Etc"), QStringLiteral("DataBaseServerIP"), QStringLiteral("CONFIG"), QString());
     auto &vMain = aScene.zrKeep(std::make_unique<Tf_Main>(std::make_unique<ZRStationCore>()));
@@ -53,6 +65,11 @@ int main(int argc, char **argv)
                                 {{QStringLiteral("main"),
                                   [](ZRScreenshot::ZRScene &aScene) {
                                       Tf_Main &vMain = zrStartedMain(aScene);
+                                      aScene.zrShow(&vMain);
+                                  }},
+                                 {QStringLiteral("main-paging"),
+                                  [](ZRScreenshot::ZRScene &aScene) {
+                                      Tf_Main &vMain = zrStartedMain(aScene, true);
                                       aScene.zrShow(&vMain);
                                   }},
                                  {QStringLiteral("about"),

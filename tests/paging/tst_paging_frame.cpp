@@ -1,7 +1,9 @@
+#include "ZRPagerSimulator.h"
 #include "common/ZRException.h"
 #include "paging/ZRPagingFrame.h"
 #include "paging/ZRPagingSettings.h"
 
+#include <QJsonObject>
 #include <QTest>
 
 using namespace ZRPagingFrame;
@@ -44,6 +46,28 @@ private slots:
         QVERIFY(zrParseBlock(vBlock, &vParsed));
         QCOMPARE(vParsed.FHeader, HeaderCall);
         QCOMPARE(vParsed.FRecords.front().FData, address.toLatin1());
+    }
+
+    void pollAndSelect()
+    {
+        QCOMPARE(zrPoll('2'), QByteArray::fromHex("043205"));
+        QCOMPARE(zrSelect('2'), QByteArray::fromHex("3205"));
+    }
+
+    // What the pager simulator takes: a call block with a call address of digits.
+    void simulatorChecksTheLayout()
+    {
+        ZRBlock vParsed;
+        QVERIFY(zrParseBlock(zrCallBlock("101", "Room", 2, 40, false), &vParsed));
+        QCOMPARE(ZRPagerSimulator::zrCheckCallBlock(vParsed), QString());
+        const QJsonObject vPage = ZRPagerSimulator::zrPageJson(vParsed);
+        QCOMPARE(vPage.value("address").toString(), QStringLiteral("101"));
+        QCOMPARE(vPage.value("text").toString(), QStringLiteral("Room"));
+        QCOMPARE(vPage.value("priority").toString(), QStringLiteral("2"));
+        QVERIFY(zrParseBlock(zrBlock('2', {{'1', "101"}}), &vParsed));
+        QVERIFY(!ZRPagerSimulator::zrCheckCallBlock(vParsed).isEmpty());
+        QVERIFY(zrParseBlock(zrBlock('1', {{'2', "Room"}}), &vParsed));
+        QVERIFY(!ZRPagerSimulator::zrCheckCallBlock(vParsed).isEmpty());
     }
 
     void bccOfBareBlock() { QCOMPARE(zrBlock('1', {{'1', "7"}}), QByteArray::fromHex("013102311f370329")); }

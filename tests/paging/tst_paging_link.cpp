@@ -43,6 +43,8 @@ private slots:
         QCOMPARE(vRig.FArmed, ZRPagingTimes{}.FPollInterval);
         const QByteArray vBlock = zrCallBlock("101", "Room 1", 1, 40, false);
         vRig.FLink.zrEnqueue(7, vBlock);
+        QCOMPARE(vRig.FArmed, ZRPagingTimes{}.FTurnaround);
+        vRig.FLink.zrTimeout();
         QCOMPARE(vRig.zrTake(), zrSelect('2'));
         vRig.FLink.zrReceive(Ack);
         QVERIFY(vRig.FLink.zrUp());
@@ -67,12 +69,14 @@ private slots:
         const QByteArray vBlock = zrCallBlock("101", "Room 1", 1, 40, false);
         vRig.FLink.zrEnqueue(1, vBlock);
         if (control) {
-            vRig.zrTake();
-            vRig.FLink.zrReceive(Ack);
+            vRig.FLink.zrTimeout();
         } else {
             QVERIFY(vRig.zrTake().isEmpty());
+            // Polled with a block queued: it selects the paging system.
             vRig.FLink.zrReceive(zrPoll('1'));
         }
+        QCOMPARE(vRig.zrTake(), zrSelect('2'));
+        vRig.FLink.zrReceive(Ack);
         QCOMPARE(vRig.zrTake(), vBlock);
         vRig.FLink.zrReceive(Nak);
         QCOMPARE(vRig.zrTake(), vBlock);
@@ -85,7 +89,9 @@ private slots:
     {
         ZRLinkRig vRig(true);
         vRig.FLink.zrEnqueue(1, zrCallBlock("101", "a", 1, 40, false));
-        vRig.FLink.zrEnqueue(2, zrCallBlock("102", "b", 1, 40, false));
+        const QByteArray vSecond = zrCallBlock("102", "b", 1, 40, false);
+        vRig.FLink.zrEnqueue(2, vSecond);
+        vRig.FLink.zrTimeout();
         vRig.zrTake();
         vRig.FLink.zrReceive(Ack);
         for (int i = 0; i < 1 + ZRPagingLink::MaxResends; ++i) {
@@ -94,8 +100,11 @@ private slots:
         }
         QCOMPARE(vRig.FRefused, QList<qint64>{1});
         QVERIFY(vRig.FDelivered.isEmpty());
-        // The end of this exchange, then the next block is selected for at once.
-        QCOMPARE(vRig.zrTake(), Eot + zrSelect('2'));
+        // The selected paging system takes the next block in the same exchange.
+        QCOMPARE(vRig.zrTake(), vSecond);
+        vRig.FLink.zrReceive(Ack);
+        QCOMPARE(vRig.FDelivered, QList<qint64>{2});
+        QCOMPARE(vRig.zrTake(), Eot);
     }
 
     void silenceKeepsTheBlock()
@@ -103,6 +112,7 @@ private slots:
         ZRLinkRig vRig(true);
         const QByteArray vBlock = zrCallBlock("101", "Room 1", 1, 40, false);
         vRig.FLink.zrEnqueue(1, vBlock);
+        vRig.FLink.zrTimeout();
         vRig.FLink.zrReceive(Ack);
         vRig.zrTake();
         QSignalSpy vUp(&vRig.FLink, &ZRPagingLink::zrUpChanged);
@@ -158,16 +168,19 @@ private slots:
     void readerSplitsAcrossReads()
     {
         ZRPagingReader vReader;
-        const QByteArray vBytes = Eot + zrPoll('1') + zrCallBlock("5", "x", 1, 40, false) + Ack;
-        QList<ZRPagingEvent> vEvents;
-        for (char vByte : vBytes)
+        // A poll is EOT <address> ENQ; the same address and ENQ without the EOT select.
+        QList<ZRPagingEvent> vEvents = vReader.zrFeed(Eot + zrPoll('1'));
+        for (char vByte : zrSelect('2') + zrCallBlock("5", "x", 1, 40, false) + Ack + Eot)
             vEvents += vReader.zrFeed(QByteArray(1, vByte));
-        QCOMPARE(vEvents.size(), 4);
+        QCOMPARE(vEvents.size(), 6);
         QCOMPARE(vEvents.at(0).FKind, ZRPagingEvent::Eot);
         QCOMPARE(vEvents.at(1).FKind, ZRPagingEvent::Poll);
         QCOMPARE(vEvents.at(1).FAddress, '1');
-        QCOMPARE(vEvents.at(2).FKind, ZRPagingEvent::Block);
-        QCOMPARE(vEvents.at(3).FKind, ZRPagingEvent::Ack);
+        QCOMPARE(vEvents.at(2).FKind, ZRPagingEvent::Select);
+        QCOMPARE(vEvents.at(2).FAddress, '2');
+        QCOMPARE(vEvents.at(3).FKind, ZRPagingEvent::Block);
+        QCOMPARE(vEvents.at(4).FKind, ZRPagingEvent::Ack);
+        QCOMPARE(vEvents.at(5).FKind, ZRPagingEvent::Eot);
     }
 };
 

@@ -548,7 +548,7 @@ private slots:
             }
             QCOMPARE(&zrSettingDescriptor(QStringView(QString(vSetting.Name))), &vSetting);
         }
-        QCOMPARE(vNames.size(), 71);
+        QCOMPARE(vNames.size(), 79);
         QVERIFY_THROWS_EXCEPTION(ZRException, zrSettingDescriptor(u"GS_Nothing"));
     }
 
@@ -607,6 +607,29 @@ private slots:
                  ZRStationFolder::zrDataPath());
     }
 
+    // The paging line belongs to the installation: its rows are in INSTALLATION.ini, where the
+    // hosting station reads them, beside the keys that stay there (the database's password).
+    void pagingSettingsLiveInTheInstallationFile()
+    {
+        ZRCatalogueStation vStation;
+        vStation.FStation.zrWriteText(
+            QStringLiteral("data/INSTALLATION.ini"),
+            QStringLiteral("[Installation]\nDataBasePassword=secret\nPagingBaudRate=19200\n"));
+        vStation.FSettings.LoadSettings();
+        QCOMPARE(vStation.FSettings.GI_PagingBaudRate(), 19200);
+        QCOMPARE(vStation.FSettings.GS_PagingFraming(), QStringLiteral("8N1"));
+        vStation.FSettings.zrSetValue(ZRSettingId::GS_PagingPortName, QStringLiteral("/dev/ttyUSB1"));
+        vStation.FSettings.zrSetValue(ZRSettingId::GS_PagingEscalation, QStringLiteral("0:5,30:6"));
+        const ZRINI vIni(QStringLiteral("INSTALLATION"));
+        QMap<QString, QString> vRead;
+        for (const auto &[vKey, vValue] : vIni.zrDocument().zrSectionValues(QStringLiteral("Installation")))
+            vRead.insert(vKey, vValue);
+        QCOMPARE(vRead.value("PagingPortName"), QStringLiteral("/dev/ttyUSB1"));
+        QCOMPARE(vRead.value("PagingEscalation"), QStringLiteral("0:5,30:6"));
+        QCOMPARE(vRead.value("DataBasePassword"), QStringLiteral("secret"));
+        QCOMPARE(vStation.zrValue(QStringLiteral("Etc"), QStringLiteral("PagingPortName")), QStringLiteral("<absent>"));
+    }
+
     // What the screen writes through the catalogue is what the next start reads.
     void everyStoredSettingComesBackAtTheNextStart()
     {
@@ -618,6 +641,7 @@ private slots:
         std::map<ZRSettingId, QVariant> vWritten;
         for (const ZRSettingDescriptor &vSetting : zrSettingsCatalogue()) {
             const bool vStored = vSetting.Place.Store == ZRSettingStore::zrConfigFile ||
+                                 vSetting.Place.Store == ZRSettingStore::zrInstallationFile ||
                                  vSetting.Place.Store == ZRSettingStore::zrUserStore;
             if (!vStored || vSetting.Load == ZRSettingLoad::zrAtStartUnread)
                 continue;
@@ -638,9 +662,15 @@ private slots:
                 vValue = QStringLiteral("1") == vStation.FSettings.zrValue(vSetting.Id) ? QStringLiteral("0")
                                                                                         : QStringLiteral("1");
                 break;
-            default:
-                vValue = vSetting.Rule.Choices.isEmpty() ? QStringLiteral("x-") + vSetting.Name
-                                                         : vSetting.Rule.Choices.first();
+            default: {
+                // A choice other than the one stored, so that the change is one.
+                const QStringList &vChoices = vSetting.Rule.Choices;
+                const QString vNow = vStation.FSettings.zrValue(vSetting.Id).toString();
+                vValue = vChoices.isEmpty() ? (QStringLiteral("x-") + vSetting.Name)
+                                                  .left(vSetting.Rule.MaxLength > 0 ? vSetting.Rule.MaxLength : -1)
+                         : vChoices.first().compare(vNow, Qt::CaseInsensitive) == 0 ? vChoices.last()
+                                                                                    : vChoices.first();
+            }
             }
             vStation.FSettings.zrSetValue(vSetting.Id, vValue);
             QCOMPARE(vStation.FSettings.zrValue(vSetting.Id), vValue);

@@ -85,9 +85,9 @@ void tst_store_schema::newDatabaseHoldsEveryTable()
     QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                                                 "WHERE RDB$SYSTEM_FLAG=0 ORDER BY 1")),
              (QStringList{QStringLiteral("T_BELL"), QStringLiteral("T_BELLALIAS"), QStringLiteral("T_CLOUDPOST"),
-                          QStringLiteral("T_DATE_LIST"), QStringLiteral("T_MAP"), QStringLiteral("T_RESTPOST"),
-                          QStringLiteral("ZR_CONFIG"), QStringLiteral("ZR_HOST"), QStringLiteral("ZR_LOG"),
-                          QStringLiteral("ZR_POSTCLAIM")}));
+                          QStringLiteral("T_DATE_LIST"), QStringLiteral("T_MAP"), QStringLiteral("T_PAGEPOST"),
+                          QStringLiteral("T_RESTPOST"), QStringLiteral("ZR_CONFIG"), QStringLiteral("ZR_HOST"),
+                          QStringLiteral("ZR_LOG"), QStringLiteral("ZR_POSTCLAIM")}));
     QCOMPARE(
         ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")),
         QStringList{QStringLiteral("UTF8")});
@@ -106,7 +106,7 @@ void tst_store_schema::newDatabaseColumnsFollowTheNullRule()
         "SELECT TRIM(R.RDB$RELATION_NAME), TRIM(R.RDB$FIELD_NAME), COALESCE(R.RDB$NULL_FLAG, 0), F.RDB$FIELD_TYPE "
         "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE "
         "WHERE R.RDB$SYSTEM_FLAG=0"));
-    QCOMPARE(vColumns.Rows.size(), 83);
+    QCOMPARE(vColumns.Rows.size(), 92);
     static const QStringList vPrefixes{QStringLiteral("CNF_"), QStringLiteral("BEL_"), QStringLiteral("MAP_"),
                                        QStringLiteral("CAL_"), QStringLiteral("RTP_")};
     // Blobs that the tables declare NOT NULL of their own.
@@ -145,7 +145,7 @@ void tst_store_schema::newDatabaseHoldsKeysGeneratorsAndRows()
             QStringLiteral("CNF_PK_ID|PRIMARY KEY|ZR_CONFIG"), QStringLiteral("HST_PK_ID|PRIMARY KEY|ZR_HOST"),
             QStringLiteral("LOG_PK_ID|PRIMARY KEY|ZR_LOG"), QStringLiteral("MAP_PK_ID|PRIMARY KEY|T_MAP"),
             QStringLiteral("MAP_UK_NAME|UNIQUE|T_MAP"), QStringLiteral("PCL_PK_ID|PRIMARY KEY|ZR_POSTCLAIM"),
-            QStringLiteral("RTP_PK_ID|PRIMARY KEY|T_RESTPOST")}));
+            QStringLiteral("PGP_PK_ID|PRIMARY KEY|T_PAGEPOST"), QStringLiteral("RTP_PK_ID|PRIMARY KEY|T_RESTPOST")}));
     // Nobody hosts a new database yet, and its installation id is made by its first start.
     QCOMPARE(
         ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT HST_ZRID, '[' || HST_TOKEN || ']' FROM ZR_HOST")),
