@@ -205,9 +205,11 @@ purged() {
 }
 
 check "install with its dependencies, no warning" installed
-check "an administrator enables the service" $run systemctl enable station-headless.service
-[ -L "$root/etc/systemd/system/multi-user.target.wants/station-headless.service" ] ||
-    echo "    (no multi-user.target.wants link)"
+enabled() {
+    $run systemctl enable station-headless.service &&
+        [ -L "$root/etc/systemd/system/multi-user.target.wants/station-headless.service" ]
+}
+check "an administrator enables the service" enabled
 check "upgrade to $version2 keeps user and enabling" upgraded
 check "remove" removed
 check "purge leaves nothing" purged no
@@ -232,7 +234,7 @@ booted() {
 }
 check "systemd-nspawn -b boots the root" booted
 if [ -z "$leader" ]; then
-    echo "$passed passed, $((failed + 1)) failed"
+    echo "$passed passed, $failed failed"
     exit 1
 fi
 run=inside
