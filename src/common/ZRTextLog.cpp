@@ -107,22 +107,32 @@ const char *zrJournalPriority(const QString &aText, std::FILE *aConsole)
         return "<3>";
     return aText.startsWith(QLatin1String("Notification")) ? "<5>" : "<4>";
 }
-} // namespace
 
-void zrLogAndPrint(const QString &aText, std::FILE *aConsole)
+const QRegularExpression &zrLineBreak()
 {
     static const QRegularExpression cLineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QString vOneLine = QString(aText).replace(cLineBreak, QStringLiteral(" | "));
-    AppendTextLog(QStringLiteral("LOG"), vOneLine);
+    return cLineBreak;
+}
+} // namespace
+
+void zrPrintLine(const QString &aTimeText, const QString &aText, std::FILE *aConsole)
+{
     static const bool vJournal[2] = {zrIsJournal(stdout), zrIsJournal(stderr)};
     if (vJournal[aConsole == stderr ? 1 : 0]) {
         // The journal keeps its own time; one entry per message.
+        const QString vOneLine = QString(aText).replace(zrLineBreak(), QStringLiteral(" | "));
         std::fputs((zrJournalPriority(aText, aConsole) + vOneLine + QLatin1Char('\n')).toUtf8().constData(), aConsole);
         std::fflush(aConsole);
         return;
     }
-    const QString vLine = ZRTimeText::zrNowText() + QLatin1Char(' ') +
-                          QString(aText).replace(cLineBreak, QStringLiteral("\n    ")) + QLatin1Char('\n');
+    const QString vLine = aTimeText + QLatin1Char(' ') +
+                          QString(aText).replace(zrLineBreak(), QStringLiteral("\n    ")) + QLatin1Char('\n');
     std::fputs(vLine.toUtf8().constData(), aConsole);
     std::fflush(aConsole);
+}
+
+void zrLogAndPrint(const QString &aText, std::FILE *aConsole)
+{
+    AppendTextLog(QStringLiteral("LOG"), QString(aText).replace(zrLineBreak(), QStringLiteral(" | ")));
+    zrPrintLine(ZRTimeText::zrNowText(), aText, aConsole);
 }

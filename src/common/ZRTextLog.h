@@ -24,3 +24,7 @@ QString zrTextLogPath(const QString &aLogName);
 // windows shows what it does. Line breaks of aText (messages join their lines with carriage
 // returns) keep the log to one line per entry and are indented on the console.
 void zrLogAndPrint(const QString &aText, std::FILE *aConsole);
+
+// aText on aConsole as zrLogAndPrint shows it, after aTimeText ("yy-mm-dd hh:mm:ss"); to the
+// journal with its priority instead, which keeps its own time.
+void zrPrintLine(const QString &aTimeText, const QString &aText, std::FILE *aConsole);

@@ -10,21 +10,8 @@ trap 'rm -rf "$work"' EXIT
 # the stations other tests start at the same time.
 export TMPDIR="$work/tmp"
 mkdir -p "$TMPDIR"
-passed=0
-failed=0
-
-check() {
-    local name="$1"
-    shift
-    if "$@" >"$work/out" 2>&1; then
-        echo "PASS $name"
-        passed=$((passed + 1))
-    else
-        echo "FAIL $name"
-        sed 's/^/    /' "$work/out" | head -40
-        failed=$((failed + 1))
-    fi
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 skip() {
     echo "SKIP $1: $2"

@@ -8,8 +8,7 @@
 void ZRConsoleCallNotification::routine_ShowCallNotification(const QString &aTitle, const QString &aText,
                                                              const QDateTime &aTime)
 {
-    const QString vLine = ZRTimeText::zrFromDateTime(aTime) + QLatin1Char(' ') + aTitle + QLatin1Char(' ') + aText;
-    AppendTextLog(QStringLiteral("LOG"), aTitle + QLatin1Char(' ') + aText);
-    std::fputs((vLine + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
+    const QString vLine = aTitle + QLatin1Char(' ') + aText;
+    AppendTextLog(QStringLiteral("LOG"), vLine);
+    zrPrintLine(ZRTimeText::zrFromDateTime(aTime), vLine, stdout);
 }
