@@ -127,13 +127,18 @@ int main(int argc, char **argv)
         QString vCount;
         for (int vRun = 0; vRun < 3; ++vRun) {
             Tf_Statistics vForm(vDatabase.Connection, vSettings.Settings);
-            vForm.show();
-            settled(vForm);
+            // The window opens on the last seven days; a longer period is chosen after that.
             QElapsedTimer vTimer;
             vTimer.start();
-            vForm.findChild<QDateEdit *>(QStringLiteral("edt_DateFrom_Statistics01"))
-                ->setDate(cLastDay.addDays(-vDays));
-            if (!settled(vForm)) {
+            vForm.show();
+            bool vSettled = settled(vForm);
+            if (vDays != 7) {
+                vTimer.restart();
+                vForm.findChild<QDateEdit *>(QStringLiteral("edt_DateFrom_Statistics01"))
+                    ->setDate(cLastDay.addDays(-vDays));
+                vSettled = settled(vForm);
+            }
+            if (!vSettled) {
                 std::printf("  %5d days: no answer within two minutes\n", vDays);
                 break;
             }

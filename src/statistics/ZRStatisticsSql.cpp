@@ -6,16 +6,22 @@ namespace ZRStatisticsSql {
 
 namespace {
 // A time text of a real day and time; the year 20yy is a leap year when yy is (2000 is one).
+// Plain string functions: a pattern match costs far more on a year of rows.
 QString isTime(const QString &aColumn)
 {
+    QString vShape = aColumn;
+    for (char vDigit = '0'; vDigit < '9'; ++vDigit)
+        vShape = QStringLiteral("REPLACE(%1, '%2', '9')").arg(vShape, QChar::fromLatin1(vDigit));
     return QStringLiteral(
-               "(%1 SIMILAR TO '[0-9]{2}\\-(0[1-9]|1[0-2])\\-(0[1-9]|[12][0-9]|3[01]) "
-               "([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]' "
-               "ESCAPE '\\' "
+               "(%2 = '99-99-99 99:99:99' "
+               "AND SUBSTRING(%1 FROM 4 FOR 2) BETWEEN '01' AND '12' "
+               "AND SUBSTRING(%1 FROM 7 FOR 2) BETWEEN '01' AND '31' "
+               "AND SUBSTRING(%1 FROM 10 FOR 2) <= '23' AND SUBSTRING(%1 FROM 13 FOR 2) <= '59' "
+               "AND SUBSTRING(%1 FROM 16 FOR 2) <= '59' "
                "AND SUBSTRING(%1 FROM 4 FOR 5) NOT IN ('02-30', '02-31', '04-31', '06-31', '09-31', '11-31') "
-               "AND (SUBSTRING(%1 FROM 4 FOR 5) <> '02-29' OR MOD(CAST(SUBSTRING(%1 FROM 1 FOR 2) AS INTEGER), 4) = "
-               "0))")
-        .arg(aColumn);
+               "AND (SUBSTRING(%1 FROM 4 FOR 5) <> '02-29' "
+               "OR MOD(CAST(SUBSTRING(%1 FROM 1 FOR 2) AS INTEGER), 4) = 0))")
+        .arg(aColumn, vShape);
 }
 
 // The display as the grid shows it: display 1, or "display 1-display 2".

@@ -1,3 +1,4 @@
+#include "ZRTestBell.h"
 #include "ZRTestCall.h"
 #include "ZRTestDatabase.h"
 #include "common/ZRNotifier.h"
@@ -307,9 +308,15 @@ private slots:
                      .arg(i / 60, 2, 10, QLatin1Char('0'))
                      .arg(i % 60, 2, 10, QLatin1Char('0')),
                  {{QStringLiteral("CAL_DISPLAY1"), QStringLiteral("Room %1").arg(i)}});
-        shown();
+        Tf_Statistics &vForm = shown();
         QCOMPARE(text("lbl_CallCount"), QStringLiteral("450"));
         auto *vGrid = child<QTableView>("dgrd_Statistics01");
+        QCOMPARE(listed(), 200);
+        // The export writes every listed call, not only the pages read.
+        const ZRSheet vSheet = zrReadSheet(vForm.btn_ExportBellClick());
+        QCOMPARE(vSheet.zrText(1, 1), QStringLiteral("Room 449"));
+        QCOMPARE(vSheet.zrText(450, 1), QStringLiteral("Room 0"));
+        QCOMPARE(vSheet.zrText(452, 0), QStringLiteral("NumberOf Call"));
         QCOMPARE(listed(), 200);
         vGrid->scrollToBottom();
         QTRY_COMPARE(listed(), 400);
@@ -321,7 +328,7 @@ private slots:
         // Delete One far down: the grid stands on the row that took its place, read again.
         vGrid->setCurrentIndex(vGrid->model()->index(300, 2));
         notifier().zrQueueAnswer({true, {}});
-        FForm->DeleteOne1Click();
+        vForm.DeleteOne1Click();
         settle();
         QCOMPARE(vGrid->currentIndex().row(), 300);
         QCOMPARE(vGrid->currentIndex().data().toString(), QStringLiteral("Room 148"));
@@ -502,12 +509,10 @@ void tst_statistics_window::figuresOfTheFixture()
     QFETCH(QString, aTimeTo);
     QFETCH(QString, aFigures);
     FConnection->zrRun(QStringLiteral("UPDATE T_BELLALIAS SET BAS_ALIAS = 'Toilet' WHERE BAS_KEY = ' 1'"));
-    FConnection->zrRun(
-        QStringLiteral("INSERT INTO T_BELL (BEL_ZRID, BEL_CHIP, BEL_KEY, BEL_KEY16, BEL_GROUP, BEL_TYPE, "
-                       "BEL_PAIRCODE, BEL_SECTION, BEL_RECEIVE, BEL_SEND, BEL_MAIN_DISPLAY, BEL_PC_DISPLAY1, "
-                       "BEL_PC_DISPLAY2, BEL_COLOR, BEL_SOUND, BEL_LEFT, BEL_TOP, BEL_WIDTH, BEL_HEIGHT, MAP_ZRID, "
-                       "BEL_MANAGER_NAME) VALUES (1, 'A00001', '1', '14', 'A00001', '1', '1', '', 'O', 'X', "
-                       "'', '', '', 'clRed', '', 0, 0, 0, 0, 0, '')"));
+    ZRTestBellRow vBell;
+    vBell.BEL_ZRID = 1;
+    vBell.BEL_CHIP = QStringLiteral("A00001");
+    zrInsertTestBell(*FConnection, vBell, ZRTestBellWrite::Plain);
     struct ZRFixtureCall
     {
         const char *CallTime, *Status, *Complete; // Complete: seconds after the call, or a text
