@@ -8,6 +8,10 @@
 #include "fixtures/ZRTestSettings.h"
 #include "fixtures/ZRTestStation.h"
 #include "statistics/Tf_Statistics.h"
+#include "statistics/ZRStatisticsChart.h"
+#include "statistics/ZRStatisticsRows.h"
+#include "statistics/ZRStatisticsSql.h"
+#include "statistics/ZRStatisticsSummary.h"
 #include "store/ZRConnection.h"
 
 #include <QAbstractItemModel>
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -118,6 +123,37 @@ int main(int argc, char **argv)
     ZRTestClock vClock(QDateTime(cLastDay, QTime(12, 0)));
     ZRBenchDatabase vDatabase;
     ZRTestSettings vSettings;
+    // Where the time of a year goes: each statement the window runs, on its own.
+    {
+        ZRStatisticsSelection vYear;
+        vYear.DateTo = cLastDay;
+        vYear.DateFrom = cLastDay.addDays(-365);
+        vYear.DealingSeconds = 30;
+        const auto vTime = [](const char *aWhat, const std::function<void()> &aWork) {
+            QElapsedTimer vTimer;
+            vTimer.start();
+            aWork();
+            std::printf("  a year, %-22s %8.1f ms\n", aWhat, double(vTimer.nsecsElapsed()) / 1e6);
+        };
+        ZRConnection &vConnection = vDatabase.Connection;
+        vTime("first page", [&] { ZRStatisticsRows::zrReadPage(vConnection, vYear); });
+        vTime("summary", [&] { ZRStatisticsSummary::zrRead(vConnection, vYear); });
+        vTime("chart by date",
+              [&] { ZRStatisticsChart::zrRead(vConnection, vYear, ZRStatisticsChart::ZRChartType::ctDate); });
+        vTime("chart by hour",
+              [&] { ZRStatisticsChart::zrRead(vConnection, vYear, ZRStatisticsChart::ZRChartType::ctTime); });
+        vTime("count of the period", [&] {
+            vConnection.zrRun(
+                QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST WHERE CAL_CALL_TIME >= :F AND "
+                               "CAL_CALL_TIME < :B"),
+                {{QStringLiteral("F"), vYear.zrCallTimeFrom()}, {QStringLiteral("B"), vYear.zrCallTimeBelow()}});
+        });
+        std::printf("  plan of a page: %s\n",
+                    qPrintable(vConnection.zrPlan(
+                        QStringLiteral("SELECT CAL_ZRID FROM T_DATE_LIST WHERE %1 ORDER BY CAL_CALL_TIME DESC, "
+                                       "CAL_ZRID DESC ROWS 201")
+                            .arg(ZRStatisticsSql::zrGrid(vYear, ZRStatisticsSql::ZRTimeCheck::tcShape).Condition))));
+    }
     const auto [vRssBefore, vPeakBefore] = memory();
     std::printf("Statistics window at %d calls of history (median of 3 runs)\n", cHistory);
     std::printf("  memory before the window: %.0f MiB resident\n", vRssBefore);

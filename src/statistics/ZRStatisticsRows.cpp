@@ -7,8 +7,10 @@
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QStringList>
+#include <QtConcurrent>
 
 namespace ZRStatisticsRows {
 
@@ -69,15 +71,18 @@ ZRStatisticsRow rowOf(const ZRRecord &aRecord, const QHash<QString, QString> &aA
 ZRStatisticsPage zrReadPage(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection,
                             const ZRStatisticsRow *aAfter, int aCount)
 {
-    ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection);
-    if (aAfter) {
-        vWhere.Condition += cAfterSQL;
-        vWhere.Params.insert(QStringLiteral("AFTER_TIME"), aAfter->CAL_CALL_TIME);
-        vWhere.Params.insert(QStringLiteral("AFTER_ID"), aAfter->CAL_ZRID);
-    }
     // One row more than asked tells whether another page follows.
-    const ZRResultSet vResult = aConnection.zrRun(
-        cListSQL.arg(ZRStatisticsSql::zrDealingSeconds(), vWhere.Condition).arg(qMax(1, aCount) + 1), vWhere.Params);
+    const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
+        ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection, aCheck);
+        if (aAfter) {
+            vWhere.Condition += cAfterSQL;
+            vWhere.Params.insert(QStringLiteral("AFTER_TIME"), aAfter->CAL_CALL_TIME);
+            vWhere.Params.insert(QStringLiteral("AFTER_ID"), aAfter->CAL_ZRID);
+        }
+        return aConnection.zrRun(
+            cListSQL.arg(ZRStatisticsSql::zrDealingSeconds(aCheck), vWhere.Condition).arg(qMax(1, aCount) + 1),
+            vWhere.Params);
+    });
 
     QHash<QString, QString> vAliases;
     for (const ZRRecord &vRecord : aConnection.zrRun(cBellAliasSQL).Rows)
@@ -97,18 +102,34 @@ ZRStatisticsRead zrReadOnOwnConnection(const ZRConnectionParams &aParams, const 
     ZRStatisticsRead vRead;
     vRead.Selection = aSelection;
     vRead.ByDate = aByDate;
+    // The chart on an attachment of its own at the same time: on a year of calls the server's
+    // two passes over the period take as long as the longer of them, not both.
+    QFuture<ZRStatisticsRead> vChart = QtConcurrent::run([&aParams, &aSelection, aByDate] {
+        ZRStatisticsRead vChartRead;
+        try {
+            ZRConnection vConnection;
+            vConnection.zrAttach(aParams);
+            vChartRead.Chart = ZRStatisticsChart::zrRead(vConnection, aSelection,
+                                                         aByDate ? ZRStatisticsChart::ZRChartType::ctDate
+                                                                 : ZRStatisticsChart::ZRChartType::ctTime);
+        } catch (const ZRError &vError) {
+            vChartRead.Error = vError.message();
+        }
+        return vChartRead;
+    });
     try {
         ZRConnection vConnection;
         vConnection.zrAttach(aParams);
         vRead.Page = zrReadPage(vConnection, aSelection);
         vRead.Summary = ZRStatisticsSummary::zrRead(vConnection, aSelection);
-        vRead.Chart = ZRStatisticsChart::zrRead(vConnection, aSelection,
-                                                aByDate ? ZRStatisticsChart::ZRChartType::ctDate
-                                                        : ZRStatisticsChart::ZRChartType::ctTime);
         vRead.Aliases = zrAliases(vConnection);
     } catch (const ZRError &vError) {
         vRead.Error = vError.message();
     }
+    ZRStatisticsRead vChartRead = vChart.result();
+    vRead.Chart = std::move(vChartRead.Chart);
+    if (vRead.Error.isEmpty())
+        vRead.Error = vChartRead.Error;
     return vRead;
 }
 

@@ -85,14 +85,17 @@ ZRStatisticsWhere where(const ZRStatisticsSelection &aSelection, bool aTimeOfDay
 }
 } // namespace
 
-const QString &zrDealingSeconds()
+const QString &zrDealingSeconds(ZRTimeCheck aCheck)
 {
-    static const QString cSeconds =
-        QStringLiteral("(CASE WHEN CAL_COMPLETE_TIME = '' THEN NULL WHEN %1 AND %2 "
-                       "THEN DATEDIFF(SECOND FROM CAST('20' || CAL_CALL_TIME AS TIMESTAMP) "
-                       "TO CAST('20' || CAL_COMPLETE_TIME AS TIMESTAMP)) ELSE 0 END)")
-            .arg(isTime(QStringLiteral("CAL_CALL_TIME")), isTime(QStringLiteral("CAL_COMPLETE_TIME")));
-    return cSeconds;
+    static const QString cSeconds = QStringLiteral("(CASE WHEN CAL_COMPLETE_TIME = '' THEN NULL WHEN %1 AND %2 "
+                                                   "THEN DATEDIFF(SECOND FROM CAST('20' || CAL_CALL_TIME AS TIMESTAMP) "
+                                                   "TO CAST('20' || CAL_COMPLETE_TIME AS TIMESTAMP)) ELSE 0 END)");
+    static const QString cShape = QStringLiteral("%1 LIKE '__-__-__ __:__:__'");
+    static const QString cByShape =
+        cSeconds.arg(cShape.arg(QStringLiteral("CAL_CALL_TIME")), cShape.arg(QStringLiteral("CAL_COMPLETE_TIME")));
+    static const QString cFull =
+        cSeconds.arg(isTime(QStringLiteral("CAL_CALL_TIME")), isTime(QStringLiteral("CAL_COMPLETE_TIME")));
+    return aCheck == ZRTimeCheck::tcShape ? cByShape : cFull;
 }
 
 const QString &zrTreated()
@@ -113,16 +116,16 @@ QString zrContains(const QStringList &aExpressions, const QStringList &aItems, Q
     return vTests.isEmpty() ? QString() : QLatin1Char('(') + vTests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-ZRStatisticsWhere zrGrid(const ZRStatisticsSelection &aSelection)
+ZRStatisticsWhere zrGrid(const ZRStatisticsSelection &aSelection, ZRTimeCheck aCheck)
 {
-    return where(aSelection, true, QStringLiteral("COALESCE(") + zrDealingSeconds() + QStringLiteral(", 0)"),
+    return where(aSelection, true, QStringLiteral("COALESCE(") + zrDealingSeconds(aCheck) + QStringLiteral(", 0)"),
                  {cDisplay, QStringLiteral("CAL_COMPLETE_MEMO")}, ZRKeywordFilter::zrItems(aSelection.Keyword));
 }
 
-ZRStatisticsWhere zrChart(const ZRStatisticsSelection &aSelection, bool aTimeOfDay)
+ZRStatisticsWhere zrChart(const ZRStatisticsSelection &aSelection, bool aTimeOfDay, ZRTimeCheck aCheck)
 {
     const QString vKeyword = aSelection.Keyword.trimmed();
-    return where(aSelection, aTimeOfDay, zrDealingSeconds(),
+    return where(aSelection, aTimeOfDay, zrDealingSeconds(aCheck),
                  {QStringLiteral("CAL_DISPLAY1"), QStringLiteral("CAL_DISPLAY2"), QStringLiteral("CAL_COMPLETE_MEMO")},
                  vKeyword.isEmpty() ? QStringList() : QStringList{vKeyword});
 }

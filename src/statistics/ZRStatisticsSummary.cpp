@@ -7,18 +7,23 @@
 #include <cmath>
 
 namespace {
-// The grid's calls in one statement: the totals over all of them (the same on every row), and
-// the rows at the nearest ranks of 50 % and 90 % among the treated calls in ascending seconds;
-// without treated calls the first row of the others carries the totals.
-const QString cSummarySQL =
-    QStringLiteral("SELECT N, SUM_S, BEFORE_N, AFTER_N, TREATED_N, TOP_ID, T, RN, S FROM ("
-                   "SELECT S, T, ROW_NUMBER() OVER (PARTITION BY T ORDER BY S) AS RN, COUNT(*) OVER () AS N, "
-                   "SUM(S) OVER () AS SUM_S, SUM(IIF(T = 1 AND S <= :DEALINGTIME, 1, 0)) OVER () AS BEFORE_N, "
-                   "SUM(IIF(T = 1 AND S > :DEALINGTIME, 1, 0)) OVER () AS AFTER_N, SUM(T) OVER () AS TREATED_N, "
-                   "MAX(CAL_ZRID) OVER () AS TOP_ID FROM ("
-                   "SELECT CAL_ZRID, COALESCE(%1, 0) AS S, IIF(%2, 1, 0) AS T FROM T_DATE_LIST WHERE %3)) "
-                   "WHERE (T = 1 AND (RN = (50 * TREATED_N + 99) / 100 OR RN = (90 * TREATED_N + 99) / 100)) "
-                   "OR (TREATED_N = 0 AND RN = 1)");
+// The grid's calls counted by their seconds and whether they were dealt with: the server works out
+// each call's seconds once (every mention of them in a statement costs a pass), and the totals
+// and the nearest ranks of 50 % and 90 % among the treated calls come from those few groups.
+// Each group row carries the totals; it is kept where a rank falls into it, and without treated
+// calls the first group alone.
+const QString cSummarySQL = QStringLiteral(
+    "SELECT N, SUM_S, BEFORE_N, AFTER_N, TREATED_N, TOP_ID, T, S, CUM, C FROM ("
+    "SELECT S, T, C, SUM(C) OVER (PARTITION BY T ORDER BY S) AS CUM, ROW_NUMBER() OVER (ORDER BY T, S) AS RN, "
+    "SUM(C) OVER () AS N, SUM(S * C) OVER () AS SUM_S, "
+    "SUM(IIF(T = 1 AND S <= :DEALINGTIME, C, 0)) OVER () AS BEFORE_N, "
+    "SUM(IIF(T = 1 AND S > :DEALINGTIME, C, 0)) OVER () AS AFTER_N, SUM(T * C) OVER () AS TREATED_N, "
+    "MAX(M) OVER () AS TOP_ID FROM ("
+    "SELECT S, T, COUNT(*) AS C, MAX(CAL_ZRID) AS M FROM ("
+    "SELECT CAL_ZRID, COALESCE(%1, 0) AS S, IIF(%2, 1, 0) AS T FROM T_DATE_LIST WHERE %3) GROUP BY S, T)) "
+    "WHERE (T = 1 AND ((CUM >= (50 * TREATED_N + 99) / 100 AND CUM - C < (50 * TREATED_N + 99) / 100) "
+    "OR (CUM >= (90 * TREATED_N + 99) / 100 AND CUM - C < (90 * TREATED_N + 99) / 100))) "
+    "OR (TREATED_N = 0 AND RN = 1)");
 
 double percentOf(int aPart, int aWhole)
 {
@@ -34,11 +39,13 @@ qint64 rankOf(int aPercent, qint64 aCount)
 
 ZRStatisticsSummary ZRStatisticsSummary::zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection)
 {
-    ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection);
-    vWhere.Params.insert(QStringLiteral("DEALINGTIME"), aSelection.DealingSeconds);
-    const ZRResultSet vResult = aConnection.zrRun(
-        cSummarySQL.arg(ZRStatisticsSql::zrDealingSeconds(), ZRStatisticsSql::zrTreated(), vWhere.Condition),
-        vWhere.Params);
+    const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
+        ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection, aCheck);
+        vWhere.Params.insert(QStringLiteral("DEALINGTIME"), aSelection.DealingSeconds);
+        return aConnection.zrRun(
+            cSummarySQL.arg(ZRStatisticsSql::zrDealingSeconds(aCheck), ZRStatisticsSql::zrTreated(), vWhere.Condition),
+            vWhere.Params);
+    });
 
     ZRStatisticsSummary vSummary;
     if (vResult.Rows.isEmpty())
@@ -55,14 +62,17 @@ ZRStatisticsSummary ZRStatisticsSummary::zrRead(ZRConnection &aConnection, const
     vSummary.AfterPercent = percentOf(vSummary.After, vSummary.Count);
     vSummary.NotDealingPercent = 100.0 - vSummary.BeforePercent - vSummary.AfterPercent;
     vSummary.Average = ZRStatisticsRows::zrDealingTimeText(vSum / vSummary.Count);
+    // The group a rank falls into: its running count reaches the rank, the one before did not.
     for (const ZRRecord &vRecord : vResult.Rows) {
         if (vRecord.at(6).toInt() != 1)
             continue;
-        const QString vText = ZRStatisticsRows::zrDealingTimeText(vRecord.at(8).toLongLong());
-        if (vRecord.at(7).toLongLong() == rankOf(50, vTreated))
-            vSummary.Median = vText;
-        if (vRecord.at(7).toLongLong() == rankOf(90, vTreated))
-            vSummary.Percentile90 = vText;
+        const QString vText = ZRStatisticsRows::zrDealingTimeText(vRecord.at(7).toLongLong());
+        const qint64 vThrough = vRecord.at(8).toLongLong(), vFrom = vThrough - vRecord.at(9).toLongLong();
+        for (const int vPercent : {50, 90}) {
+            const qint64 vRank = rankOf(vPercent, vTreated);
+            if (vRank > vFrom && vRank <= vThrough)
+                (vPercent == 50 ? vSummary.Median : vSummary.Percentile90) = vText;
+        }
     }
     return vSummary;
 }
