@@ -15,6 +15,9 @@
 namespace ZRStatisticsRows {
 
 namespace {
+// Attachments counting the summary of a long period side by side.
+constexpr int cSummaryParts = 4;
+
 // Only the calls' own columns: the aliases come from a small map of the bells, so the server
 // walks the call-time index and nothing else.
 const QString cListSQL = QStringLiteral(
@@ -121,7 +124,7 @@ ZRStatisticsRead zrReadOnOwnConnection(const ZRConnectionParams &aParams, const 
         ZRConnection vConnection;
         vConnection.zrAttach(aParams);
         vRead.Page = zrReadPage(vConnection, aSelection);
-        vRead.Summary = ZRStatisticsSummary::zrRead(vConnection, aSelection);
+        vRead.Summary = ZRStatisticsSummary::zrReadOnOwnConnections(aParams, aSelection, cSummaryParts);
         vRead.Aliases = zrAliases(vConnection);
     } catch (const ZRError &vError) {
         vRead.Error = vError.message();

@@ -5,6 +5,7 @@
 #include <QString>
 
 class ZRConnection;
+struct ZRConnectionParams;
 
 // The summary panel's figures over the calls the grid lists.
 struct ZRStatisticsSummary
@@ -24,6 +25,11 @@ struct ZRStatisticsSummary
     // The highest id counted: calls that came later are not among them.
     qint64 CountedUpTo = 0;
 
-    // Counted on the server, from the same condition as the grid's rows.
+    // Counted on the server, from the same condition as the grid's rows: the calls grouped by
+    // their seconds and treatment, the figures from the groups.
     static ZRStatisticsSummary zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection);
+    // The same with the period cut into aParts runs of days, each counted on an attachment of
+    // its own at the same time: the server's pass over a year is the longest part of opening it.
+    static ZRStatisticsSummary zrReadOnOwnConnections(const ZRConnectionParams &aParams,
+                                                      const ZRStatisticsSelection &aSelection, int aParts);
 };
