@@ -7,20 +7,34 @@
 
 namespace ZRStatisticsChart {
 
+namespace {
+// A count a day of the period, each from the call-time index's range of that day: no sort of a
+// year of calls. The days come from two runs of 0..99 (a recursion stops at 1024 levels).
+const QString cDaysSQL = QStringLiteral(
+    "WITH RECURSIVE N (I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 99), "
+    "DAYS (THE_DATE) AS (SELECT SUBSTRING(CAST(DATEADD(DAY, A.I * 100 + B.I, CAST(:FIRST_DAY AS DATE)) "
+    "AS VARCHAR(10)) FROM 3 FOR 8) FROM N A CROSS JOIN N B "
+    "WHERE DATEADD(DAY, A.I * 100 + B.I, CAST(:FIRST_DAY AS DATE)) <= CAST(:LAST_DAY AS DATE)) "
+    "SELECT THE_DATE, CALLCOUNT_ONDATE FROM (SELECT THE_DATE, (SELECT COUNT(*) FROM T_DATE_LIST "
+    "WHERE CAL_CALL_TIME >= DAYS.THE_DATE AND CAL_CALL_TIME < DAYS.THE_DATE || '~' AND %1) AS CALLCOUNT_ONDATE "
+    "FROM DAYS) WHERE CALLCOUNT_ONDATE > 0 ORDER BY THE_DATE");
+} // namespace
+
 QList<QPair<QString, int>> zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection, ZRChartType aType)
 {
     const bool vByDate = aType == ZRChartType::ctDate;
-    const QString vGroup = vByDate ? QStringLiteral("SUBSTRING(CAL_CALL_TIME FROM 1 FOR 8)")
-                                   : QStringLiteral("SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2)");
     const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
         // The time of day narrows the hour chart only.
-        const ZRStatisticsWhere vWhere = ZRStatisticsSql::zrChart(aSelection, !vByDate, aCheck);
-        return aConnection.zrRun(
-            QStringLiteral("SELECT %1 AS %2, COUNT(*) AS %3 FROM T_DATE_LIST WHERE %4 GROUP BY 1 ORDER BY 1")
-                .arg(vGroup, vByDate ? QStringLiteral("THE_DATE") : QStringLiteral("THE_HOUR"),
-                     vByDate ? QStringLiteral("CALLCOUNT_ONDATE") : QStringLiteral("CALLCOUNT_ONHOUR"),
-                     vWhere.Condition),
-            vWhere.Params);
+        ZRStatisticsWhere vWhere = ZRStatisticsSql::zrChart(aSelection, !vByDate, aCheck);
+        if (!vByDate)
+            return aConnection.zrRun(QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) AS THE_HOUR, "
+                                                    "COUNT(*) AS CALLCOUNT_ONHOUR FROM T_DATE_LIST WHERE %1 "
+                                                    "GROUP BY 1 ORDER BY 1")
+                                         .arg(vWhere.Condition),
+                                     vWhere.Params);
+        vWhere.Params.insert(QStringLiteral("FIRST_DAY"), aSelection.DateFrom);
+        vWhere.Params.insert(QStringLiteral("LAST_DAY"), aSelection.DateTo);
+        return aConnection.zrRun(cDaysSQL.arg(vWhere.Condition), vWhere.Params);
     });
 
     QList<QPair<QString, int>> vRows;
