@@ -1,19 +1,31 @@
-// The statistics window's refresh (list, summary and date chart) for one week, one year and ten
-// years of calls, over a database holding 1 000 000 calls (about 960 a day for three years).
-// Prints the median of several runs; needs the private server of scripts/firebird-server.
+// The statistics window opened on one week, one year and ten years of calls, over a database
+// holding 1 000 000 calls (a call every 90 seconds from 2024-01-01): the time from choosing the
+// period until the first page of the list, the summary and the chart are shown, the next page
+// when the grid scrolls to its end, and the memory the process holds. Prints the median of three
+// runs; needs the private server of scripts/firebird-server. Prints figures, never fails.
 #include "ZRTestDatabase.h"
+#include "fixtures/ZRTestClock.h"
+#include "fixtures/ZRTestSettings.h"
+#include "fixtures/ZRTestStation.h"
+#include "statistics/Tf_Statistics.h"
 #include "statistics/ZRStatisticsChart.h"
 #include "statistics/ZRStatisticsRows.h"
+#include "statistics/ZRStatisticsSql.h"
 #include "statistics/ZRStatisticsSummary.h"
 #include "store/ZRConnection.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
 
 #include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,63 +74,125 @@ struct ZRBenchDatabase
     }
 };
 
-ZRBenchDatabase &database()
+// Resident and peak resident memory of the process in MiB.
+std::pair<double, double> memory()
 {
-    static auto vDatabase = std::make_unique<ZRBenchDatabase>();
-    return *vDatabase;
-}
-
-ZRStatisticsSelection selection(int aDays)
-{
-    ZRStatisticsSelection vSelection;
-    vSelection.DateTo = cLastDay;
-    vSelection.DateFrom = cLastDay.addDays(-aDays);
-    vSelection.DealingSeconds = 120;
-    return vSelection;
-}
-
-std::map<int, std::vector<double>> gMilliseconds;
-std::map<int, qsizetype> gRows;
-
-void BM_Refresh(benchmark::State &aState)
-{
-    ZRConnection &vConnection = database().Connection;
-    const ZRStatisticsSelection vSelection = selection(int(aState.range(0)));
-    for (auto _ : aState) {
-        const auto vStart = std::chrono::steady_clock::now();
-        const QList<ZRStatisticsRow> vRows = ZRStatisticsRows::zrRead(vConnection, vSelection);
-        QList<const ZRStatisticsRow *> vPassing;
-        vPassing.reserve(vRows.size());
-        for (const ZRStatisticsRow &vRow : vRows)
-            if (ZRStatisticsRows::zrPassesMethod(vRow, vSelection))
-                vPassing.append(&vRow);
-        const ZRStatisticsSummary vSummary = ZRStatisticsSummary::zrOf(vPassing, vSelection.DealingSeconds);
-        const auto vChart = ZRStatisticsChart::zrRead(vConnection, vSelection, ZRStatisticsChart::ZRChartType::ctDate);
-        benchmark::DoNotOptimize(vSummary.Count + vChart.size());
-        gMilliseconds[int(aState.range(0))].push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - vStart).count());
-        gRows[int(aState.range(0))] = vRows.size();
+    QFile vStatus(QStringLiteral("/proc/self/status"));
+    double vRss = 0, vPeak = 0;
+    if (vStatus.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &vLine : vStatus.readAll().split('\n')) {
+            const QList<QByteArray> vParts = vLine.simplified().split(' ');
+            if (vParts.size() >= 2 && vParts.at(0) == "VmRSS:")
+                vRss = vParts.at(1).toDouble() / 1024;
+            if (vParts.size() >= 2 && vParts.at(0) == "VmHWM:")
+                vPeak = vParts.at(1).toDouble() / 1024;
+        }
     }
+    return {vRss, vPeak};
 }
-BENCHMARK(BM_Refresh)->Arg(7)->Arg(365)->Arg(3650)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Until the window has shown what it read; false after two minutes.
+bool settled(Tf_Statistics &aForm)
+{
+    QElapsedTimer vWait;
+    vWait.start();
+    do
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while ((aForm.zrIsReading() || aForm.findChild<QLabel *>(QStringLiteral("lbl_Reading"))->isVisible()) &&
+           vWait.elapsed() < 120000);
+    return !aForm.zrIsReading();
+}
+
+double median(std::vector<double> aValues)
+{
+    std::sort(aValues.begin(), aValues.end());
+    return aValues.empty() ? 0 : aValues.at(aValues.size() / 2);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication vApp(argc, argv);
+    QApplication vApp(argc, argv);
     QString vReason;
     if (!ZRTestDatabase::zrServerAvailable(&vReason)) {
         std::fprintf(stderr, "bench_statistics: %s\n", qPrintable(vReason));
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nStatistics refresh at %d calls of history (median of the runs)\n", cHistory);
-    for (auto &[vDays, vTimes] : gMilliseconds) {
-        std::sort(vTimes.begin(), vTimes.end());
-        std::printf("  %5d days: %8lld calls listed, %9.1f ms\n", vDays, static_cast<long long>(gRows[vDays]),
-                    vTimes[vTimes.size() / 2]);
+    ZRTestStation vStation;
+    ZRTestClock vClock(QDateTime(cLastDay, QTime(12, 0)));
+    ZRBenchDatabase vDatabase;
+    ZRTestSettings vSettings;
+    // Where the time of a year goes: each statement the window runs, on its own.
+    {
+        ZRStatisticsSelection vYear;
+        vYear.DateTo = cLastDay;
+        vYear.DateFrom = cLastDay.addDays(-365);
+        vYear.DealingSeconds = 30;
+        const auto vTime = [](const char *aWhat, const std::function<void()> &aWork) {
+            QElapsedTimer vTimer;
+            vTimer.start();
+            aWork();
+            std::printf("  a year, %-22s %8.1f ms\n", aWhat, double(vTimer.nsecsElapsed()) / 1e6);
+        };
+        ZRConnection &vConnection = vDatabase.Connection;
+        vTime("first page", [&] { ZRStatisticsRows::zrReadPage(vConnection, vYear); });
+        vTime("summary", [&] { ZRStatisticsSummary::zrRead(vConnection, vYear); });
+        vTime("chart by date",
+              [&] { ZRStatisticsChart::zrRead(vConnection, vYear, ZRStatisticsChart::ZRChartType::ctDate); });
+        vTime("chart by hour",
+              [&] { ZRStatisticsChart::zrRead(vConnection, vYear, ZRStatisticsChart::ZRChartType::ctTime); });
+        vTime("count of the period", [&] {
+            vConnection.zrRun(
+                QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST WHERE CAL_CALL_TIME >= :F AND "
+                               "CAL_CALL_TIME < :B"),
+                {{QStringLiteral("F"), vYear.zrCallTimeFrom()}, {QStringLiteral("B"), vYear.zrCallTimeBelow()}});
+        });
+        std::printf("  plan of a page: %s\n",
+                    qPrintable(vConnection.zrPlan(
+                        QStringLiteral("SELECT CAL_ZRID FROM T_DATE_LIST WHERE %1 ORDER BY CAL_CALL_TIME DESC, "
+                                       "CAL_ZRID DESC ROWS 201")
+                            .arg(ZRStatisticsSql::zrGrid(vYear, ZRStatisticsSql::ZRTimeCheck::tcShape).Condition))));
+    }
+    const auto [vRssBefore, vPeakBefore] = memory();
+    std::printf("Statistics window at %d calls of history (median of 3 runs)\n", cHistory);
+    std::printf("  memory before the window: %.0f MiB resident\n", vRssBefore);
+    for (const int vDays : {7, 365, 3650}) {
+        std::vector<double> vOpen, vNext;
+        int vListed = 0;
+        QString vCount;
+        for (int vRun = 0; vRun < 3; ++vRun) {
+            Tf_Statistics vForm(vDatabase.Connection, vSettings.Settings);
+            // The window opens on the last seven days; a longer period is chosen after that.
+            QElapsedTimer vTimer;
+            vTimer.start();
+            vForm.show();
+            bool vSettled = settled(vForm);
+            if (vDays != 7) {
+                vTimer.restart();
+                vForm.findChild<QDateEdit *>(QStringLiteral("edt_DateFrom_Statistics01"))
+                    ->setDate(cLastDay.addDays(-vDays));
+                vSettled = settled(vForm);
+            }
+            if (!vSettled) {
+                std::printf("  %5d days: no answer within two minutes\n", vDays);
+                break;
+            }
+            vOpen.push_back(double(vTimer.nsecsElapsed()) / 1e6);
+            auto *vGrid = vForm.findChild<QTableView *>(QStringLiteral("dgrd_Statistics01"));
+            const int vRows = vGrid->model()->rowCount();
+            vTimer.restart();
+            vGrid->verticalScrollBar()->setValue(vGrid->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+            if (vGrid->model()->rowCount() > vRows)
+                vNext.push_back(double(vTimer.nsecsElapsed()) / 1e6);
+            vListed = vGrid->model()->rowCount();
+            vCount = vForm.findChild<QLabel *>(QStringLiteral("lbl_CallCount"))->text();
+        }
+        const auto [vRss, vPeak] = memory();
+        std::printf("  %5d days: %8s calls counted, opened in %8.1f ms (goal for a year 2000), next page %6.1f ms, "
+                    "%d rows held; %.0f MiB resident, peak %.0f MiB\n",
+                    vDays, qPrintable(vCount), median(vOpen), median(vNext), vListed, vRss, vPeak);
     }
     return 0;
 }

@@ -3,13 +3,14 @@
 #include "common/ZRClock.h"
 #include "common/ZRException.h"
 #include "common/ZRNotifier.h"
+#include "engine/calls/ZRCallDeletion.h"
 #include "settings/ZRSettings.h"
 #include "sheet/ZRSheetExport.h"
 #include "sheet/ZRXlsWriter.h"
 #include "sheet/ZRXlsxWriter.h"
-#include "statistics/ZRStatisticsFilter.h"
 #include "statistics/ZRStatisticsModel.h"
 #include "statistics/ZRStatisticsRows.h"
+#include "statistics/ZRStatisticsSql.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 #include "ui/ZRFormats.h"
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -81,6 +81,9 @@ QFont chartFont()
     return vFont;
 }
 
+// Rows of a statement while exporting: few round trips, a bounded statement each.
+constexpr int cExportPage = 5000;
+
 QLabel *valueLabel(const QString &aName)
 {
     auto *vLabel = new QLabel(QStringLiteral("0"));
@@ -96,9 +99,10 @@ Tf_Statistics::Tf_Statistics(ZRConnection &aConnection, ZRSettings &aSettings, Q
     , FConnection(aConnection)
     , FSettings(aSettings)
     , FModel(new ZRStatisticsModel(this))
-    , FFilter(new ZRStatisticsFilter(*FModel, this))
 {
     connect(&FRead, &QFutureWatcherBase::finished, this, [this] { zrRun([this] { zrReadDone(); }); });
+    connect(FModel, &ZRStatisticsModel::zrFetchFailed, this,
+            [this](const QString &aMessage) { ZRNotifier::zrInstance().zrShowMessage(windowTitle(), aMessage); });
     setObjectName(QStringLiteral("f_Statistics"));
     setWindowTitle(QStringLiteral("STATISTICS"));
     setMinimumSize(1000, 600);
@@ -125,7 +129,7 @@ Tf_Statistics::Tf_Statistics(ZRConnection &aConnection, ZRSettings &aSettings, Q
 
     dgrd_Statistics01 = new QTableView;
     dgrd_Statistics01->setObjectName(QStringLiteral("dgrd_Statistics01"));
-    dgrd_Statistics01->setModel(FFilter);
+    dgrd_Statistics01->setModel(FModel);
     dgrd_Statistics01->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dgrd_Statistics01, &QWidget::customContextMenuRequested, this, [this](const QPoint &aPoint) {
         QMenu vMenu(this);
@@ -372,45 +376,77 @@ bool Tf_Statistics::zrIsReading() const
 
 void Tf_Statistics::btn_RefreshStatistics01Click()
 {
+    zrStartRead(true);
+}
+
+void Tf_Statistics::btn_Search_Statistics01Click()
+{
+    zrStartRead(false);
+}
+
+void Tf_Statistics::zrStartRead(bool aRefresh)
+{
+    FReadMethods = FReadMethods || aRefresh;
     if (FRead.isRunning()) {
         FReadAgain = true; // the choices changed while reading: read once more when done
         return;
     }
-    // The list read again stands on the same call where it still is.
-    if (FKeepCall == 0) {
-        const int vCurrent = zrCurrentRow();
-        FKeepCall = vCurrent >= 0 ? FModel->zrRow(vCurrent).CAL_ZRID : 0;
+    // The list read again stands on the same call where it is still listed.
+    if (FKeepCall.CAL_ZRID == 0) {
+        if (const int vCurrent = zrCurrentRow(); vCurrent >= 0)
+            FKeepCall = FModel->zrRow(vCurrent);
     }
     lbl_Reading->show();
     setCursor(Qt::BusyCursor);
-    FRead.setFuture(QtConcurrent::run(ZRStatisticsRows::zrReadOnOwnConnection, FConnection.zrParams(), zrSelection()));
+    FRead.setFuture(QtConcurrent::run(ZRStatisticsRows::zrReadOnOwnConnection, FConnection.zrParams(), zrSelection(),
+                                      edt_Statistics01_ChartDate->isChecked()));
 }
 
 void Tf_Statistics::zrReadDone()
 {
-    if (FReadAgain) {
-        FReadAgain = false;
-        FRead.setFuture(
-            QtConcurrent::run(ZRStatisticsRows::zrReadOnOwnConnection, FConnection.zrParams(), zrSelection()));
+    if (std::exchange(FReadAgain, false)) {
+        zrStartRead(false);
         return;
+    }
+    ZRStatisticsRead vRead = FRead.result();
+    const bool vRefresh = std::exchange(FReadMethods, false);
+    if (vRead.Error.isEmpty() && vRefresh) {
+        zrRebuildMethods(vRead.Aliases);
+        // The chosen alias is gone: the list of what is chosen now.
+        if (zrSelection().Method != vRead.Selection.Method || zrSelection().Alias != vRead.Selection.Alias) {
+            zrStartRead(false);
+            return;
+        }
     }
     lbl_Reading->hide();
     unsetCursor();
-    ZRStatisticsRead vRead = FRead.result();
     if (!vRead.Error.isEmpty())
         throw ZRError(vRead.Error);
-    FModel->zrSetRows(std::move(vRead.Rows));
-    zrRebuildMethods(vRead.Aliases);
-    zrShowResponseTime();
-    btn_Search_Statistics01Click();
+
+    FListed = vRead.Selection;
+    FModel->zrSetRows(std::move(vRead.Page), [this, vListed = FListed](const ZRStatisticsRow &aLast) {
+        return ZRStatisticsRows::zrReadPage(FConnection, vListed, &aLast);
+    });
+    FSummary = vRead.Summary;
+    zrShowSummary();
+    if (vRead.ByDate == edt_Statistics01_ChartDate->isChecked())
+        zrDrawChart(vRead.Chart, vRead.ByDate);
+    else
+        edt_Statistics01_ChartClick(); // the other chart type was chosen meanwhile
+
+    const ZRStatisticsRow vKeep = std::exchange(FKeepCall, ZRStatisticsRow());
     const int vKeepRow = std::exchange(FKeepRow, -1);
-    if (const int vRow = FModel->zrRowOf(std::exchange(FKeepCall, 0)); vRow >= 0)
+    int vRow = vKeep.CAL_ZRID != 0 ? FModel->zrFetchTo(vKeep) : -1;
+    if (vRow < 0 && vKeepRow >= 0 && FModel->rowCount() > 0) {
+        // The call stood on is gone (deleted): the one that took its place, or the last.
+        FModel->zrFetchTo(vKeepRow);
+        vRow = qMin(vKeepRow, FModel->rowCount() - 1);
+    }
+    if (vRow >= 0)
         dgrd_Statistics01->setCurrentIndex(
             ZRGrid::zrViewIndex(dgrd_Statistics01, FModel->index(vRow, Column::cICALC_DISPLAY)));
-    else if (vKeepRow >= 0 && dgrd_Statistics01->model()->rowCount() > 0)
-        // The call stood on is gone (deleted): the one that took its place, or the last.
-        dgrd_Statistics01->setCurrentIndex(dgrd_Statistics01->model()->index(
-            qMin(vKeepRow, dgrd_Statistics01->model()->rowCount() - 1), Column::cICALC_DISPLAY));
+    if (vRefresh)
+        zrShowResponseTime();
 }
 
 int Tf_Statistics::zrCurrentRow() const
@@ -445,22 +481,9 @@ void Tf_Statistics::zrShowResponseTime()
                           QStringLiteral(": ") + FSettings.GS_CallingType());
 }
 
-void Tf_Statistics::btn_Search_Statistics01Click()
-{
-    const ZRStatisticsSelection vSelection = zrSelection();
-    const int vCurrent = zrCurrentRow();
-    FFilter->zrApply(vSelection);
-    if (vCurrent >= 0)
-        dgrd_Statistics01->setCurrentIndex(
-            ZRGrid::zrViewIndex(dgrd_Statistics01, FModel->index(vCurrent, Column::cICALC_DISPLAY)));
-    FSummary = ZRStatisticsSummary::zrOf(FFilter->zrPassingRows(), vSelection.DealingSeconds);
-    zrShowSummary();
-    edt_Statistics01_ChartClick();
-}
-
 void Tf_Statistics::zrShowSummary()
 {
-    const ZRDealingMethod::ZRSummaryRows vShown = ZRDealingMethod::zrSummaryRows(zrSelection().Method);
+    const ZRDealingMethod::ZRSummaryRows vShown = ZRDealingMethod::zrSummaryRows(FListed.Method);
     const auto vShow = [](const QList<QWidget *> &aRow, bool aVisible) {
         for (QWidget *vWidget : aRow)
             vWidget->setVisible(aVisible);
@@ -486,10 +509,15 @@ void Tf_Statistics::zrShowSummary()
 void Tf_Statistics::edt_Statistics01_ChartClick()
 {
     const bool vByDate = edt_Statistics01_ChartDate->isChecked();
-    const auto vRows = ZRStatisticsChart::zrRead(FConnection, zrSelection(),
-                                                 vByDate ? ZRStatisticsChart::ZRChartType::ctDate
-                                                         : ZRStatisticsChart::ZRChartType::ctTime);
+    zrDrawChart(ZRStatisticsChart::zrRead(FConnection, zrSelection(),
+                                          vByDate ? ZRStatisticsChart::ZRChartType::ctDate
+                                                  : ZRStatisticsChart::ZRChartType::ctTime),
+                vByDate);
+}
 
+void Tf_Statistics::zrDrawChart(const QList<QPair<QString, int>> &aRows, bool aByDate)
+{
+    const bool vByDate = aByDate;
     auto *vChart = new QChart;
     vChart->legend()->hide();
     vChart->setMargins(QMargins(4, 4, 4, 4));
@@ -499,7 +527,7 @@ void Tf_Statistics::edt_Statistics01_ChartClick()
     vSet->setLabelFont(chartFont());
     QStringList vCategories;
     int vHighest = 0;
-    for (const auto &vRow : vRows) {
+    for (const auto &vRow : aRows) {
         vCategories << vRow.first;
         *vSet << vRow.second;
         vHighest = qMax(vHighest, vRow.second);
@@ -566,56 +594,31 @@ void Tf_Statistics::DeleteOne1Click()
         QStringLiteral("Delete One?\rTime: ") + vRow.CAL_CALL_TIME + QStringLiteral("\rDisplay: ") + vRow.ICALC_DISPLAY;
     if (!ZRNotifier::zrInstance().zrConfirm(QStringLiteral("Delete One"), vText).Yes)
         return;
-    zrDeleteCalls({vRow.CAL_ZRID});
+    ZRCallDeletion::zrDeleteCalls(FConnection, {vRow.CAL_ZRID});
+    zrRefreshAfterDelete();
 }
 
 void Tf_Statistics::DeleteAll1Click()
 {
-    const QList<const ZRStatisticsRow *> vRows = FFilter->zrPassingRows();
-    if (vRows.isEmpty() || !ZRNotifier::zrInstance()
-                                .zrConfirm(QStringLiteral("Delete All"),
-                                           QStringLiteral("Delete All?\rCount: ") + QString::number(vRows.size()))
-                                .Yes)
+    if (FSummary.Count == 0 || !ZRNotifier::zrInstance()
+                                    .zrConfirm(QStringLiteral("Delete All"),
+                                               QStringLiteral("Delete All?\rCount: ") + QString::number(FSummary.Count))
+                                    .Yes)
         return;
-    QList<qint64> vIds;
-    vIds.reserve(vRows.size());
-    for (const ZRStatisticsRow *vRow : vRows)
-        vIds << vRow->CAL_ZRID;
-    zrDeleteCalls(vIds);
+    // The listed calls, in one statement on the server: those that came after the list was read
+    // were never shown, and stay.
+    ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(FListed, ZRStatisticsSql::ZRTimeCheck::tcFull);
+    vWhere.Condition += QStringLiteral(" AND CAL_ZRID <= :COUNTED_UP_TO");
+    vWhere.Params.insert(QStringLiteral("COUNTED_UP_TO"), FSummary.CountedUpTo);
+    ZRCallDeletion::zrDeleteWhere(FConnection, vWhere.Condition, vWhere.Params);
+    zrRefreshAfterDelete();
 }
 
-void Tf_Statistics::zrDeleteCalls(const QList<qint64> &aIds)
+void Tf_Statistics::zrRefreshAfterDelete()
 {
-    const int vCurrentRow = zrCurrentRow();
-    const qint64 vCurrent = vCurrentRow >= 0 ? FModel->zrRow(vCurrentRow).CAL_ZRID : 0;
-    const int vViewRow = dgrd_Statistics01->currentIndex().row();
-    // Many rows: show how far it is; every row is deleted or none.
-    std::unique_ptr<QProgressDialog> vProgress;
-    if (aIds.size() > 200) {
-        vProgress = std::make_unique<QProgressDialog>(QStringLiteral("Deleting calls..."), QString(), 0,
-                                                      int(aIds.size()), this);
-        vProgress->setWindowModality(Qt::WindowModal);
-        vProgress->setMinimumDuration(0);
-    }
-    const auto vDelete = FConnection.NewQuery();
-    vDelete->setSQL(QStringLiteral("DELETE FROM T_DATE_LIST WHERE CAL_ZRID = :CAL_ZRID"));
-    FConnection.zrStartTransaction();
-    try {
-        for (int i = 0; i < aIds.size(); ++i) {
-            vDelete->setParam(QStringLiteral("CAL_ZRID"), aIds.at(i));
-            vDelete->zrExecSQL();
-            if (vProgress && i % 100 == 0)
-                vProgress->setValue(i);
-        }
-        FConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-    } catch (...) {
-        FConnection.zrRollBack();
-        throw;
-    }
-    vProgress.reset();
-    // The list again, on the same call when it is still there.
-    FKeepCall = vCurrent;
-    FKeepRow = vViewRow;
+    const int vCurrent = zrCurrentRow();
+    FKeepCall = vCurrent >= 0 ? FModel->zrRow(vCurrent) : ZRStatisticsRow();
+    FKeepRow = dgrd_Statistics01->currentIndex().row();
     btn_RefreshStatistics01Click();
 }
 
@@ -632,7 +635,7 @@ QString Tf_Statistics::btn_ExportBellClick(bool aXlsx)
             continue;
         vColumns << vLook.Column;
         vCaptions << (vGrid ? vGrid->zrCaption(vLook.Column)
-                            : FFilter->headerData(vLook.Column, Qt::Horizontal).toString());
+                            : FModel->headerData(vLook.Column, Qt::Horizontal).toString());
         if (vLook.Column == Column::cICALC_DEALINGTIME) {
             vDurationColumn = int(vColumns.size());
             vColumns << -1;
@@ -640,19 +643,25 @@ QString Tf_Statistics::btn_ExportBellClick(bool aXlsx)
         }
     }
     QList<QVariantList> vRows;
-    vRows.reserve(FFilter->rowCount() + 10);
-    for (int vRow = 0; vRow < FFilter->rowCount(); ++vRow) {
-        const ZRStatisticsRow &vCall = FModel->zrRow(FFilter->mapToSource(FFilter->index(vRow, 0)).row());
-        QVariantList vValues;
-        for (int vColumn : vColumns) {
-            if (vColumn >= 0)
-                vValues << FFilter->index(vRow, vColumn).data();
-            else if (vCall.CAL_COMPLETE_TIME.trimmed().isEmpty())
-                vValues << QVariant();
-            else
-                vValues << double(vCall.CAL_DEALINGSECONDS) / 86400.0;
+    vRows.reserve(FSummary.Count + 10);
+    ZRStatisticsPage vPage = ZRStatisticsRows::zrReadPage(FConnection, FListed, nullptr, cExportPage);
+    for (;;) {
+        for (const ZRStatisticsRow &vCall : std::as_const(vPage.Rows)) {
+            QVariantList vValues;
+            for (int vColumn : vColumns) {
+                if (vColumn >= 0)
+                    vValues << ZRStatisticsModel::zrValue(vCall, vColumn);
+                else if (vCall.CAL_COMPLETE_TIME.trimmed().isEmpty())
+                    vValues << QVariant();
+                else
+                    vValues << double(vCall.CAL_DEALINGSECONDS) / 86400.0;
+            }
+            vRows << vValues;
         }
-        vRows << vValues;
+        if (!vPage.More || vPage.Rows.isEmpty())
+            break;
+        const ZRStatisticsRow vLast = vPage.Rows.constLast();
+        vPage = ZRStatisticsRows::zrReadPage(FConnection, FListed, &vLast, cExportPage);
     }
     // The summary as the panel shows it, below a blank row.
     vRows << QVariantList();

@@ -20,7 +20,6 @@ class QTableView;
 class QTimeEdit;
 class ZRConnection;
 class ZRSettings;
-class ZRStatisticsFilter;
 class ZRStatisticsModel;
 
 // The statistics window: the calls of a period and time of day, narrowed by how they were dealt
@@ -38,18 +37,19 @@ public:
     // The choices of the tool bar as they stand.
     ZRStatisticsSelection zrSelection() const;
     const ZRStatisticsSummary &zrSummary() const { return FSummary; }
-    // A refresh is reading the calls (on a worker with its own attachment).
+    // A refresh or a search is reading the calls (on a worker with its own attachment).
     bool zrIsReading() const;
 
-    // Reads the calls of the period on a worker; the list, the summary and the chart follow
-    // when it is done.
+    // Read on a worker: the first page of the list, the summary and the chart follow when it
+    // is done, the rest of the list as the grid scrolls. The refresh also rebuilds the
+    // dealing-method list.
     void btn_RefreshStatistics01Click();
     void btn_Search_Statistics01Click();
     void edt_Statistics01_ChartClick();
     void DeleteOne1Click();
     void DeleteAll1Click();
-    // Writes the listed rows to file/Statistics01_yymmddhhmmss.xls (or .xlsx) and opens it;
-    // answers the file written.
+    // Writes every listed row (read from the server, not only the pages the grid holds) to
+    // file/Statistics01_yymmddhhmmss.xls (or .xlsx) and opens it; answers the file written.
     QString btn_ExportBellClick(bool aXlsx = false);
 
 protected:
@@ -59,25 +59,29 @@ private:
     void zrBuildToolBar(QWidget *aPage);
     QWidget *zrBuildSummary();
     void zrSetDefaults();
+    void zrStartRead(bool aRefresh);
     void zrReadDone();
+    void zrDrawChart(const QList<QPair<QString, int>> &aRows, bool aByDate);
     void zrRebuildMethods(const QStringList &aAliases);
     void zrShowResponseTime();
     void zrShowSummary();
     // The current row of the list (FModel), -1 for none.
     int zrCurrentRow() const;
-    void zrDeleteCalls(const QList<qint64> &aIds);
+    // Reads the list again after a delete, on the call stood on or the row that took its place.
+    void zrRefreshAfterDelete();
     void zrRun(const std::function<void()> &aWork);
 
     ZRConnection &FConnection;
     ZRSettings &FSettings;
     ZRStatisticsModel *FModel;
-    ZRStatisticsFilter *FFilter;
+    ZRStatisticsSelection FListed; // the choices the list and the summary show
     ZRStatisticsSummary FSummary;
     bool FHandlersAttached = false;
     QFutureWatcher<ZRStatisticsRead> FRead;
     bool FReadAgain = false;
-    qint64 FKeepCall = 0; // the call to stand on again after the next read
-    int FKeepRow = -1;    // else the grid row to stand on
+    bool FReadMethods = false; // a refresh is among the reads asked for
+    ZRStatisticsRow FKeepCall; // the call to stand on again after the next read (CAL_ZRID 0: none)
+    int FKeepRow = -1;         // else the grid row to stand on
 
     QTabWidget *pc_Statistics;
     QPushButton *btn_RefreshStatistics01;

@@ -1,99 +1,44 @@
 #include "statistics/ZRStatisticsChart.h"
 
+#include "statistics/ZRStatisticsSql.h"
 #include "store/ZRConnection.h"
-#include "store/ZRQuery.h"
 
 #include <QStringList>
 
 namespace ZRStatisticsChart {
 
 namespace {
-// Seconds from the call to its completion, as the list computes them: no value without a
-// completion time, 0 for a text that is no time.
-const QString cDealingSeconds =
-    QStringLiteral("(CASE WHEN D.CAL_COMPLETE_TIME = '' THEN NULL "
-                   "WHEN D.CAL_CALL_TIME BETWEEN '00-01-01 00:00:00' AND '99-12-31 23:59:59' "
-                   "AND D.CAL_COMPLETE_TIME BETWEEN '00-01-01 00:00:00' AND '99-12-31 23:59:59' "
-                   "THEN DATEDIFF(SECOND FROM CAST('20' || D.CAL_CALL_TIME AS TIMESTAMP) "
-                   "TO CAST('20' || D.CAL_COMPLETE_TIME AS TIMESTAMP)) ELSE 0 END)");
-const QString cTreated = QStringLiteral("D.CAL_STATUS IN ('2', '3', '4', '5')");
-
-QString methodCondition(const ZRStatisticsSelection &aSelection)
-{
-    using namespace ZRDealingMethod;
-    switch (aSelection.Method) {
-    case dmAllCalls:
-        return {};
-    case dmTreated:
-        return cTreated;
-    case dmTreatedInTime:
-        return cTreated + QStringLiteral(" AND ") + cDealingSeconds + QStringLiteral(" <= :DEALINGTIME");
-    case dmTreatedLate:
-        return cTreated + QStringLiteral(" AND ") + cDealingSeconds + QStringLiteral(" > :DEALINGTIME");
-    case dmTreatedByPC:
-        return QStringLiteral("D.CAL_STATUS IN ('4', '5')");
-    case dmNotTreated:
-        return QStringLiteral("D.CAL_STATUS IN ('0', '1')");
-    default:
-        return QStringLiteral("A.BAS_ALIAS = :ALIAS");
-    }
-}
-
-// The keyword as a LIKE pattern that matches it literally: % and _ are no wildcards here.
-QString containsPattern(const QString &aKeyword)
-{
-    QString vEscaped = aKeyword;
-    vEscaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + vEscaped + QLatin1Char('%');
-}
+// A count a day of the period, each from the call-time index's range of that day: no sort of a
+// year of calls. The days come from two runs of 0..99 (a recursion stops at 1024 levels).
+const QString cDaysSQL = QStringLiteral(
+    "WITH RECURSIVE N (I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 99), "
+    "DAYS (THE_DATE) AS (SELECT SUBSTRING(CAST(DATEADD(DAY, A.I * 100 + B.I, CAST(:FIRST_DAY AS DATE)) "
+    "AS VARCHAR(10)) FROM 3 FOR 8) FROM N A CROSS JOIN N B "
+    "WHERE DATEADD(DAY, A.I * 100 + B.I, CAST(:FIRST_DAY AS DATE)) <= CAST(:LAST_DAY AS DATE)) "
+    "SELECT THE_DATE, CALLCOUNT_ONDATE FROM (SELECT THE_DATE, (SELECT COUNT(*) FROM T_DATE_LIST "
+    "WHERE CAL_CALL_TIME >= DAYS.THE_DATE AND CAL_CALL_TIME < DAYS.THE_DATE || '~' AND %1) AS CALLCOUNT_ONDATE "
+    "FROM DAYS) WHERE CALLCOUNT_ONDATE > 0 ORDER BY THE_DATE");
 } // namespace
 
 QList<QPair<QString, int>> zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection, ZRChartType aType)
 {
     const bool vByDate = aType == ZRChartType::ctDate;
-    QStringList vConditions;
-    const QString vMethod = methodCondition(aSelection);
-    if (!vMethod.isEmpty())
-        vConditions << QLatin1Char('(') + vMethod + QLatin1Char(')');
-    const QString vKeyword = aSelection.Keyword.trimmed();
-    if (!vKeyword.isEmpty())
-        vConditions << QStringLiteral("(D.CAL_DISPLAY1 LIKE :KEYWORD ESCAPE '\\' OR D.CAL_DISPLAY2 LIKE :KEYWORD "
-                                      "ESCAPE '\\' OR D.CAL_COMPLETE_MEMO LIKE :KEYWORD ESCAPE '\\')");
-    vConditions << QStringLiteral("D.CAL_CALL_TIME >= :CALL_FROM AND D.CAL_CALL_TIME < :CALL_BELOW");
-    if (!vByDate)
-        vConditions << QStringLiteral("SUBSTRING(D.CAL_CALL_TIME FROM 10 FOR 5) BETWEEN :TIME_FROM AND :TIME_TO");
-
-    const QString vGroup = vByDate ? QStringLiteral("SUBSTRING(D.CAL_CALL_TIME FROM 1 FOR 8)")
-                                   : QStringLiteral("SUBSTRING(D.CAL_CALL_TIME FROM 10 FOR 2)");
-    const auto vQuery = aConnection.NewQuery();
-    // The bells and their aliases only where the method asks for an alias.
-    const QString vJoins =
-        aSelection.Method >= ZRDealingMethod::dmFirstAlias
-            ? QStringLiteral("JOIN T_BELL B ON B.BEL_CHIP = D.CAL_BELL_CHIP AND B.BEL_KEY16 = D.CAL_BELL_KEY16 "
-                             "JOIN T_BELLALIAS A ON TRIM(A.BAS_KEY) = TRIM(B.BEL_KEY) ")
-            : QString();
-    vQuery->setSQL(QStringLiteral("SELECT %1 AS %2, COUNT(*) AS %3 FROM T_DATE_LIST D %4WHERE %5 GROUP BY 1 ORDER BY 1")
-                       .arg(vGroup, vByDate ? QStringLiteral("THE_DATE") : QStringLiteral("THE_HOUR"),
-                            vByDate ? QStringLiteral("CALLCOUNT_ONDATE") : QStringLiteral("CALLCOUNT_ONHOUR"), vJoins,
-                            vConditions.join(QStringLiteral(" AND "))));
-    vQuery->setParam(QStringLiteral("CALL_FROM"), aSelection.zrCallTimeFrom());
-    vQuery->setParam(QStringLiteral("CALL_BELOW"), aSelection.zrCallTimeBelow());
-    if (!vByDate) {
-        vQuery->setParam(QStringLiteral("TIME_FROM"), aSelection.TimeFrom);
-        vQuery->setParam(QStringLiteral("TIME_TO"), aSelection.TimeTo);
-    }
-    if (aSelection.Method == ZRDealingMethod::dmTreatedInTime || aSelection.Method == ZRDealingMethod::dmTreatedLate)
-        vQuery->setParam(QStringLiteral("DEALINGTIME"), aSelection.DealingSeconds);
-    if (aSelection.Method >= ZRDealingMethod::dmFirstAlias)
-        vQuery->setParam(QStringLiteral("ALIAS"), aSelection.Alias);
-    if (!vKeyword.isEmpty())
-        vQuery->setParam(QStringLiteral("KEYWORD"), containsPattern(vKeyword));
-    vQuery->open();
+    const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
+        // The time of day narrows the hour chart only.
+        ZRStatisticsWhere vWhere = ZRStatisticsSql::zrChart(aSelection, !vByDate, aCheck);
+        if (!vByDate)
+            return aConnection.zrRun(QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) AS THE_HOUR, "
+                                                    "COUNT(*) AS CALLCOUNT_ONHOUR FROM T_DATE_LIST WHERE %1 "
+                                                    "GROUP BY 1 ORDER BY 1")
+                                         .arg(vWhere.Condition),
+                                     vWhere.Params);
+        vWhere.Params.insert(QStringLiteral("FIRST_DAY"), aSelection.DateFrom);
+        vWhere.Params.insert(QStringLiteral("LAST_DAY"), aSelection.DateTo);
+        return aConnection.zrRun(cDaysSQL.arg(vWhere.Condition), vWhere.Params);
+    });
 
     QList<QPair<QString, int>> vRows;
-    for (const ZRRecord &vRecord : vQuery->records())
+    for (const ZRRecord &vRecord : vResult.Rows)
         vRows.append({vRecord.at(0).toString().trimmed(), vRecord.at(1).toInt()});
     if (vByDate)
         return vRows;

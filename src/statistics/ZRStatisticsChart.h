@@ -10,7 +10,7 @@ class ZRConnection;
 
 // The bar chart of the statistics: calls per day of the period, or per hour of the day within
 // the period and the time of day. It counts on the server from the same choices as the list,
-// with the keyword as one whole text (not split at commas) and one bound value.
+// with the keyword as one whole text (not split at commas) over either display and the memo.
 namespace ZRStatisticsChart {
 
 enum class ZRChartType { ctDate, ctTime };

@@ -1,15 +1,60 @@
 #include "statistics/ZRStatisticsModel.h"
 
+#include "common/ZRException.h"
+
 ZRStatisticsModel::ZRStatisticsModel(QObject *aParent)
     : QAbstractTableModel(aParent)
 {
 }
 
-void ZRStatisticsModel::zrSetRows(QList<ZRStatisticsRow> aRows)
+void ZRStatisticsModel::zrSetRows(ZRStatisticsPage aFirst, ZRNextPage aNext)
 {
     beginResetModel();
-    FRows = std::move(aRows);
+    FRows = std::move(aFirst.Rows);
+    FMore = aFirst.More && aNext;
+    FNext = std::move(aNext);
     endResetModel();
+}
+
+bool ZRStatisticsModel::canFetchMore(const QModelIndex &aParent) const
+{
+    return !aParent.isValid() && FMore && !FRows.isEmpty();
+}
+
+void ZRStatisticsModel::fetchMore(const QModelIndex &aParent)
+{
+    if (!canFetchMore(aParent))
+        return;
+    ZRStatisticsPage vPage;
+    try {
+        vPage = FNext(FRows.constLast());
+    } catch (const ZRError &vError) {
+        FMore = false;
+        emit zrFetchFailed(vError.message());
+        return;
+    }
+    FMore = vPage.More;
+    if (vPage.Rows.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), int(FRows.size()), int(FRows.size() + vPage.Rows.size() - 1));
+    FRows.append(std::move(vPage.Rows));
+    endInsertRows();
+}
+
+void ZRStatisticsModel::zrFetchTo(int aRow)
+{
+    while (aRow >= FRows.size() && canFetchMore(QModelIndex()))
+        fetchMore(QModelIndex());
+}
+
+int ZRStatisticsModel::zrFetchTo(const ZRStatisticsRow &aCall)
+{
+    int vRow = zrRowOf(aCall.CAL_ZRID);
+    while (vRow < 0 && canFetchMore(QModelIndex()) && !aCall.zrListedBefore(FRows.constLast())) {
+        fetchMore(QModelIndex());
+        vRow = zrRowOf(aCall.CAL_ZRID);
+    }
+    return vRow;
 }
 
 int ZRStatisticsModel::zrRowOf(qint64 aCAL_ZRID) const
@@ -55,28 +100,32 @@ QVariant ZRStatisticsModel::data(const QModelIndex &aIndex, int aRole) const
 {
     if (!aIndex.isValid() || (aRole != Qt::DisplayRole && aRole != Qt::EditRole))
         return {};
-    const ZRStatisticsRow &vRow = FRows.at(aIndex.row());
-    switch (aIndex.column()) {
+    return zrValue(FRows.at(aIndex.row()), aIndex.column());
+}
+
+QVariant ZRStatisticsModel::zrValue(const ZRStatisticsRow &aRow, int aColumn)
+{
+    switch (aColumn) {
     case cCAL_STATUS:
-        return vRow.CAL_STATUS;
+        return aRow.CAL_STATUS;
     case cICALC_CALL_DATE:
-        return vRow.ICALC_CALL_DATE;
+        return aRow.ICALC_CALL_DATE;
     case cICALC_DISPLAY:
-        return vRow.ICALC_DISPLAY;
+        return aRow.ICALC_DISPLAY;
     case cCAL_CALL_TIME:
-        return vRow.CAL_CALL_TIME;
+        return aRow.CAL_CALL_TIME;
     case cCAL_COMPLETE_TIME:
-        return vRow.CAL_COMPLETE_TIME;
+        return aRow.CAL_COMPLETE_TIME;
     case cICALC_DEALINGTIME:
-        return vRow.ICALC_DEALINGTIME;
+        return aRow.ICALC_DEALINGTIME;
     case cICALC_RESPONSE_INFO:
-        return vRow.ICALC_RESPONSE_INFO;
+        return aRow.ICALC_RESPONSE_INFO;
     case cCAL_COMPLETE_MEMO:
-        return vRow.CAL_COMPLETE_MEMO;
+        return aRow.CAL_COMPLETE_MEMO;
     case cBAS_ALIAS:
-        return vRow.BAS_ALIAS;
+        return aRow.BAS_ALIAS;
     default:
-        return vRow.CAL_CALVETRA_SECTION.at(std::size_t(aIndex.column() - cCAL_CALVETRA_SECTION01));
+        return aRow.CAL_CALVETRA_SECTION.at(std::size_t(aColumn - cCAL_CALVETRA_SECTION01));
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "statistics/ZRStatisticsSelection.h"
+#include "statistics/ZRStatisticsSummary.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <array>
 
@@ -29,40 +31,51 @@ struct ZRStatisticsRow
     QString ICALC_DEALINGTIME;
     QString ICALC_RESPONSE_INFO;
 
-    // Dealt with by a bell key or the station: "2", "3", "4", "5".
-    bool zrIsTreated() const;
+    // Listed before aOther: newer, or as new with a higher id.
+    bool zrListedBefore(const ZRStatisticsRow &aOther) const;
 };
 
-// What a refresh reads: the calls and the aliases of the dealing-method list, or the error that
-// stopped it.
-struct ZRStatisticsRead
+// A page of the list and whether more rows follow it.
+struct ZRStatisticsPage
 {
     QList<ZRStatisticsRow> Rows;
+    bool More = false;
+};
+
+// What a refresh or a search reads: the first page of the list, the summary, the chart, the
+// aliases of the dealing-method list, or the error that stopped it.
+struct ZRStatisticsRead
+{
+    ZRStatisticsSelection Selection;
+    bool ByDate = true;
+    ZRStatisticsPage Page;
+    ZRStatisticsSummary Summary;
+    QList<QPair<QString, int>> Chart;
     QStringList Aliases;
     QString Error;
 };
 
 namespace ZRStatisticsRows {
 
-// The calls of the selection's period and time of day, newest first, read in one statement
-// served by the call-time index; the method and the keyword are not applied here.
-QList<ZRStatisticsRow> zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection);
+// Rows of a page: enough to fill the grid a few times over.
+inline constexpr int cPageSize = 200;
 
-// zrRead and zrAliases on an attachment of its own, for a worker thread: years of calls take
-// seconds to read, and the window keeps painting meanwhile.
-ZRStatisticsRead zrReadOnOwnConnection(const ZRConnectionParams &aParams, const ZRStatisticsSelection &aSelection);
+// The calls of the selection (period, time of day, method, keyword), newest first, aCount of
+// them after aAfter (from the first without it), through the descending call-time index.
+ZRStatisticsPage zrReadPage(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection,
+                            const ZRStatisticsRow *aAfter = nullptr, int aCount = cPageSize);
+
+// The first page, the summary, the chart of aByDate and the aliases, on an attachment of its
+// own for a worker thread: the window keeps painting meanwhile.
+ZRStatisticsRead zrReadOnOwnConnection(const ZRConnectionParams &aParams, const ZRStatisticsSelection &aSelection,
+                                       bool aByDate);
 
 // The distinct aliases of the call keys, in alias order.
 QStringList zrAliases(ZRConnection &aConnection);
 
 // Seconds as "hh:mm:ss" with at least two hour digits and no day part (123:00:01).
 QString zrDealingTimeText(qint64 aSeconds);
-// The seconds from aCallTime to aCompleteTime; 0 when either is no time text.
-qint64 zrDealingSeconds(const QString &aCallTime, const QString &aCompleteTime);
 // Display 1, or "display 1-display 2" when the second is not empty.
 QString zrDisplay(const QString &aDisplay1, const QString &aDisplay2);
-
-// Does aRow pass the method of aSelection (its alias, its dealing-time limit)?
-bool zrPassesMethod(const ZRStatisticsRow &aRow, const ZRStatisticsSelection &aSelection);
 
 } // namespace ZRStatisticsRows

@@ -1,53 +1,135 @@
 #include "statistics/ZRStatisticsSummary.h"
 
+#include "common/ZRException.h"
 #include "statistics/ZRStatisticsRows.h"
+#include "statistics/ZRStatisticsSql.h"
+#include "store/ZRConnection.h"
+
+#include <QFuture>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <map>
 
 namespace {
+// The grid's calls counted by their seconds and whether they were dealt with: the server works
+// out each call's seconds once a mention (every mention costs a pass over the period), and the
+// figures come from these few groups.
+const QString cGroupsSQL = QStringLiteral("SELECT T, S, COUNT(*), MAX(CAL_ZRID) FROM ("
+                                          "SELECT CAL_ZRID, COALESCE(%1, 0) AS S, IIF(%2, 1, 0) AS T "
+                                          "FROM T_DATE_LIST WHERE %3) GROUP BY T, S");
+
+// (treated, seconds) -> (calls, highest id); in ascending seconds within each kind.
+using ZRGroups = std::map<std::pair<int, qint64>, std::pair<qint64, qint64>>;
+
+void addGroups(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection, ZRGroups &aGroups)
+{
+    const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
+        const ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection, aCheck);
+        return aConnection.zrRun(
+            cGroupsSQL.arg(ZRStatisticsSql::zrDealingSeconds(aCheck), ZRStatisticsSql::zrTreated(), vWhere.Condition),
+            vWhere.Params);
+    });
+    for (const ZRRecord &vRecord : vResult.Rows) {
+        auto &vGroup = aGroups[{vRecord.at(0).toInt(), vRecord.at(1).toLongLong()}];
+        vGroup.first += vRecord.at(2).toLongLong();
+        vGroup.second = qMax(vGroup.second, vRecord.at(3).toLongLong());
+    }
+}
+
 double percentOf(int aPart, int aWhole)
 {
     return std::round(aPart * 10000.0 / aWhole) / 100.0;
 }
 
-// The nearest-rank percentile of sorted seconds.
-qint64 percentile(const std::vector<qint64> &aSorted, int aPercent)
+// The nearest rank of a percentile among aCount values, from 1.
+qint64 rankOf(int aPercent, qint64 aCount)
 {
-    const auto vRank = std::size_t(std::ceil(aPercent / 100.0 * double(aSorted.size())));
-    return aSorted[std::max<std::size_t>(vRank, 1) - 1];
+    return qMax<qint64>(1, (aPercent * aCount + 99) / 100);
 }
-} // namespace
 
-ZRStatisticsSummary ZRStatisticsSummary::zrOf(const QList<const ZRStatisticsRow *> &aRows, qint64 aDealingSeconds)
+ZRStatisticsSummary summaryOf(const ZRGroups &aGroups, qint64 aDealingSeconds)
 {
     ZRStatisticsSummary vSummary;
-    vSummary.Count = int(aRows.size());
+    qint64 vSum = 0, vTreated = 0;
+    for (const auto &[vKey, vGroup] : aGroups) {
+        vSummary.Count += int(vGroup.first);
+        vSum += vKey.second * vGroup.first;
+        vSummary.CountedUpTo = qMax(vSummary.CountedUpTo, vGroup.second);
+        if (vKey.first != 1)
+            continue;
+        vTreated += vGroup.first;
+        (vKey.second <= aDealingSeconds ? vSummary.Before : vSummary.After) += int(vGroup.first);
+    }
     if (vSummary.Count == 0)
         return vSummary;
-
-    qint64 vSum = 0;
-    std::vector<qint64> vTreated;
-    for (const ZRStatisticsRow *vRow : aRows) {
-        vSum += vRow->CAL_DEALINGSECONDS;
-        if (!vRow->zrIsTreated())
-            continue;
-        vTreated.push_back(vRow->CAL_DEALINGSECONDS);
-        if (vRow->CAL_DEALINGSECONDS <= aDealingSeconds)
-            ++vSummary.Before;
-        else
-            ++vSummary.After;
-    }
     vSummary.NotDealing = vSummary.Count - vSummary.Before - vSummary.After;
     vSummary.BeforePercent = percentOf(vSummary.Before, vSummary.Count);
     vSummary.AfterPercent = percentOf(vSummary.After, vSummary.Count);
     vSummary.NotDealingPercent = 100.0 - vSummary.BeforePercent - vSummary.AfterPercent;
     vSummary.Average = ZRStatisticsRows::zrDealingTimeText(vSum / vSummary.Count);
-    if (!vTreated.empty()) {
-        std::sort(vTreated.begin(), vTreated.end());
-        vSummary.Median = ZRStatisticsRows::zrDealingTimeText(percentile(vTreated, 50));
-        vSummary.Percentile90 = ZRStatisticsRows::zrDealingTimeText(percentile(vTreated, 90));
+    // The group a rank falls into: the calls through it reach the rank, those before it do not.
+    qint64 vThrough = 0;
+    for (const auto &[vKey, vGroup] : aGroups) {
+        if (vKey.first != 1)
+            continue;
+        const qint64 vFrom = vThrough;
+        vThrough += vGroup.first;
+        for (const int vPercent : {50, 90}) {
+            const qint64 vRank = rankOf(vPercent, vTreated);
+            if (vRank > vFrom && vRank <= vThrough)
+                (vPercent == 50 ? vSummary.Median : vSummary.Percentile90) =
+                    ZRStatisticsRows::zrDealingTimeText(vKey.second);
+        }
     }
     return vSummary;
+}
+} // namespace
+
+ZRStatisticsSummary ZRStatisticsSummary::zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection)
+{
+    ZRGroups vGroups;
+    addGroups(aConnection, aSelection, vGroups);
+    return summaryOf(vGroups, aSelection.DealingSeconds);
+}
+
+ZRStatisticsSummary ZRStatisticsSummary::zrReadOnOwnConnections(const ZRConnectionParams &aParams,
+                                                                const ZRStatisticsSelection &aSelection, int aParts)
+{
+    // Consecutive days to each part, as even as the days allow.
+    const qint64 vDays = qMax<qint64>(1, aSelection.DateFrom.daysTo(aSelection.DateTo) + 1);
+    const qint64 vParts = std::clamp<qint64>(aParts, 1, vDays);
+    QList<QFuture<std::pair<ZRGroups, QString>>> vReads;
+    for (qint64 i = 0; i < vParts; ++i) {
+        ZRStatisticsSelection vPart = aSelection;
+        vPart.DateFrom = aSelection.DateFrom.addDays(vDays * i / vParts);
+        vPart.DateTo = aSelection.DateFrom.addDays(vDays * (i + 1) / vParts - 1);
+        vReads << QtConcurrent::run([aParams, vPart] {
+            std::pair<ZRGroups, QString> vRead;
+            try {
+                ZRConnection vConnection;
+                vConnection.zrAttach(aParams);
+                addGroups(vConnection, vPart, vRead.first);
+            } catch (const ZRError &vError) {
+                vRead.second = vError.message();
+            }
+            return vRead;
+        });
+    }
+    ZRGroups vGroups;
+    QString vError;
+    for (QFuture<std::pair<ZRGroups, QString>> &vRead : vReads) {
+        const std::pair<ZRGroups, QString> vPart = vRead.result();
+        if (vError.isEmpty())
+            vError = vPart.second;
+        for (const auto &[vKey, vGroup] : vPart.first) {
+            auto &vMerged = vGroups[vKey];
+            vMerged.first += vGroup.first;
+            vMerged.second = qMax(vMerged.second, vGroup.second);
+        }
+    }
+    if (!vError.isEmpty())
+        throw ZRError(vError);
+    return summaryOf(vGroups, aSelection.DealingSeconds);
 }

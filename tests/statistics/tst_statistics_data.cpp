@@ -3,6 +3,7 @@
 #include "common/ZRTimeText.h"
 #include "statistics/ZRStatisticsChart.h"
 #include "statistics/ZRStatisticsRows.h"
+#include "statistics/ZRStatisticsSql.h"
 #include "statistics/ZRStatisticsSummary.h"
 #include "store/ZRConnection.h"
 
@@ -46,13 +47,9 @@ private:
         return vSelection;
     }
 
-    QList<const ZRStatisticsRow *> passing(const QList<ZRStatisticsRow> &aRows, const ZRStatisticsSelection &aSel)
+    QList<ZRStatisticsRow> listed(const ZRStatisticsSelection &aSelection)
     {
-        QList<const ZRStatisticsRow *> vPassing;
-        for (const ZRStatisticsRow &vRow : aRows)
-            if (ZRStatisticsRows::zrPassesMethod(vRow, aSel))
-                vPassing.append(&vRow);
-        return vPassing;
+        return ZRStatisticsRows::zrReadPage(*FConnection, aSelection, nullptr, 1000).Rows;
     }
 
 private slots:
@@ -78,7 +75,7 @@ private slots:
         call(QStringLiteral("26-12-24 00:00:00"));
         call(QStringLiteral("26-12-31 23:59:30")); // inside a range ending "23:59"
         call(QStringLiteral("27-01-01 00:00:00")); // after it
-        const QList<ZRStatisticsRow> vRows = ZRStatisticsRows::zrRead(*FConnection, week());
+        const QList<ZRStatisticsRow> vRows = listed(week());
         QCOMPARE(vRows.size(), 2);
         QCOMPARE(vRows.at(0).CAL_CALL_TIME, QStringLiteral("26-12-31 23:59:30")); // newest first
         QCOMPARE(vRows.at(1).ICALC_CALL_DATE, QStringLiteral("26-12-24"));
@@ -86,7 +83,7 @@ private slots:
         ZRStatisticsSelection vMorning = week();
         vMorning.TimeFrom = QStringLiteral("00:00");
         vMorning.TimeTo = QStringLiteral("11:59");
-        QCOMPARE(ZRStatisticsRows::zrRead(*FConnection, vMorning).size(), 1);
+        QCOMPARE(listed(vMorning).size(), 1);
     }
 
     void computedFields_data()
@@ -124,7 +121,7 @@ private slots:
     {
         QFETCH(QVariantMap, values);
         call(QStringLiteral("26-12-25 10:00:00"), values);
-        const QList<ZRStatisticsRow> vRows = ZRStatisticsRows::zrRead(*FConnection, week());
+        const QList<ZRStatisticsRow> vRows = listed(week());
         QCOMPARE(vRows.size(), 1);
         QTEST(vRows.at(0).ICALC_DISPLAY, "display");
         QTEST(vRows.at(0).ICALC_DEALINGTIME, "dealingTime");
@@ -141,8 +138,7 @@ private slots:
             dealt(QStringLiteral("26-12-25 11:0%1:00").arg(i), 120, QStringLiteral("5"));
         for (int i = 0; i < 5; ++i)
             call(QStringLiteral("26-12-25 12:0%1:00").arg(i));
-        const QList<ZRStatisticsRow> vRows = ZRStatisticsRows::zrRead(*FConnection, week());
-        const ZRStatisticsSummary vAll = ZRStatisticsSummary::zrOf(passing(vRows, week()), 60);
+        const ZRStatisticsSummary vAll = ZRStatisticsSummary::zrRead(*FConnection, week());
         QCOMPARE(vAll.Count, 10);
         QCOMPARE(vAll.Before, 3);
         QCOMPARE(vAll.After, 2);
@@ -157,14 +153,15 @@ private slots:
 
         ZRStatisticsSelection vTreated = week();
         vTreated.Method = ZRDealingMethod::dmTreated;
-        const ZRStatisticsSummary vOnlyTreated = ZRStatisticsSummary::zrOf(passing(vRows, vTreated), 60);
+        const ZRStatisticsSummary vOnlyTreated = ZRStatisticsSummary::zrRead(*FConnection, vTreated);
         QCOMPARE(vOnlyTreated.Count, 5);
         QCOMPARE(vOnlyTreated.Average, QStringLiteral("00:01:06")); // larger than over all calls
     }
 
     void summaryWithoutRows()
     {
-        const ZRStatisticsSummary vNone = ZRStatisticsSummary::zrOf({}, 60);
+        call(QStringLiteral("27-01-05 10:00:00")); // outside the period
+        const ZRStatisticsSummary vNone = ZRStatisticsSummary::zrRead(*FConnection, week());
         QCOMPARE(vNone.Count, 0);
         QCOMPARE(vNone.BeforePercent, 0.0);
         QVERIFY(vNone.Average.isEmpty());
@@ -197,9 +194,8 @@ private slots:
         ZRStatisticsSelection vSelection = week();
         vSelection.Method = method;
         QString vListed;
-        const QList<ZRStatisticsRow> vRows = ZRStatisticsRows::zrRead(*FConnection, vSelection);
-        for (const ZRStatisticsRow *vRow : passing(vRows, vSelection))
-            vListed.prepend(vRow->CAL_STATUS);
+        for (const ZRStatisticsRow &vRow : listed(vSelection))
+            vListed.prepend(vRow.CAL_STATUS);
         QCOMPARE(vListed, statuses);
 
         // The chart counts the same calls on the server.
@@ -224,9 +220,42 @@ private slots:
         ZRStatisticsSelection vSelection = week();
         vSelection.Method = ZRDealingMethod::dmFirstAlias;
         vSelection.Alias = QStringLiteral("Toilet");
-        const QList<ZRStatisticsRow> vRows = ZRStatisticsRows::zrRead(*FConnection, vSelection);
-        QCOMPARE(passing(vRows, vSelection).size(), 1);
+        QCOMPARE(listed(vSelection).size(), 1);
         QCOMPARE(ZRStatisticsChart::zrRead(*FConnection, vSelection, ZRChartType::ctDate).value(0).second, 1);
+    }
+
+    // Pages follow one another in the list's order, with calls of one second split across them.
+    void pagesFollowInOrder()
+    {
+        for (int i = 0; i < 450; ++i)
+            call(QStringLiteral("26-12-25 10:%1:%2")
+                     .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                     .arg(i % 60 / 2 * 2, 2, 10, QLatin1Char('0')));
+        QList<qint64> vIds;
+        QList<int> vSizes;
+        ZRStatisticsPage vPage = ZRStatisticsRows::zrReadPage(*FConnection, week(), nullptr, 200);
+        for (;;) {
+            vSizes << int(vPage.Rows.size());
+            for (const ZRStatisticsRow &vRow : std::as_const(vPage.Rows)) {
+                if (!vIds.isEmpty())
+                    QVERIFY(vRow.CAL_ZRID < vIds.last()); // newest first, ties by id
+                vIds << vRow.CAL_ZRID;
+            }
+            if (!vPage.More)
+                break;
+            const ZRStatisticsRow vLast = vPage.Rows.constLast();
+            vPage = ZRStatisticsRows::zrReadPage(*FConnection, week(), &vLast, 200);
+        }
+        QCOMPARE(vSizes, (QList<int>{200, 200, 50}));
+        QCOMPARE(vIds.size(), 450);
+        QCOMPARE(vIds.first(), qint64(450));
+        // The server walks the descending index in the list's order: no sort of the period.
+        const ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(week(), ZRStatisticsSql::ZRTimeCheck::tcShape);
+        const QString vPlan = FConnection->zrPlan(
+            QStringLiteral(
+                "SELECT CAL_ZRID FROM T_DATE_LIST WHERE %1 ORDER BY CAL_CALL_TIME DESC, CAL_ZRID DESC ROWS 201")
+                .arg(vWhere.Condition));
+        QVERIFY2(vPlan.contains(QLatin1String("ORDER CAL_IX_CALL_TIME_DESC")), qPrintable(vPlan));
     }
 
     void restoredMethod_data()
