@@ -3,6 +3,7 @@
 #include "common/ZRClock.h"
 #include "common/ZRNotifier.h"
 #include "engine/BellKeys.h"
+#include "engine/calls/ZRCallDeletion.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "engine/calls/ZRCallNotes.h"
 #include "engine/calls/ZRCallStatus.h"
@@ -440,10 +441,7 @@ void ZRLogPanel::DeleteOne1Click()
                        QStringLiteral("\rDisplay: ") + zrValue(QStringLiteral("CAL_DISPLAY")));
     if (!vAnswer.Yes)
         return;
-    // With the call event: every view, this one included, drops the call at once.
-    ZRTransaction vTransaction(FConnection);
-    FConnection.zrRun(ZRViewStatements::zrDeleteCallSQL(), {{QStringLiteral("CAL_ZRID"), vCAL_ZRID}});
-    vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    ZRCallDeletion::zrDeleteCalls(FConnection, {vCAL_ZRID});
     zrRefresh();
 }
 
@@ -453,11 +451,11 @@ void ZRLogPanel::DeleteAll1Click()
         return;
     // Every call the log shows, also those not scrolled to yet; none that came after the last read.
     const ZRViewStatements::ZRDayRange vRange = FDates->zrRange();
-    ZRTransaction vTransaction(FConnection);
-    FConnection.zrRun(ZRViewStatements::zrDeleteLogSQL(), {{QStringLiteral("FROM_TIME"), vRange.FROM_TIME},
-                                                           {QStringLiteral("TO_TIME"), vRange.TO_TIME},
-                                                           {QStringLiteral("NEWEST"), FLog->zrCAL_ZRID(0)}});
-    vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    ZRCallDeletion::zrDeleteWhere(FConnection,
+                                  ZRViewStatements::zrLogRows() + QStringLiteral(" AND CAL_ZRID <= :NEWEST"),
+                                  {{QStringLiteral("FROM_TIME"), vRange.FROM_TIME},
+                                   {QStringLiteral("TO_TIME"), vRange.TO_TIME},
+                                   {QStringLiteral("NEWEST"), FLog->zrCAL_ZRID(0)}});
     zrRefresh();
 }
 

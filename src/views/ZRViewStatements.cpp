@@ -9,14 +9,6 @@ namespace {
 
 const QString cRange = QStringLiteral("CAL_CALL_TIME BETWEEN :FROM_TIME AND :TO_TIME");
 
-// The rows of the log: every open or pending call, and the others of the range.
-QString zrLogRows()
-{
-    return QLatin1Char('(') +
-           ZRCallStatus::zrInSQL(QStringLiteral("V_LOG.CAL_STATUS"), ZRCallStatus::zrShownStatuses()) +
-           QStringLiteral(" OR V_LOG.") + cRange + QLatin1Char(')');
-}
-
 QString zrDateText(const QDate &aDate)
 {
     return aDate.toString(QStringLiteral("yy-MM-dd"));
@@ -27,6 +19,14 @@ QString zrDateText(const QDate &aDate)
 ZRDayRange ZRDayRange::zrOf(const QDate &aFrom, const QDate &aTo)
 {
     return ZRDayRange{zrDateText(aFrom) + QStringLiteral(" 00:00:00"), zrDateText(aTo) + QStringLiteral(" 23:59:59")};
+}
+
+QString zrLogRows(const QString &aTable)
+{
+    const QString vPrefix = aTable.isEmpty() ? QString() : aTable + QLatin1Char('.');
+    return QLatin1Char('(') +
+           ZRCallStatus::zrInSQL(vPrefix + QStringLiteral("CAL_STATUS"), ZRCallStatus::zrShownStatuses()) +
+           QStringLiteral(" OR ") + vPrefix + cRange + QLatin1Char(')');
 }
 
 QString zrLogSQL(const QString &aAnd, int aRows)
@@ -47,7 +47,7 @@ QString zrLogSQL(const QString &aAnd, int aRows)
                "FROM T_DATE_LIST V_LOG\n"
                "LEFT JOIN T_BELL ON T_BELL.BEL_CHIP = V_LOG.CAL_BELL_CHIP AND T_BELL.BEL_KEY16 = V_LOG.CAL_BELL_KEY16\n"
                "WHERE ") +
-           zrLogRows() + aAnd + QStringLiteral("\nORDER BY V_LOG.CAL_ZRID DESC") +
+           zrLogRows(QStringLiteral("V_LOG")) + aAnd + QStringLiteral("\nORDER BY V_LOG.CAL_ZRID DESC") +
            (aRows > 0 ? QStringLiteral(" ROWS %1").arg(aRows) : QString());
 }
 
@@ -86,17 +86,6 @@ QString zrSectionValuesSQL(int aNumber)
 {
     const QString vColumn = zrSectionColumn(aNumber);
     return QStringLiteral("SELECT DISTINCT %1 FROM T_DATE_LIST WHERE %1 <> ''").arg(vColumn);
-}
-
-QString zrDeleteLogSQL()
-{
-    return QStringLiteral("DELETE FROM T_DATE_LIST V_LOG WHERE ") + zrLogRows() +
-           QStringLiteral("\n  AND V_LOG.CAL_ZRID <= :NEWEST");
-}
-
-QString zrDeleteCallSQL()
-{
-    return QStringLiteral("DELETE FROM T_DATE_LIST WHERE CAL_ZRID=:CAL_ZRID");
 }
 
 } // namespace ZRViewStatements

@@ -23,6 +23,9 @@ struct ZRDayRange
 // row by it), then the shown columns; ICALC_RESPONSE_INFO is an empty placeholder. aAnd narrows
 // the rows (" AND V_LOG.CAL_ZRID < :BEFORE"); aRows > 0 reads at most that many.
 QString zrLogSQL(const QString &aAnd = QString(), int aRows = 0);
+// The condition of the log's rows on the columns of aTable ('' for unqualified names), with
+// the parameters FROM_TIME and TO_TIME.
+QString zrLogRows(const QString &aTable = QString());
 // Open calls ("0", "1", "8"), as the title bar counts them.
 QString zrOpenCallCountSQL();
 // THE_DATE, THE_HOUR and CALLCOUNT over the range: the calls counted by day and hour (the
@@ -36,9 +39,5 @@ QString zrDeviceStatusSQL();
 QString zrSectionColumn(int aNumber);
 // The distinct non-empty values of a section column.
 QString zrSectionValuesSQL(int aNumber);
-// Every call the log of the range shows up to CAL_ZRID :NEWEST.
-QString zrDeleteLogSQL();
-// One call by CAL_ZRID.
-QString zrDeleteCallSQL();
 
 } // namespace ZRViewStatements
