@@ -125,4 +125,19 @@ bool zrIsPlainName(const QString &aName)
     return vPattern.match(aName).hasMatch();
 }
 
+ZRInCondition zrInValues(const QString &aColumn, const QString &aPrefix, const QList<qint64> &aValues)
+{
+    if (aValues.isEmpty())
+        return {QStringLiteral("1=0"), {}};
+    ZRInCondition vIn;
+    QStringList vNames;
+    for (qsizetype i = 0; i < aValues.size(); ++i) {
+        const QString vName = aPrefix + QString::number(i);
+        vNames << QLatin1Char(':') + vName;
+        vIn.Params.insert(vName, aValues.at(i));
+    }
+    vIn.Text = aColumn + QStringLiteral(" IN (") + vNames.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return vIn;
+}
+
 } // namespace ZRSqlText

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 // Reading SQL text without a parser: named parameters, and the blank-padded form the audited
 // write classifies statements by.
@@ -15,6 +16,15 @@ struct ZRParsedSQL
     QStringList Names;
 };
 ZRParsedSQL zrParseParams(const QString &aSQL);
+
+// "aColumn IN (:P0, :P1, ...)" with every value bound as a named parameter (aPrefix and its
+// number); no values give a condition that holds for no row.
+struct ZRInCondition
+{
+    QString Text;
+    QVariantMap Params;
+};
+ZRInCondition zrInValues(const QString &aColumn, const QString &aPrefix, const QList<qint64> &aValues);
 
 // The items of a comma-separated list ("A, F(B, C), 'x,y'"), split only at commas outside
 // literals and parentheses, each trimmed.

@@ -2,6 +2,7 @@
 
 #include "common/ZRException.h"
 #include "store/ZRConnection.h"
+#include "store/ZRSqlText.h"
 
 #include <algorithm>
 
@@ -83,15 +84,9 @@ void ZRCallLogModel::zrMerge(const QList<qint64> &aCAL_ZRIDs)
         return;
     }
     const qint64 vWasCurrent = FCurrent;
-    QStringList vNames;
-    QVariantMap vParams;
-    for (int i = 0; i < aCAL_ZRIDs.size(); ++i) {
-        const QString vName = QStringLiteral("ZRID%1").arg(i);
-        vNames << QLatin1Char(':') + vName;
-        vParams.insert(vName, aCAL_ZRIDs.at(i));
-    }
-    const ZRResultSet vRead =
-        zrRead(QStringLiteral("\n  AND V_LOG.CAL_ZRID IN (%1)").arg(vNames.join(QLatin1Char(','))), vParams, 0);
+    const ZRSqlText::ZRInCondition vIn =
+        ZRSqlText::zrInValues(QStringLiteral("V_LOG.CAL_ZRID"), QStringLiteral("ZRID"), aCAL_ZRIDs);
+    const ZRResultSet vRead = zrRead(QStringLiteral("\n  AND ") + vIn.Text, vIn.Params, 0);
     QList<qint64> vStill;
     for (const ZRRecord &vRow : vRead.Rows) {
         vStill << vRow.at(FIdColumn).toLongLong();

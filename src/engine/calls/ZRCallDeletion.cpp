@@ -2,6 +2,7 @@
 
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSqlText.h"
 
 #include <QStringList>
 
@@ -29,15 +30,9 @@ void zrDeleteCalls(ZRConnection &aConnection, const QList<qint64> &aIds)
         return;
     ZRTransaction vTransaction(aConnection);
     for (qsizetype vFrom = 0; vFrom < aIds.size(); vFrom += cIdsAStatement) {
-        QStringList vNames;
-        QVariantMap vParams;
-        for (qsizetype i = vFrom; i < qMin(aIds.size(), vFrom + cIdsAStatement); ++i) {
-            const QString vName = QStringLiteral("CAL_ZRID%1").arg(i - vFrom);
-            vNames << QLatin1Char(':') + vName;
-            vParams.insert(vName, aIds.at(i));
-        }
-        deleteIn(aConnection, QStringLiteral("CAL_ZRID IN (") + vNames.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                 vParams);
+        const ZRSqlText::ZRInCondition vIn = ZRSqlText::zrInValues(
+            QStringLiteral("CAL_ZRID"), QStringLiteral("CAL_ZRID"), aIds.mid(vFrom, cIdsAStatement));
+        deleteIn(aConnection, vIn.Text, vIn.Params);
     }
     vTransaction.zrCommit(cEvent);
 }

@@ -4,6 +4,7 @@
 #include "engine/calls/ZRCallStatus.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
+#include "store/ZRSqlText.h"
 
 namespace {
 
@@ -116,18 +117,9 @@ ZRCallList zrReadCalls(ZRConnection &aConnection, const ZRCallSettings &aSetting
 
 ZRCallList zrReadCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings, const QList<qint64> &aCAL_ZRIDs)
 {
-    QStringList vNames;
-    QVariantMap vParams;
-    for (int i = 0; i < aCAL_ZRIDs.size(); ++i) {
-        const QString vName = QStringLiteral("ZRID%1").arg(i);
-        vNames << QLatin1Char(':') + vName;
-        vParams.insert(vName, aCAL_ZRIDs.at(i));
-    }
-    if (vNames.isEmpty())
-        return zrRead(aConnection, zrViewSQL(aSettings, QStringLiteral("\n  AND 1=0")));
-    return zrRead(aConnection,
-                  zrViewSQL(aSettings, QStringLiteral("\n  AND CAL_ZRID IN (%1)").arg(vNames.join(QLatin1Char(',')))),
-                  vParams);
+    const ZRSqlText::ZRInCondition vIn =
+        ZRSqlText::zrInValues(QStringLiteral("CAL_ZRID"), QStringLiteral("ZRID"), aCAL_ZRIDs);
+    return zrRead(aConnection, zrViewSQL(aSettings, QStringLiteral("\n  AND ") + vIn.Text), vIn.Params);
 }
 
 std::function<bool(const ZRCallRow &, const ZRCallRow &)> zrCallOrder(const ZRCallSettings &aSettings)
