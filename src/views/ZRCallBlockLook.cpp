@@ -40,15 +40,41 @@ QRect zrRow(const QRect &aGrid, const std::array<int, 5> &aPercent, int aIndex)
 
 namespace {
 
+// A soft edge of a few rings fading outwards, the same on every side, around a panel of aPanel
+// at (zrShadowOffset, zrShadowOffset) of the picture.
+QImage zrShadowImage(const QSize &aPanel, qreal aRounding, qreal aRatio)
+{
+    const int vOffset = ZRCallBlockLook::zrShadowOffset;
+    QImage vImage((aPanel + QSize(2 * vOffset, 2 * vOffset)) * aRatio, QImage::Format_ARGB32_Premultiplied);
+    vImage.setDevicePixelRatio(aRatio);
+    vImage.fill(Qt::transparent);
+    QPainter vPainter(&vImage);
+    vPainter.setRenderHint(QPainter::Antialiasing, true);
+    vPainter.setBrush(Qt::NoBrush);
+    const QRectF vPanel(vOffset, vOffset, aPanel.width(), aPanel.height());
+    for (int i = 1; i <= vOffset; ++i) {
+        vPainter.setPen(QPen(QColor(0, 0, 0, 70 - i * 12), 1.0));
+        vPainter.drawRoundedRect(vPanel.adjusted(-i + 0.5, -i + 0.5, i - 0.5, i - 0.5), aRounding + i, aRounding + i);
+    }
+    return vImage;
+}
+
 void zrPaintShadow(QPainter &aPainter, const QRectF &aPanel, qreal aRounding)
 {
-    // A soft edge of a few rings fading outwards, the same on every side.
-    const int vOffset = ZRCallBlockLook::zrShadowOffset;
-    aPainter.setBrush(Qt::NoBrush);
-    for (int i = 1; i <= vOffset; ++i) {
-        aPainter.setPen(QPen(QColor(0, 0, 0, 70 - i * 12), 1.0));
-        aPainter.drawRoundedRect(aPanel.adjusted(-i + 0.5, -i + 0.5, i - 0.5, i - 0.5), aRounding + i, aRounding + i);
+    // Stroking the rings anew took most of a block's paint every second: they are drawn once
+    // for each panel size and rounding. GUI thread only.
+    static QCache<QString, QImage> sShadows(64);
+    const qreal vRatio = aPainter.device() ? aPainter.device()->devicePixelRatioF() : 1.0;
+    const QSize vSize = aPanel.size().toSize();
+    const QString vKey =
+        QStringLiteral("%1x%2 %3 %4").arg(vSize.width()).arg(vSize.height()).arg(aRounding).arg(vRatio);
+    QImage *vImage = sShadows.object(vKey);
+    if (!vImage) {
+        vImage = new QImage(zrShadowImage(vSize, aRounding, vRatio));
+        sShadows.insert(vKey, vImage);
     }
+    const int vOffset = ZRCallBlockLook::zrShadowOffset;
+    aPainter.drawImage(aPanel.topLeft() - QPointF(vOffset, vOffset), *vImage);
 }
 
 void zrPaintLogo(QPainter &aPainter, const QRect &aRoom, const QImage &aLogo)

@@ -4,27 +4,10 @@
 
 #include <algorithm>
 
-namespace {
-QString zrBellKey(const QString &aBellChip, const QString &aBellKey16)
-{
-    return aBellChip + QLatin1Char('/') + aBellKey16;
-}
-} // namespace
-
 ZRCallList::ZRCallList(ZRResultSet aRows)
     : FRows(std::move(aRows))
     , FCalls(ZRCallRow::zrRowsOf(FRows))
 {
-    zrIndex();
-}
-
-void ZRCallList::zrIndex()
-{
-    FByBellKey.clear();
-    FByBellKey.reserve(FCalls.size());
-    // From the last row up, so that a key keeps the first of its rows in the view's order.
-    for (int i = int(FCalls.size()) - 1; i >= 0; --i)
-        FByBellKey.insert(zrBellKey(FCalls.at(i).CAL_BELL_CHIP, FCalls.at(i).CAL_BELL_KEY16), i);
 }
 
 void ZRCallList::zrReplace(const ZRCallList &aChanged, const QList<qint64> &aCAL_ZRIDs,
@@ -46,12 +29,19 @@ void ZRCallList::zrReplace(const ZRCallList &aChanged, const QList<qint64> &aCAL
         FCalls.insert(vRow, vCall);
         FRows.Rows.insert(vRow, aChanged.FRows.Rows.at(i));
     }
-    zrIndex();
 }
 
 int ZRCallList::zrIndexOf(const QString &aBellChip, const QString &aBellKey16) const
 {
-    return FByBellKey.value(zrBellKey(aBellChip.trimmed(), aBellKey16.trimmed()), -1);
+    // One look per press: comparing the rows in place costs less than a hash of every key made
+    // again whenever a row moves.
+    const QString vChip = aBellChip.trimmed();
+    const QString vKey16 = aBellKey16.trimmed();
+    for (int i = 0; i < FCalls.size(); ++i) {
+        if (FCalls.at(i).CAL_BELL_KEY16 == vKey16 && FCalls.at(i).CAL_BELL_CHIP == vChip)
+            return i;
+    }
+    return -1;
 }
 
 QVariant ZRCallList::zrValue(int aRow, const QString &aField) const

@@ -3,7 +3,6 @@
 #include "engine/calls/ZRCallRow.h"
 #include "store/ZRField.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -46,11 +45,8 @@ public:
     const ZRResultSet &zrRows() const { return FRows; }
 
 private:
-    void zrIndex();
-
     ZRResultSet FRows;
     QList<ZRCallRow> FCalls;
-    QHash<QString, int> FByBellKey;
 };
 
 // What the call engine may know of the monitoring view in use: whether it is shown, and which
