@@ -38,7 +38,7 @@ int ZRCallList::zrIndexOf(const QString &aBellChip, const QString &aBellKey16) c
     const QString vChip = aBellChip.trimmed();
     const QString vKey16 = aBellKey16.trimmed();
     for (int i = 0; i < FCalls.size(); ++i) {
-        if (FCalls.at(i).CAL_BELL_KEY16 == vKey16 && FCalls.at(i).CAL_BELL_CHIP == vChip)
+        if (FCalls.at(i).CAL_BELL_CHIP == vChip && FCalls.at(i).CAL_BELL_KEY16 == vKey16)
             return i;
     }
     return -1;
