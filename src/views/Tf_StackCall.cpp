@@ -122,11 +122,9 @@ void Tf_StackCall::oroutine_UpdateCalls(const QList<qint64> &aCAL_ZRIDs)
     ZRCallSettings vSettings = zrCallSettings(zrSettings());
     vSettings.GS_UseMapView = QStringLiteral("0");
     try {
-        FCallsOnScreen.zrReplace(ZRCallScreen::zrReadCalls(fdc_Common(), vSettings, aCAL_ZRIDs), aCAL_ZRIDs,
-                                 ZRCallScreen::zrCallOrder(vSettings));
+        ZRCallScreen::zrRefreshCalls(fdc_Common(), vSettings, aCAL_ZRIDs, FCallsOnScreen);
     } catch (...) {
-        // Half a list is never shown: the next change reads it whole.
-        FCallsOnScreen = ZRCallList();
+        // The list was emptied: no block keeps a call the database may no longer hold.
         zrFillBlocks();
         throw;
     }

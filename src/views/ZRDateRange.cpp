@@ -35,10 +35,9 @@ void ZRDateRange::zrStart(int aDaysBefore)
     FFrom->setDate(ZRClock::zrNow().date().addDays(-aDaysBefore));
 }
 
-bool ZRDateRange::zrKeepOnToday()
+void ZRDateRange::zrKeepOnToday()
 {
     const QDate vToday = ZRClock::zrNow().date();
-    const ZRViewStatements::ZRDayRange vBefore = zrRange();
     const QSignalBlocker vFrom(FFrom);
     const QSignalBlocker vTo(FTo);
     if (FTo->minimumDate() != vToday || FTo->maximumDate() != vToday)
@@ -47,8 +46,6 @@ bool ZRDateRange::zrKeepOnToday()
     const QDate vFirst = FDaysBack >= 0 ? vToday.addDays(-FDaysBack) : QDate(1752, 9, 14);
     if (FFrom->minimumDate() != vFirst || FFrom->maximumDate() != vToday)
         FFrom->setDateRange(vFirst, vToday);
-    const ZRViewStatements::ZRDayRange vAfter = zrRange();
-    return vAfter.FROM_TIME != vBefore.FROM_TIME || vAfter.TO_TIME != vBefore.TO_TIME;
 }
 
 ZRViewStatements::ZRDayRange ZRDateRange::zrRange() const

@@ -24,8 +24,8 @@ public:
     // From aDaysBefore days before today to today, without a change signal.
     void zrStart(int aDaysBefore);
     // Today moved on (or a clock was set back): the limits and the last day follow, without a
-    // change signal; true when the range changed.
-    bool zrKeepOnToday();
+    // change signal.
+    void zrKeepOnToday();
     ZRViewStatements::ZRDayRange zrRange() const;
     // From the first second of today, within the range.
     ZRViewStatements::ZRDayRange zrToday() const;

@@ -441,8 +441,8 @@ void ZRLogPanel::DeleteOne1Click()
                        QStringLiteral("\rDisplay: ") + zrValue(QStringLiteral("CAL_DISPLAY")));
     if (!vAnswer.Yes)
         return;
+    // Its commit brings the deleted call to every view, this one included, by rows.
     ZRCallDeletion::zrDeleteCalls(FConnection, {vCAL_ZRID});
-    zrRefresh();
 }
 
 void ZRLogPanel::DeleteAll1Click()
@@ -456,7 +456,6 @@ void ZRLogPanel::DeleteAll1Click()
                                   {{QStringLiteral("FROM_TIME"), vRange.FROM_TIME},
                                    {QStringLiteral("TO_TIME"), vRange.TO_TIME},
                                    {QStringLiteral("NEWEST"), FLog->zrCAL_ZRID(0)}});
-    zrRefresh();
 }
 
 void ZRLogPanel::zrRefreshDeviceStatus()

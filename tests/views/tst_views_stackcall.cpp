@@ -365,6 +365,7 @@ void tst_views_stackcall::deleteAll()
     vF.zrCall(2, QStringLiteral("C00002"), 86400 * 2, QStringLiteral("2"));
     vF.zrCall(3, QStringLiteral("C00003"), 86400 * 20, QStringLiteral("2"));
     Tf_StackCall &vView = vF.zrOpen();
+    vF.zrFollowOwnCommits();
     vF.FNotifier.zrQueueAnswer(ZRConfirmAnswer{true, QString()});
     auto *vDelete = vView.findChild<QAction *>(QStringLiteral("DeleteAll1"));
     vDelete->trigger();

@@ -137,6 +137,17 @@ std::function<bool(const ZRCallRow &, const ZRCallRow &)> zrCallOrder(const ZRCa
     };
 }
 
+void zrRefreshCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings, const QList<qint64> &aCAL_ZRIDs,
+                    ZRCallList &varCalls)
+{
+    try {
+        varCalls.zrReplace(zrReadCalls(aConnection, aSettings, aCAL_ZRIDs), aCAL_ZRIDs, zrCallOrder(aSettings));
+    } catch (...) {
+        varCalls = ZRCallList();
+        throw;
+    }
+}
+
 } // namespace ZRCallScreen
 
 ZRQueryCallView::ZRQueryCallView(ZRConnection &aConnection, ZRCallSettingsSource aSettings)
@@ -157,12 +168,5 @@ void ZRQueryCallView::zrRefreshCalls(const QList<qint64> &aCAL_ZRIDs)
         zrRefresh();
         return;
     }
-    const ZRCallSettings vSettings = FSettings();
-    try {
-        const ZRCallList vChanged = ZRCallScreen::zrReadCalls(FConnection, vSettings, aCAL_ZRIDs);
-        FCalls.zrReplace(vChanged, aCAL_ZRIDs, ZRCallScreen::zrCallOrder(vSettings));
-    } catch (...) {
-        FCalls = ZRCallList();
-        throw;
-    }
+    ZRCallScreen::zrRefreshCalls(FConnection, FSettings(), aCAL_ZRIDs, FCalls);
 }
