@@ -1,12 +1,14 @@
 // What the map view costs: a floor plan picture decoded and scaled (a 50-megapixel plan
-// included), the paint of a page per tick, the icon rebuild after a call event and the tick
-// with 500 open calls on one map. Needs the private server (scripts/firebird-server env).
+// included), the paint of a page per tick, the icon rebuild after a call event and the tick with
+// 500 open calls on one map, and one changed call at 10 and at 1 000 open calls. Needs the
+// private server (scripts/firebird-server env).
 #include "ZRTestBell.h"
 #include "ZRTestCall.h"
 #include "ZRTestFloorPlan.h"
 #include "ZRTestPictures.h"
 #include "tst_engine_calls_fixture.h"
 
+#include "views/TBell.h"
 #include "views/ZRMapCallArea.h"
 #include "views/ZRMapPage.h"
 #include "views/ZRPictureDecoder.h"
@@ -81,37 +83,67 @@ void BM_MapPagePaint(benchmark::State &aState)
 }
 BENCHMARK(BM_MapPagePaint)->Arg(0)->Arg(1)->ArgNames({"resized"})->Unit(benchmark::kMillisecond);
 
-// 500 open calls on one map: the icon rebuild of every call event, and the tick.
+// aCount open calls on one map (ids 900000 up): the icon rebuild of every call event, the tick,
+// and one call changed while aCount are open, painted as the screen would be.
 class ZRMapBench
 {
 public:
-    ZRMapBench()
+    explicit ZRMapBench(int aCount = 500)
     {
         zrShipBellPictures(FF.FStation);
         FF.FSettings.GS_UseMapView = QStringLiteral("1");
         FF.FSettings.GI_SecondsCountDown_DealingTime = 3600;
+        FF.FSettings.GI_SecondsCountDown_CancelDelay = 3600;
         FF.zrExec(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME, MAP_IMAGE) VALUES (7, 'Ward', :IMAGE)"),
                   {{"IMAGE", zrPlanOf(1600, 1000)}});
-        for (int i = 0; i < 500; ++i) {
+        // 25 x 20 places for 500, 40 x 25 for 1 000, icons side by side.
+        const bool vLarge = aCount > 500;
+        const int vColumns = vLarge ? 40 : 25;
+        for (int i = 0; i < aCount; ++i) {
             ZRTestBellRow vBell;
             vBell.BEL_CHIP = QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0'));
             vBell.MAP_ZRID = 7;
-            vBell.BEL_LEFT = (i % 25) / 25.0;
-            vBell.BEL_TOP = (i / 25) / 20.0;
+            vBell.BEL_LEFT = (i % vColumns) / double(vColumns);
+            vBell.BEL_TOP = (i / vColumns) / (vLarge ? 25.0 : 20.0);
             zrInsertTestBell(FF.FConnection, vBell, ZRTestBellWrite::Plain);
             zrInsertCall(FF.FConnection, 900000 + i, FF.zrNowText(),
                          {{"CAL_BELL_CHIP", vBell.BEL_CHIP}, {"CAL_BELL_KEY16", vBell.BEL_KEY16}});
         }
-        FSettings.BellImage = ZRBellImageSize{3.0, 4.0};
+        FSettings.BellImage = vLarge ? ZRBellImageSize{2.0, 3.0} : ZRBellImageSize{3.0, 4.0};
         FArea = std::make_unique<ZRMapCallArea>(FF.FConnection, *FF.FEngine, [this] { return FSettings; });
         FArea->resize(1500, 950);
         FArea->show();
         FArea->oroutine_SetViewLayout(ZRClock::zrNow());
+        qApp->installEventFilter(&FPaints);
     }
+    ~ZRMapBench() { qApp->removeEventFilter(&FPaints); }
+
+    // What the screen does after a change: the posted deletes and the paint.
+    void zrPaint()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // Counts the paints of the icons.
+    class ZRPaints : public QObject
+    {
+    public:
+        int FCount = 0;
+
+    protected:
+        bool eventFilter(QObject *aObject, QEvent *aEvent) override
+        {
+            if (aEvent->type() == QEvent::Paint && qobject_cast<TBell *>(aObject))
+                ++FCount;
+            return false;
+        }
+    };
 
     ZRCallFixture FF;
     ZRMapViewSettings FSettings;
     std::unique_ptr<ZRMapCallArea> FArea;
+    ZRPaints FPaints;
 };
 
 void BM_MapRebuild500(benchmark::State &aState)
@@ -134,6 +166,33 @@ void BM_MapTick500(benchmark::State &aState)
     }
 }
 BENCHMARK(BM_MapTick500)->Unit(benchmark::kMicrosecond);
+
+// This station completes one call or calls it again (in turn) while aCount are open: the view
+// takes the change and the screen is painted. icons_painted: icon paints a change costs.
+void BM_MapOneChangedCall(benchmark::State &aState)
+{
+    ZRMapBench vBench(int(aState.range(0)));
+    vBench.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+    vBench.zrPaint();
+    const qint64 vCall = 900000 + aState.range(0) / 2;
+    bool vPending = false;
+    vBench.FPaints.FCount = 0;
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        vPending = !vPending;
+        vBench.FF.zrExec(
+            QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS=:S, CAL_COMPLETE_TIME=:T WHERE CAL_ZRID=:ID"),
+            {{"S", vPending ? QStringLiteral("3") : QStringLiteral("1")},
+             {"T", vPending ? vBench.FF.zrNowText() : QString()},
+             {"ID", vCall}});
+        aState.ResumeTiming();
+        vBench.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+        vBench.zrPaint();
+    }
+    aState.counters["icons_painted"] =
+        benchmark::Counter(double(vBench.FPaints.FCount), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MapOneChangedCall)->Arg(10)->Arg(1000)->ArgNames({"open"})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
