@@ -1,7 +1,7 @@
 // What the map view costs: a floor plan picture decoded and scaled (a 50-megapixel plan
-// included), the paint of a page per tick, the icon rebuild after a call event and the tick with
-// 500 open calls on one map, and one changed call at 10 and at 1 000 open calls. Needs the
-// private server (scripts/firebird-server env).
+// included), the paint of a page per tick, the full read of the calls after another station's
+// change and the tick with 500 open calls on one map, and one changed call at 10 and at 1 000
+// open calls. Needs the private server (scripts/firebird-server env).
 #include "ZRTestBell.h"
 #include "ZRTestCall.h"
 #include "ZRTestFloorPlan.h"
@@ -83,8 +83,8 @@ void BM_MapPagePaint(benchmark::State &aState)
 }
 BENCHMARK(BM_MapPagePaint)->Arg(0)->Arg(1)->ArgNames({"resized"})->Unit(benchmark::kMillisecond);
 
-// aCount open calls on one map (ids 900000 up): the icon rebuild of every call event, the tick,
-// and one call changed while aCount are open, painted as the screen would be.
+// aCount open calls on one map (ids 900000 up): the full read of another station's change, the
+// tick, and one call changed while aCount are open, painted as the screen would be.
 class ZRMapBench
 {
 public:
@@ -150,7 +150,7 @@ void BM_MapRebuild500(benchmark::State &aState)
 {
     ZRMapBench vBench;
     for (auto _ : aState) {
-        vBench.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+        vBench.FArea->zrReadCalls(ZRClock::zrNow());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -159,7 +159,7 @@ BENCHMARK(BM_MapRebuild500)->Unit(benchmark::kMillisecond);
 void BM_MapTick500(benchmark::State &aState)
 {
     ZRMapBench vBench;
-    vBench.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+    vBench.FArea->zrReadCalls(ZRClock::zrNow());
     for (auto _ : aState) {
         vBench.FF.FClock.zrAdvanceSeconds(1);
         vBench.FArea->oroutine_FlashViewData(ZRClock::zrNow());
@@ -168,11 +168,11 @@ void BM_MapTick500(benchmark::State &aState)
 BENCHMARK(BM_MapTick500)->Unit(benchmark::kMicrosecond);
 
 // This station completes one call or calls it again (in turn) while aCount are open: the view
-// takes the change and the screen is painted. icons_painted: icon paints a change costs.
+// reads that call again and the screen is painted. icons_painted: icon paints a change costs.
 void BM_MapOneChangedCall(benchmark::State &aState)
 {
     ZRMapBench vBench(int(aState.range(0)));
-    vBench.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+    vBench.FArea->zrReadCalls(ZRClock::zrNow());
     vBench.zrPaint();
     const qint64 vCall = 900000 + aState.range(0) / 2;
     bool vPending = false;
@@ -186,7 +186,7 @@ void BM_MapOneChangedCall(benchmark::State &aState)
              {"T", vPending ? vBench.FF.zrNowText() : QString()},
              {"ID", vCall}});
         aState.ResumeTiming();
-        vBench.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+        vBench.FArea->zrReadCalls({vCall}, ZRClock::zrNow());
         vBench.zrPaint();
     }
     aState.counters["icons_painted"] =

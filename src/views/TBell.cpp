@@ -9,6 +9,8 @@
 
 #include <QMouseEvent>
 
+#include <utility>
+
 ZRBellCall ZRBellCall::zrFrom(const ZRCallRow &aCall)
 {
     ZRBellCall vCall;
@@ -32,17 +34,33 @@ TBell::TBell(QWidget *aOwner, const ZRBellCall &aCall, ZRBellImageSizeSource aSi
     , FSize(std::move(aSize))
 {
     setObjectName(QStringLiteral("img_Bell") + QString::number(aCall.CAL_ZRID));
-    const auto vPicture = ZRBellPictures::zrPictureForStatus(aCall.CAL_STATUS);
-    if (vPicture == ZRBellPicture::bpCall)
-        oroutine_SetCallImage();
-    else if (vPicture == ZRBellPicture::bpCancel)
-        oroutine_SetCancelImage();
+    zrShowPicture();
     oroutine_SetRlativePositionAndScale();
     show();
 }
 
+void TBell::zrShowPicture()
+{
+    const auto vPicture = ZRBellPictures::zrPictureForStatus(FCall.CAL_STATUS);
+    if (vPicture == ZRBellPicture::bpCall)
+        oroutine_SetCallImage();
+    else if (vPicture == ZRBellPicture::bpCancel)
+        oroutine_SetCancelImage();
+}
+
+void TBell::zrSetCall(const ZRBellCall &aCall)
+{
+    const ZRBellCall vWas = std::exchange(FCall, aCall);
+    if (ZRBellPictures::zrPictureForStatus(vWas.CAL_STATUS) != ZRBellPictures::zrPictureForStatus(FCall.CAL_STATUS))
+        zrShowPicture();
+    if (vWas.BEL_LEFT != FCall.BEL_LEFT || vWas.BEL_TOP != FCall.BEL_TOP)
+        oroutine_SetRlativePositionAndScale();
+    zrFlash(FOddPhase);
+}
+
 void TBell::zrFlash(bool aOddPhase)
 {
+    FOddPhase = aOddPhase;
     if (!aOddPhase || !ZRCallStatus::zrIsOpen(FCall.CAL_STATUS)) {
         zrSetHalo(QColor());
         return;

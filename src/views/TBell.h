@@ -51,6 +51,9 @@ public:
 
     void oroutine_SetCallImage();
     void oroutine_SetCancelImage();
+    // The call's row as it now stands: its picture, place and glow follow; an icon whose look
+    // stayed is not drawn again.
+    void zrSetCall(const ZRBellCall &aCall);
     // The tick's phase: an open call's icon glows in the flash phase, as the call blocks flash;
     // a pending one stays steady.
     void zrFlash(bool aOddPhase);
@@ -64,6 +67,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *aEvent) override;
 
 private:
+    void zrShowPicture();
+
     ZRBellCall FCall;
     ZRBellImageSizeSource FSize;
+    bool FOddPhase = false;
 };

@@ -54,18 +54,20 @@ void Tf_MapCall::zrOnCallsChanged()
     zrRefreshChartsForeign();
 }
 
-void Tf_MapCall::oroutine_UpdateCalls(const QList<qint64> &)
+void Tf_MapCall::oroutine_UpdateCalls(const QList<qint64> &aCAL_ZRIDs)
 {
-    // The icons are laid out again whole; the log takes only the changed calls.
     Tf_BaseCall::oroutine_UpdateViewData();
-    fdq_LogBeforeOpen();
+    FCallArea->zrReadCalls(aCAL_ZRIDs, zrTickNow());
+}
+
+ZRCallList Tf_MapCall::zrCallsOnScreen() const
+{
+    return FCallArea->zrCalls();
 }
 
 void Tf_MapCall::fdq_LogBeforeOpen()
 {
-    FCallsOnScreen = ZRCallList();
-    FCallArea->oroutine_RebuildIcons(zrTickNow());
-    FCallsOnScreen = FCallArea->zrCalls();
+    FCallArea->zrReadCalls(zrTickNow());
 }
 
 void Tf_MapCall::fdq_LogAfterScroll()

@@ -13,6 +13,9 @@ ZRBellImage::ZRBellImage(QWidget *aOwner)
 
 void ZRBellImage::zrSetPicture(const QImage &aPicture)
 {
+    // The same picture again (a full read of the calls) draws nothing.
+    if (!FPicture.isNull() && FPicture.cacheKey() == aPicture.cacheKey())
+        return;
     FPicture = aPicture;
     FScaled = QPixmap();
     update();

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-// Which call the map view's display strip shows: one tick after every rebuild it shows a call,
+// Which call the map view's display strip shows: one tick after every read it shows a call,
 // every fifth tick it moves on to the next icon (wrapping from the last to the first), and a
 // click on the log or the maps pauses it for nine ticks. The counter is -1 after a reset and
 // -10 after a pause; a tick that leaves it negative does nothing at all.

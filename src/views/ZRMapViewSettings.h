@@ -8,7 +8,7 @@
 
 class ZRSettings;
 
-// The settings the map view follows, colours resolved; read fresh for every tick and rebuild.
+// The settings the map view follows, colours resolved; read fresh for every tick and read of the calls.
 struct ZRMapViewSettings
 {
     ZRBellImageSize BellImage;

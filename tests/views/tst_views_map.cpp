@@ -98,7 +98,7 @@ public:
     void zrLayout()
     {
         FArea->oroutine_SetViewLayout(ZRClock::zrNow());
-        FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+        FArea->zrReadCalls(ZRClock::zrNow());
     }
     void zrTick()
     {
@@ -159,7 +159,7 @@ private slots:
 
 void tst_views_map::stripRotates_data()
 {
-    // Steps: '.' a tick, 'c' a click on the shown map, 'r' an icon rebuild. After each step the
+    // Steps: '.' a tick, 'c' a click on the shown map, 'r' a full read. After each step the
     // strip's position.
     QTest::addColumn<int>("calls");
     QTest::addColumn<QString>("steps");
@@ -171,7 +171,7 @@ void tst_views_map::stripRotates_data()
         << 3 << QStringLiteral("..c..........")
         << QStringList{"1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "1/3", "2/3"};
     QTest::newRow("no icons") << 0 << QStringLiteral("......") << QStringList{"0", "0", "0", "0", "0", "0"};
-    QTest::newRow("rebuilds move on once between two ticks")
+    QTest::newRow("reads move on once between two ticks")
         << 3 << QStringLiteral("rr.r") << QStringList{"1/3", "1/3", "1/3", "2/3"};
 }
 
@@ -191,7 +191,7 @@ void tst_views_map::stripRotates()
         if (vStep == QLatin1Char('c'))
             QTest::mouseClick(vF.FArea->zrMapPages()->currentWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         else if (vStep == QLatin1Char('r'))
-            vF.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+            vF.FArea->zrReadCalls(ZRClock::zrNow());
         else
             vF.zrTick();
         vSeen << vF.zrText(QStringLiteral("pnl_IndexCount"));
@@ -395,10 +395,10 @@ void tst_views_map::mapDeletedWhileShown()
     QVERIFY(vF.FArea->olMapImage().isEmpty());
     vF.zrTick();
     QCOMPARE(vF.zrText(QStringLiteral("pnl_IndexCount")), QStringLiteral("0"));
-    // Only the rebuild without a layout: the icons of a map whose page is gone are not made.
+    // Only the read without a layout: the icons of a map whose page is gone are not made.
     vF.zrAddPlan(8, QStringLiteral("South Wing"));
     vF.zrCall(8, 0.3, 0.3);
-    vF.FArea->oroutine_RebuildIcons(ZRClock::zrNow());
+    vF.FArea->zrReadCalls(ZRClock::zrNow());
     QVERIFY(vF.FArea->olMapImage().isEmpty());
 }
 

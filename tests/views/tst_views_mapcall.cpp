@@ -8,15 +8,19 @@
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
 #include "settings/ZRSettings.h"
+#include "store/ZRDataModule.h"
 #include "views/TBell.h"
 #include "views/Tf_MapCall.h"
+#include "views/ZRCallBlockFlash.h"
 #include "views/ZRMapCallArea.h"
+#include "views/ZRMapPage.h"
 #include "views/ZRViewReport.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -80,6 +84,37 @@ public:
         FCalls.FClock.zrAdvanceSeconds(1);
         FView->Timer_UpdateViewDataTimer();
     }
+
+    // A bell of chip aChip (key 14) placed on aMap, without a call.
+    void zrPlaceBell(const QString &aChip, qint64 aMap, double aLeft, double aTop)
+    {
+        ZRTestBell vBell;
+        vBell.BEL_CHIP = aChip;
+        vBell.BEL_PC_DISPLAY1 = aChip;
+        const qint64 vId = FCalls.zrAddBell(vBell);
+        FCalls.zrExec(QStringLiteral("UPDATE T_BELL SET MAP_ZRID=:M, BEL_LEFT=:L, BEL_TOP=:T WHERE BEL_ZRID=:ID"),
+                      {{"M", aMap}, {"L", aLeft}, {"T", aTop}, {"ID", vId}});
+    }
+    qint64 zrLastCallOf(const QString &aChip)
+    {
+        return FCalls
+            .zrRows(QStringLiteral("SELECT MAX(CAL_ZRID) AS ID FROM T_DATE_LIST WHERE CAL_BELL_CHIP=:C"),
+                    {{"C", aChip}})
+            .first()
+            .value(QStringLiteral("ID"))
+            .toLongLong();
+    }
+
+    // This station's own commits reach the view as the data module hands them over: only the
+    // calls they changed.
+    void zrFollowOwnCommits()
+    {
+        FCalls.FConnection.zrSetCommittedEvents([this](const QStringList &, const QJsonArray &aChanges) {
+            const QList<qint64> vCalls = ZRDataModule::zrChangedCalls(aChanges);
+            if (FView && !vCalls.isEmpty())
+                FView->zrOnOwnCallsChanged(vCalls);
+        });
+    }
     QString zrText(const QString &aLabel) const { return FView->findChild<QLabel *>(aLabel)->text(); }
     QTableView *zrLog() const { return FView->findChild<QTableView *>(QStringLiteral("dgrd_Log")); }
     QString zrActiveTab() const
@@ -99,6 +134,90 @@ public:
     int FBells = 0;
 };
 
+// What a person sees of a call area's maps: the tabs shown, every icon of every map in the order
+// they lie (its call, place, picture and glow), and each floor map's pixels.
+struct ZRMapShot
+{
+    QStringList Text;
+    QList<QImage> Pages;
+
+    // Each map as it shows when its tab is chosen (a page takes the area's size only then).
+    static ZRMapShot zrOf(const ZRMapCallArea &aArea)
+    {
+        ZRMapShot vShot;
+        QTabWidget *vPages = aArea.zrMapPages();
+        const int vActive = vPages->currentIndex();
+        for (int i = 0; i < vPages->count(); ++i) {
+            if (!vPages->isTabVisible(i))
+                continue;
+            vPages->setCurrentIndex(i);
+            QWidget *vPage = vPages->widget(i);
+            vShot.Text << vPages->tabText(i);
+            for (const QObject *vChild : vPage->children()) {
+                const auto *vIcon = qobject_cast<const TBell *>(vChild);
+                if (!vIcon || vIcon->isHidden())
+                    continue;
+                const QRect vAt = vIcon->geometry();
+                vShot.Text << QStringLiteral("  %1 %2 %3,%4 %5x%6 %7 %8")
+                                  .arg(vIcon->FCAL_ZRID())
+                                  .arg(vIcon->FCAL_STATUS())
+                                  .arg(vAt.x())
+                                  .arg(vAt.y())
+                                  .arg(vAt.width())
+                                  .arg(vAt.height())
+                                  .arg(vIcon->zrPicture().cacheKey())
+                                  .arg(vIcon->zrHalo().name(QColor::HexArgb));
+            }
+            // The "Default" page shows the window behind it.
+            if (static_cast<const ZRMapPage *>(vPage)->zrTag() != 0)
+                vShot.Pages << vPage->grab().toImage();
+        }
+        vPages->setCurrentIndex(vActive);
+        return vShot;
+    }
+};
+
+// Counts the paints of the bell icons by their call.
+class ZRPaintCounter : public QObject
+{
+public:
+    explicit ZRPaintCounter(QMap<qint64, int> &aPaints)
+        : FPaints(aPaints)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *aObject, QEvent *aEvent) override
+    {
+        if (aEvent->type() == QEvent::Paint)
+            if (const auto *vIcon = qobject_cast<const TBell *>(aObject))
+                ++FPaints[vIcon->FCAL_ZRID()];
+        return false;
+    }
+
+private:
+    QMap<qint64, int> &FPaints;
+};
+
+void zrWaitForPictures(const ZRMapCallArea &aArea)
+{
+    for (int i = 0; i < aArea.zrMapPages()->count(); ++i)
+        QTRY_VERIFY(!static_cast<ZRMapPage *>(aArea.zrMapPages()->widget(i))->zrIsDecoding());
+}
+
+// The icons by call, and the calls they show.
+QMap<qint64, QPair<QPointer<TBell>, QString>> zrIcons(const ZRMapCallArea &aArea)
+{
+    QMap<qint64, QPair<QPointer<TBell>, QString>> vIcons;
+    for (TBell *vIcon : aArea.olMapImage()) {
+        const ZRBellCall &vCall = vIcon->zrCall();
+        vIcons.insert(vIcon->FCAL_ZRID(), {vIcon, QStringList{vCall.CAL_STATUS, vCall.CAL_DISPLAY1, vCall.CAL_CALL_TIME,
+                                                              vCall.CAL_COMPLETE_TIME, QString::number(vCall.MAP_ZRID)}
+                                                      .join(QLatin1Char('|'))});
+    }
+    return vIcons;
+}
+
 } // namespace
 
 class tst_views_mapcall : public QObject
@@ -116,6 +235,9 @@ private slots:
     void openCallIconsFlashWithTheBlocks();
     void logShowsTheCaptions();
     void missingPictureStillDrawsAndReportsOnce();
+    void ownChangesShowWhatAFullReadShows_data();
+    void ownChangesShowWhatAFullReadShows();
+    void onlyTheChangedIconIsDrawnAgain();
 };
 
 void tst_views_mapcall::pressShowsIconOnItsMap()
@@ -174,7 +296,7 @@ void tst_views_mapcall::logClickPausesTheStrip()
     vF.zrPress(7);
     vF.zrPress(8);
     vF.zrOpen();
-    // The show rebuilt the icons twice (layout and log) and moved on once.
+    // The show read the calls twice (layout and log) and moved on once.
     const QString vShown = vF.zrText(QStringLiteral("pnl_IndexCount"));
     QCOMPARE(vShown, QStringLiteral("1/2"));
     QTableView *vLog = vF.zrLog();
@@ -269,6 +391,148 @@ void tst_views_mapcall::missingPictureStillDrawsAndReportsOnce()
         QVERIFY(!vIcon->zrPicture().isNull());
     QCOMPARE(vF.FReports.size(), 1);
     QVERIFY2(vF.FReports.first().contains(QStringLiteral("image/call.gif")), qPrintable(vF.FReports.first()));
+}
+
+void tst_views_mapcall::ownChangesShowWhatAFullReadShows_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    // "press <chip>": key 14 of that bell; "complete <chip>": its last call by mouse; "tick": a
+    // second passes; "moved <chip> <map> <left> <top>": the bell placed there, then pressed. B1 to B3 stand apart on
+    // the North Wing, S1 on the South Wing, C01 to C12 crowd one spot of the North Wing, more than fit there side by
+    // side.
+    QTest::newRow("new calls") << QStringList{"press B1", "press B2", "press B3"};
+    QTest::newRow("recall") << QStringList{"press B1", "press B2", "tick", "press B1", "tick", "press B2"};
+    QTest::newRow("completion") << QStringList{"press B1", "press B2", "complete B1", "tick", "tick",    "tick",
+                                               "tick",     "tick",     "tick",        "tick", "press B3"};
+    QTest::newRow("a call on another map page")
+        << QStringList{"press B1", "press S1", "tick", "press B2", "complete S1", "tick", "tick", "press S1"};
+    // The older call's icon lies under the newer one it now covers.
+    QTest::newRow("a bell moved under another's icon")
+        << QStringList{"press B1", "press S1", "moved B1 8 0.41 0.61", "tick", "press S1"};
+    QStringList vCrowd;
+    for (int i = 1; i <= 12; ++i)
+        vCrowd << QStringLiteral("press C%1").arg(i, 2, 10, QLatin1Char('0'));
+    vCrowd << "tick"
+           << "complete C05"
+           << "press C05"
+           << "press C03"
+           << "tick"
+           << "complete C12";
+    QTest::newRow("more calls than fit") << vCrowd;
+}
+
+void tst_views_mapcall::ownChangesShowWhatAFullReadShows()
+{
+    QFETCH(QStringList, actions);
+    ZRMapViewFixture vF;
+    vF.FCalls.FSettings.GI_SecondsCountDown_CancelDelay = 4;
+    vF.zrPlaceBell(QStringLiteral("B1"), 7, 0.2, 0.2);
+    vF.zrPlaceBell(QStringLiteral("B2"), 7, 0.5, 0.5);
+    vF.zrPlaceBell(QStringLiteral("B3"), 7, 0.8, 0.8);
+    vF.zrPlaceBell(QStringLiteral("S1"), 8, 0.4, 0.6);
+    for (int i = 1; i <= 12; ++i)
+        vF.zrPlaceBell(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')), 7, 0.6 + i * 0.004, 0.3 + i * 0.003);
+    Tf_MapCall &vView = vF.zrOpen();
+    vF.zrFollowOwnCommits();
+    zrWaitForPictures(*vView.zrCallArea());
+    bool vTicked = false;
+    for (const QString &vAction : actions) {
+        const auto vBefore = zrIcons(*vView.zrCallArea());
+        const QStringList vWords = vAction.split(QLatin1Char(' '));
+        if (vWords.at(0) == QLatin1String("press")) {
+            vF.FCalls.zrPress(vWords.at(1), QStringLiteral("14"));
+        } else if (vWords.at(0) == QLatin1String("moved")) {
+            vF.FCalls.zrExec(QStringLiteral("UPDATE T_BELL SET MAP_ZRID=:M, BEL_LEFT=:L, BEL_TOP=:T WHERE BEL_CHIP=:C"),
+                             {{"M", vWords.at(2)},
+                              {"L", vWords.at(3).toDouble()},
+                              {"T", vWords.at(4).toDouble()},
+                              {"C", vWords.at(1)}});
+            vF.FCalls.zrPress(vWords.at(1), QStringLiteral("14"));
+        } else if (vWords.at(0) == QLatin1String("complete")) {
+            vF.FCalls.FEngine->zrCompletion().routine_DoMouseCancel(ZRClock::zrNow(), vF.zrLastCallOf(vWords.at(1)),
+                                                                    QString());
+        } else {
+            vF.zrTick();
+            vTicked = true;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // An icon whose call stayed is the same icon.
+        const auto vAfter = zrIcons(*vView.zrCallArea());
+        for (auto vAt = vAfter.cbegin(); vAt != vAfter.cend(); ++vAt) {
+            if (vBefore.contains(vAt.key()) && vBefore.value(vAt.key()).second == vAt.value().second)
+                QVERIFY2(vBefore.value(vAt.key()).first == vAt.value().first,
+                         qPrintable(vAction + QStringLiteral(": icon of ") + QString::number(vAt.key())));
+        }
+        const ZRMapShot vByRows = ZRMapShot::zrOf(*vView.zrCallArea());
+
+        // The full read of another station's change shows the same maps and makes no icon again
+        // (the strip may move on: a read moves it once between two ticks).
+        vView.zrOnCallsChanged();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(ZRMapShot::zrOf(*vView.zrCallArea()).Text, vByRows.Text);
+        QVERIFY2(ZRMapShot::zrOf(*vView.zrCallArea()).Pages == vByRows.Pages, qPrintable(vAction));
+        QCOMPARE(zrIcons(*vView.zrCallArea()), vAfter);
+
+        // And so does a call area that reads everything for the first time, in the same phase.
+        const ZRSettings &vSettings = vF.FSettings;
+        ZRMapCallArea vFresh(vF.FCalls.FConnection, *vF.FCalls.FEngine,
+                             [&vSettings] { return ZRMapViewSettings::zrFrom(vSettings); });
+        vFresh.setFont(vView.zrCallArea()->font());
+        vFresh.resize(vView.zrCallArea()->size());
+        vFresh.show();
+        vFresh.oroutine_SetViewLayout(ZRClock::zrNow());
+        vFresh.zrReadCalls(ZRClock::zrNow());
+        zrWaitForPictures(vFresh);
+        // Pages of the same size: the window's fonts may give its strip another height.
+        const QSize vPage = vView.zrCallArea()->zrMapPages()->currentWidget()->size();
+        QTRY_COMPARE(vFresh.zrMapPages()->currentWidget()->width(), vPage.width());
+        vFresh.resize(vFresh.width(),
+                      vFresh.height() + vPage.height() - vFresh.zrMapPages()->currentWidget()->height());
+        QTRY_COMPARE(vFresh.zrMapPages()->currentWidget()->size(), vPage);
+        const bool vOdd = vTicked && ZRCallBlockFlash::zrIsOddPhase(vView.zrTickNow());
+        for (TBell *vIcon : vFresh.olMapImage())
+            vIcon->zrFlash(vOdd);
+        const ZRMapShot vFull = ZRMapShot::zrOf(vFresh);
+        QCOMPARE(vByRows.Text, vFull.Text);
+        QVERIFY2(vByRows.Pages == vFull.Pages, qPrintable(vAction));
+    }
+    QVERIFY(!vView.olMapImage().isEmpty());
+}
+
+void tst_views_mapcall::onlyTheChangedIconIsDrawnAgain()
+{
+    ZRMapViewFixture vF;
+    for (int i = 1; i <= 4; ++i)
+        vF.zrPlaceBell(QStringLiteral("B%1").arg(i), 7, 0.2 * i, 0.2 * i);
+    for (int i = 1; i <= 3; ++i)
+        vF.FCalls.zrPress(QStringLiteral("B%1").arg(i), QStringLiteral("14"));
+    Tf_MapCall &vView = vF.zrOpen();
+    vF.zrFollowOwnCommits();
+    QTRY_VERIFY(vView.olMapImage().first()->isVisible());
+    QMap<qint64, int> vPaints;
+    ZRPaintCounter vCounter(vPaints);
+    qApp->installEventFilter(&vCounter);
+    const auto zrStep = [&](const std::function<void()> &aStep) {
+        QCoreApplication::processEvents();
+        vPaints.clear();
+        aStep();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return vPaints;
+    };
+    const qint64 vFirst = vView.olMapImage().at(0)->FCAL_ZRID();
+    const qint64 vSecond = vView.olMapImage().at(1)->FCAL_ZRID();
+    // A recall: the icon looks the same, nothing is drawn.
+    QCOMPARE(zrStep([&] { vF.FCalls.zrPress(QStringLiteral("B1"), QStringLiteral("14")); }), (QMap<qint64, int>{}));
+    // A completion: its icon shows the cancel picture.
+    const auto vCompleted =
+        zrStep([&] { vF.FCalls.FEngine->zrCompletion().routine_DoMouseCancel(ZRClock::zrNow(), vSecond, QString()); });
+    QCOMPARE(vCompleted.keys(), QList<qint64>{vSecond});
+    // A new call: only its own icon is drawn.
+    const auto vNew = zrStep([&] { vF.FCalls.zrPress(QStringLiteral("B4"), QStringLiteral("14")); });
+    QCOMPARE(vNew.keys(), QList<qint64>{vF.zrLastCallOf(QStringLiteral("B4"))});
+    QVERIFY(!vNew.contains(vFirst));
+    qApp->removeEventFilter(&vCounter);
 }
 
 QTEST_MAIN(tst_views_mapcall)
