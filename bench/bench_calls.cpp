@@ -2,8 +2,9 @@
 // an empty and a long call history, the same with the one read of the calls on screen that
 // follows it in a running station, a total cancel of 50 open calls, the read of the calls on
 // screen of both views, and next to them the bare insert-and-commit round trip of the same
-// database. Prints the press against the bare round trip (median, p99) and what one press asks
-// of the server (statements, prepares, transactions).
+// database. Prints the press against the bare round trip (median, p99), what one press asks of
+// the server (statements, prepares, transactions, round trips) and the pages the server writes
+// for a press and for the bare round trip.
 // Needs the private server (STATION_FB_PORT, STATION_FB_PASSWORD of scripts/firebird-server env).
 #include "ZRBenchFigures.h"
 #include "ZRTestBell.h"
@@ -189,6 +190,40 @@ struct ZRPerPress
 };
 std::map<int, ZRPerPress> gPerPress;
 
+// The pages the server wrote for one press and for one bare insert and commit, by history. With
+// forced writes each is a synchronous write, most of them at the commit.
+struct ZRPageWrites
+{
+    double Press = 0;
+    double Bare = 0;
+};
+std::map<int, ZRPageWrites> gPageWrites;
+constexpr int cPageWriteRuns = 20;
+
+qint64 zrDatabasePageWrites(ZRConnection &aConnection)
+{
+    return aConnection.zrRun(QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP=0"))
+        .Rows.at(0)
+        .at(0)
+        .toLongLong();
+}
+
+// The database's page writes of aWork on average, less what the read after it writes itself (its
+// own transaction), which two reads with nothing between them show. aAfter runs between the runs.
+template <typename W, typename A> double zrPageWritesOf(ZRConnection &aConnection, W aWork, A aAfter)
+{
+    qint64 vWrites = 0;
+    for (int i = 0; i < cPageWriteRuns; ++i) {
+        const qint64 vIdle = zrDatabasePageWrites(aConnection);
+        const qint64 vBefore = zrDatabasePageWrites(aConnection);
+        aWork();
+        const qint64 vAfter = zrDatabasePageWrites(aConnection);
+        vWrites += (vAfter - vBefore) - (vBefore - vIdle);
+        aAfter();
+    }
+    return double(vWrites) / cPageWriteRuns;
+}
+
 void zrNewCallPresses(benchmark::State &aState, const std::string &aName, bool aOnScreen)
 {
     ZRBenchStation &vStation = zrStation(int(aState.range(0)));
@@ -220,6 +255,14 @@ void zrNewCallPresses(benchmark::State &aState, const std::string &aName, bool a
         vPer.Executed = double(vAfter.Executed - vBefore.Executed - vOutside) / i;
         vPer.Prepared = double(vAfter.Prepared - vBefore.Prepared) / i;
         vPer.Transactions = double(vAfter.Transactions - vBefore.Transactions - vOutside) / i;
+        int j = 0;
+        gPageWrites[int(aState.range(0))].Press = zrPageWritesOf(
+            vStation.FConnection,
+            [&] {
+                vStation.zrPress(ZRBenchStation::zrChip(j % cOpenCalls), ZRBenchStation::zrKey16(j % cOpenCalls));
+                ++j;
+            },
+            [&] { vStation.zrFinishCalls(false); });
     }
     zrReport(aState, aName, vMSecs);
 }
@@ -292,16 +335,17 @@ void BM_BareInsertCommit(benchmark::State &aState)
 {
     ZRBenchStation &vStation = zrStation(int(aState.range(0)));
     ZRConnection &vConnection = vStation.FConnection;
+    const auto zrBare = [&] {
+        vConnection.zrStartTransaction();
+        vConnection.zrRun(QStringLiteral("INSERT INTO T_RESTPOST (RTP_ZRID, RTP_BRANCH, RTP_DEVICE, RTP_ACTION,\n"
+                                         "  RTP_DATETIME, RTP_DATA, RTP_POSTED)\n"
+                                         "VALUES (GEN_ID(GEN_COMMON8, 1), '', 'KDE', 'bench', '', '[]', 'O')"));
+        vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    };
     std::vector<double> vMSecs;
-    for (auto _ : aState) {
-        vMSecs.push_back(zrTimed(aState, [&] {
-            vConnection.zrStartTransaction();
-            vConnection.zrRun(QStringLiteral("INSERT INTO T_RESTPOST (RTP_ZRID, RTP_BRANCH, RTP_DEVICE, RTP_ACTION,\n"
-                                             "  RTP_DATETIME, RTP_DATA, RTP_POSTED)\n"
-                                             "VALUES (GEN_ID(GEN_COMMON8, 1), '', 'KDE', 'bench', '', '[]', 'O')"));
-            vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-        }));
-    }
+    for (auto _ : aState)
+        vMSecs.push_back(zrTimed(aState, zrBare));
+    gPageWrites[int(aState.range(0))].Bare = zrPageWritesOf(vConnection, zrBare, [] {});
     zrReport(aState, "BM_BareInsertCommit", vMSecs);
 }
 
@@ -354,10 +398,18 @@ int main(int argc, char **argv)
                     vScreen.second / vBare.second, vCancel.first, vCancel.second, vCancel.first / vBare.first,
                     vCancel.second / vBare.second);
         const auto vPer = gPerPress.find(vHistory);
+        // A transaction is two round trips (its start, its commit); a statement one, the fetch of
+        // its first rows included.
         if (vPer != gPerPress.end())
-            std::printf("                   one press: %.1f statements, %.1f prepares, %.1f transactions "
-                        "(the bare round trip: 2 statements, 1 transaction)\n",
-                        vPer->second.Executed, vPer->second.Prepared, vPer->second.Transactions);
+            std::printf("                   one press: %.1f statements, %.1f prepares, %.1f transactions, %.1f round "
+                        "trips (the bare round trip: 2 statements, 1 transaction, 4 round trips)\n",
+                        vPer->second.Executed, vPer->second.Prepared, vPer->second.Transactions,
+                        vPer->second.Executed + 2 * vPer->second.Transactions);
+        const auto vWrites = gPageWrites.find(vHistory);
+        if (vWrites != gPageWrites.end() && vWrites->second.Press > 0)
+            std::printf("                   page writes: press %.1f, bare %.1f (x%.1f)\n", vWrites->second.Press,
+                        vWrites->second.Bare,
+                        vWrites->second.Bare > 0 ? vWrites->second.Press / vWrites->second.Bare : 0);
         std::printf("                   calls on screen read: stack %.2f ms, map %.2f ms (median)\n",
                     zrFigure("BM_ReadCallsOnScreen").first, zrFigure("BM_ReadMapCallsOnScreen").first);
     }
