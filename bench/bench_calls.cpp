@@ -2,8 +2,10 @@
 // an empty and a long call history, the same with the one read of the calls on screen that
 // follows it in a running station, a total cancel of 50 open calls, the read of the calls on
 // screen of both views, and next to them the bare insert-and-commit round trip of the same
-// database. Prints the press against the bare round trip (median, p99) and what one press asks
-// of the server (statements, prepares, transactions).
+// database. Prints the press against the bare round trip (median, p99), what one press asks of
+// the server (statements, prepares, transactions, round trips) and the pages the server writes
+// for a press and for the bare round trip. A bare round trip also follows each press, so that
+// the ratio holds even when the disk's speed drifts between benchmarks.
 // Needs the private server (STATION_FB_PORT, STATION_FB_PASSWORD of scripts/firebird-server env).
 #include "ZRBenchFigures.h"
 #include "ZRTestBell.h"
@@ -189,6 +191,66 @@ struct ZRPerPress
 };
 std::map<int, ZRPerPress> gPerPress;
 
+// The pages the server wrote for one press and for one bare insert and commit, by history. With
+// forced writes each is a synchronous write, most of them at the commit.
+struct ZRPageWrites
+{
+    double Press = 0;
+    double Bare = 0;
+};
+std::map<int, ZRPageWrites> gPageWrites;
+constexpr int cPageWriteRuns = 20;
+
+qint64 zrDatabasePageWrites(ZRConnection &aConnection)
+{
+    return aConnection.zrRun(QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP=0"))
+        .Rows.at(0)
+        .at(0)
+        .toLongLong();
+}
+
+// The database's page writes of aWork on average, less what the read after it writes itself (its
+// own transaction), which two reads with nothing between them show. aAfter runs between the runs.
+template <typename W, typename A> double zrPageWritesOf(ZRConnection &aConnection, W aWork, A aAfter)
+{
+    qint64 vWrites = 0;
+    for (int i = 0; i < cPageWriteRuns; ++i) {
+        const qint64 vIdle = zrDatabasePageWrites(aConnection);
+        const qint64 vBefore = zrDatabasePageWrites(aConnection);
+        aWork();
+        const qint64 vAfter = zrDatabasePageWrites(aConnection);
+        vWrites += (vAfter - vBefore) - (vBefore - vIdle);
+        aAfter();
+    }
+    return double(vWrites) / cPageWriteRuns;
+}
+
+// An insert of one queue row and the commit with its event: the least a committed change costs.
+void zrBareInsertCommit(ZRConnection &aConnection)
+{
+    aConnection.zrStartTransaction();
+    aConnection.zrRun(QStringLiteral("INSERT INTO T_RESTPOST (RTP_ZRID, RTP_BRANCH, RTP_DEVICE, RTP_ACTION,\n"
+                                     "  RTP_DATETIME, RTP_DATA, RTP_POSTED)\n"
+                                     "VALUES (GEN_ID(GEN_COMMON8, 1), '', 'KDE', 'bench', '', '[]', 'O')"));
+    aConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+}
+
+// The bare round trip's milliseconds, out of the benchmark's own time.
+double zrBareMSecs(ZRConnection &aConnection)
+{
+    const auto vStart = std::chrono::steady_clock::now();
+    zrBareInsertCommit(aConnection);
+    const std::chrono::duration<double, std::milli> vTook = std::chrono::steady_clock::now() - vStart;
+    return vTook.count();
+}
+
+// The figures of the bare round trips taken one after each press of aName: on a shared machine
+// the disk's speed drifts between benchmarks, so the ratio is taken from the same minutes.
+std::string zrBesideName(const std::string &aName)
+{
+    return aName + ".bare";
+}
+
 void zrNewCallPresses(benchmark::State &aState, const std::string &aName, bool aOnScreen)
 {
     ZRBenchStation &vStation = zrStation(int(aState.range(0)));
@@ -198,8 +260,10 @@ void zrNewCallPresses(benchmark::State &aState, const std::string &aName, bool a
     vStation.zrPress(ZRBenchStation::zrChip(0), ZRBenchStation::zrKey16(0));
     vStation.zrFinishCalls(true);
     std::vector<double> vMSecs;
+    std::vector<double> vBare;
     const ZRConnection::ZRStatistics vBefore = vStation.FConnection.zrStatistics();
-    qint64 vOutside = 0; // the statements of zrFinishCalls, not the press's
+    qint64 vOutside = 0; // the statements of zrFinishCalls and the bare round trips, not the press's
+    qint64 vOutsideTransactions = 0;
     int i = 0;
     for (auto _ : aState) {
         vMSecs.push_back(zrTimed(aState, [&] {
@@ -207,19 +271,30 @@ void zrNewCallPresses(benchmark::State &aState, const std::string &aName, bool a
         }));
         ++i;
         aState.PauseTiming();
-        const qint64 vMark = vStation.FConnection.zrStatistics().Executed;
+        const ZRConnection::ZRStatistics vMark = vStation.FConnection.zrStatistics();
         vStation.zrFinishCalls(false);
-        vOutside += vStation.FConnection.zrStatistics().Executed - vMark;
+        if (!aOnScreen)
+            vBare.push_back(zrBareMSecs(vStation.FConnection));
+        vOutside += vStation.FConnection.zrStatistics().Executed - vMark.Executed;
+        vOutsideTransactions += vStation.FConnection.zrStatistics().Transactions - vMark.Transactions;
         aState.ResumeTiming();
     }
     vStation.zrSetRefreshOnCommit(false);
     const ZRConnection::ZRStatistics vAfter = vStation.FConnection.zrStatistics();
     if (!aOnScreen && i > 0) {
-        // zrFinishCalls runs one statement in a transaction of its own.
         ZRPerPress &vPer = gPerPress[int(aState.range(0))];
         vPer.Executed = double(vAfter.Executed - vBefore.Executed - vOutside) / i;
         vPer.Prepared = double(vAfter.Prepared - vBefore.Prepared) / i;
-        vPer.Transactions = double(vAfter.Transactions - vBefore.Transactions - vOutside) / i;
+        vPer.Transactions = double(vAfter.Transactions - vBefore.Transactions - vOutsideTransactions) / i;
+        zrReport(aState, zrBesideName(aName), vBare);
+        int j = 0;
+        gPageWrites[int(aState.range(0))].Press = zrPageWritesOf(
+            vStation.FConnection,
+            [&] {
+                vStation.zrPress(ZRBenchStation::zrChip(j % cOpenCalls), ZRBenchStation::zrKey16(j % cOpenCalls));
+                ++j;
+            },
+            [&] { vStation.zrFinishCalls(false); });
     }
     zrReport(aState, aName, vMSecs);
 }
@@ -244,9 +319,13 @@ void BM_RepeatPress(benchmark::State &aState)
     // Warm: the repeat's statement is prepared once per connection.
     vStation.zrPress(ZRBenchStation::zrChip(0), ZRBenchStation::zrKey16(0));
     std::vector<double> vMSecs;
-    for (auto _ : aState)
+    std::vector<double> vBare;
+    for (auto _ : aState) {
         vMSecs.push_back(
             zrTimed(aState, [&] { vStation.zrPress(ZRBenchStation::zrChip(0), ZRBenchStation::zrKey16(0)); }));
+        vBare.push_back(zrBareMSecs(vStation.FConnection));
+    }
+    zrReport(aState, zrBesideName("BM_RepeatPress"), vBare);
     zrReport(aState, "BM_RepeatPress", vMSecs);
 }
 
@@ -292,16 +371,11 @@ void BM_BareInsertCommit(benchmark::State &aState)
 {
     ZRBenchStation &vStation = zrStation(int(aState.range(0)));
     ZRConnection &vConnection = vStation.FConnection;
+    const auto zrBare = [&] { zrBareInsertCommit(vConnection); };
     std::vector<double> vMSecs;
-    for (auto _ : aState) {
-        vMSecs.push_back(zrTimed(aState, [&] {
-            vConnection.zrStartTransaction();
-            vConnection.zrRun(QStringLiteral("INSERT INTO T_RESTPOST (RTP_ZRID, RTP_BRANCH, RTP_DEVICE, RTP_ACTION,\n"
-                                             "  RTP_DATETIME, RTP_DATA, RTP_POSTED)\n"
-                                             "VALUES (GEN_ID(GEN_COMMON8, 1), '', 'KDE', 'bench', '', '[]', 'O')"));
-            vConnection.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
-        }));
-    }
+    for (auto _ : aState)
+        vMSecs.push_back(zrTimed(aState, zrBare));
+    gPageWrites[int(aState.range(0))].Bare = zrPageWritesOf(vConnection, zrBare, [] {});
     zrReport(aState, "BM_BareInsertCommit", vMSecs);
 }
 
@@ -353,11 +427,29 @@ int main(int argc, char **argv)
                     vRepeat.second / vBare.second, vScreen.first, vScreen.second, vScreen.first / vBare.first,
                     vScreen.second / vBare.second, vCancel.first, vCancel.second, vCancel.first / vBare.first,
                     vCancel.second / vBare.second);
+        // Against the bare round trips taken between the presses, in the same minutes.
+        const auto zrBeside = [&](const std::string &aName) {
+            const auto vPressed = zrFigure(aName);
+            const auto vBeside = zrFigure(zrBesideName(aName));
+            return vBeside.first > 0 ? vPressed.first / vBeside.first : 0.0;
+        };
+        std::printf("                   against the bare round trips between the presses (median): press x%.1f "
+                    "(bare %.2f ms), repeat x%.1f (bare %.2f ms)\n",
+                    zrBeside("BM_NewCallPress"), zrFigure(zrBesideName("BM_NewCallPress")).first,
+                    zrBeside("BM_RepeatPress"), zrFigure(zrBesideName("BM_RepeatPress")).first);
         const auto vPer = gPerPress.find(vHistory);
+        // A transaction is two round trips (its start, its commit); a statement one, the fetch of
+        // its first rows included.
         if (vPer != gPerPress.end())
-            std::printf("                   one press: %.1f statements, %.1f prepares, %.1f transactions "
-                        "(the bare round trip: 2 statements, 1 transaction)\n",
-                        vPer->second.Executed, vPer->second.Prepared, vPer->second.Transactions);
+            std::printf("                   one press: %.1f statements, %.1f prepares, %.1f transactions, %.1f round "
+                        "trips (the bare round trip: 2 statements, 1 transaction, 4 round trips)\n",
+                        vPer->second.Executed, vPer->second.Prepared, vPer->second.Transactions,
+                        vPer->second.Executed + 2 * vPer->second.Transactions);
+        const auto vWrites = gPageWrites.find(vHistory);
+        if (vWrites != gPageWrites.end() && vWrites->second.Press > 0)
+            std::printf("                   page writes: press %.1f, bare %.1f (x%.1f)\n", vWrites->second.Press,
+                        vWrites->second.Bare,
+                        vWrites->second.Bare > 0 ? vWrites->second.Press / vWrites->second.Bare : 0);
         std::printf("                   calls on screen read: stack %.2f ms, map %.2f ms (median)\n",
                     zrFigure("BM_ReadCallsOnScreen").first, zrFigure("BM_ReadMapCallsOnScreen").first);
     }
