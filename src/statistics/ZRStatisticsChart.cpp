@@ -1,5 +1,6 @@
 #include "statistics/ZRStatisticsChart.h"
 
+#include "statistics/ZRStatisticsParts.h"
 #include "statistics/ZRStatisticsSql.h"
 #include "store/ZRConnection.h"
 
@@ -53,6 +54,29 @@ QList<QPair<QString, int>> zrRead(ZRConnection &aConnection, const ZRStatisticsS
         vHours.append({vText, vCount});
     }
     return vHours;
+}
+
+QList<QPair<QString, int>> zrReadOnOwnConnections(const ZRConnectionParams &aParams,
+                                                  const ZRStatisticsSelection &aSelection, ZRChartType aType,
+                                                  int aParts)
+{
+    const QList<QList<QPair<QString, int>>> vParts = ZRStatisticsParts::zrRead(
+        aParams, aSelection, aParts, [aType](ZRConnection &aConnection, const ZRStatisticsSelection &aPart) {
+            return zrRead(aConnection, aPart, aType);
+        });
+    QList<QPair<QString, int>> vRows;
+    for (const QList<QPair<QString, int>> &vPart : vParts) {
+        if (aType == ZRChartType::ctDate) {
+            vRows += vPart; // the parts' days follow each other
+            continue;
+        }
+        if (vRows.isEmpty())
+            vRows = vPart;
+        else
+            for (qsizetype i = 0; i < vRows.size() && i < vPart.size(); ++i)
+                vRows[i].second += vPart.at(i).second; // the same 24 hours in each part
+    }
+    return vRows;
 }
 
 } // namespace ZRStatisticsChart

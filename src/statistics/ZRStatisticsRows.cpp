@@ -15,8 +15,8 @@
 namespace ZRStatisticsRows {
 
 namespace {
-// Attachments counting the summary of a long period side by side.
-constexpr int cSummaryParts = 4;
+// Attachments counting the summary, and as many the chart, of a long period side by side.
+constexpr int cParts = 4;
 
 // Only the calls' own columns: the aliases come from a small map of the bells, so the server
 // walks the call-time index and nothing else.
@@ -105,16 +105,14 @@ ZRStatisticsRead zrReadOnOwnConnection(const ZRConnectionParams &aParams, const 
     ZRStatisticsRead vRead;
     vRead.Selection = aSelection;
     vRead.ByDate = aByDate;
-    // The chart on an attachment of its own at the same time: on a year of calls the server's
-    // two passes over the period take as long as the longer of them, not both.
+    // The chart on attachments of its own at the same time: on a year of calls the server's
+    // passes over the period take as long as the longest of them, not all.
     QFuture<ZRStatisticsRead> vChart = QtConcurrent::run([&aParams, &aSelection, aByDate] {
         ZRStatisticsRead vChartRead;
         try {
-            ZRConnection vConnection;
-            vConnection.zrAttach(aParams);
-            vChartRead.Chart = ZRStatisticsChart::zrRead(vConnection, aSelection,
-                                                         aByDate ? ZRStatisticsChart::ZRChartType::ctDate
-                                                                 : ZRStatisticsChart::ZRChartType::ctTime);
+            vChartRead.Chart = ZRStatisticsChart::zrReadOnOwnConnections(
+                aParams, aSelection,
+                aByDate ? ZRStatisticsChart::ZRChartType::ctDate : ZRStatisticsChart::ZRChartType::ctTime, cParts);
         } catch (const ZRError &vError) {
             vChartRead.Error = vError.message();
         }
@@ -124,7 +122,7 @@ ZRStatisticsRead zrReadOnOwnConnection(const ZRConnectionParams &aParams, const 
         ZRConnection vConnection;
         vConnection.zrAttach(aParams);
         vRead.Page = zrReadPage(vConnection, aSelection);
-        vRead.Summary = ZRStatisticsSummary::zrReadOnOwnConnections(aParams, aSelection, cSummaryParts);
+        vRead.Summary = ZRStatisticsSummary::zrReadOnOwnConnections(aParams, aSelection, cParts);
         vRead.Aliases = zrAliases(vConnection);
     } catch (const ZRError &vError) {
         vRead.Error = vError.message();

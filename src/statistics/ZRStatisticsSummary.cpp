@@ -1,14 +1,11 @@
 #include "statistics/ZRStatisticsSummary.h"
 
 #include "common/ZRException.h"
+#include "statistics/ZRStatisticsParts.h"
 #include "statistics/ZRStatisticsRows.h"
 #include "statistics/ZRStatisticsSql.h"
 #include "store/ZRConnection.h"
 
-#include <QFuture>
-#include <QtConcurrent>
-
-#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -97,39 +94,19 @@ ZRStatisticsSummary ZRStatisticsSummary::zrRead(ZRConnection &aConnection, const
 ZRStatisticsSummary ZRStatisticsSummary::zrReadOnOwnConnections(const ZRConnectionParams &aParams,
                                                                 const ZRStatisticsSelection &aSelection, int aParts)
 {
-    // Consecutive days to each part, as even as the days allow.
-    const qint64 vDays = qMax<qint64>(1, aSelection.DateFrom.daysTo(aSelection.DateTo) + 1);
-    const qint64 vParts = std::clamp<qint64>(aParts, 1, vDays);
-    QList<QFuture<std::pair<ZRGroups, QString>>> vReads;
-    for (qint64 i = 0; i < vParts; ++i) {
-        ZRStatisticsSelection vPart = aSelection;
-        vPart.DateFrom = aSelection.DateFrom.addDays(vDays * i / vParts);
-        vPart.DateTo = aSelection.DateFrom.addDays(vDays * (i + 1) / vParts - 1);
-        vReads << QtConcurrent::run([aParams, vPart] {
-            std::pair<ZRGroups, QString> vRead;
-            try {
-                ZRConnection vConnection;
-                vConnection.zrAttach(aParams);
-                addGroups(vConnection, vPart, vRead.first);
-            } catch (const ZRError &vError) {
-                vRead.second = vError.message();
-            }
-            return vRead;
+    const QList<ZRGroups> vParts = ZRStatisticsParts::zrRead(
+        aParams, aSelection, aParts, [](ZRConnection &aConnection, const ZRStatisticsSelection &aPart) {
+            ZRGroups vGroups;
+            addGroups(aConnection, aPart, vGroups);
+            return vGroups;
         });
-    }
     ZRGroups vGroups;
-    QString vError;
-    for (QFuture<std::pair<ZRGroups, QString>> &vRead : vReads) {
-        const std::pair<ZRGroups, QString> vPart = vRead.result();
-        if (vError.isEmpty())
-            vError = vPart.second;
-        for (const auto &[vKey, vGroup] : vPart.first) {
+    for (const ZRGroups &vPart : vParts) {
+        for (const auto &[vKey, vGroup] : vPart) {
             auto &vMerged = vGroups[vKey];
             vMerged.first += vGroup.first;
             vMerged.second = qMax(vMerged.second, vGroup.second);
         }
     }
-    if (!vError.isEmpty())
-        throw ZRError(vError);
     return summaryOf(vGroups, aSelection.DealingSeconds);
 }
