@@ -24,19 +24,20 @@ const QString cDaysSQL = QStringLiteral(
 QList<QPair<QString, int>> zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection, ZRChartType aType)
 {
     const bool vByDate = aType == ZRChartType::ctDate;
-    const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
-        // The time of day narrows the hour chart only.
-        ZRStatisticsWhere vWhere = ZRStatisticsSql::zrChart(aSelection, !vByDate, aCheck);
-        if (!vByDate)
-            return aConnection.zrRun(QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) AS THE_HOUR, "
-                                                    "COUNT(*) AS CALLCOUNT_ONHOUR FROM T_DATE_LIST WHERE %1 "
-                                                    "GROUP BY 1 ORDER BY 1")
-                                         .arg(vWhere.Condition),
-                                     vWhere.Params);
+    // The time of day narrows the hour chart only.
+    ZRStatisticsWhere vWhere = ZRStatisticsSql::zrChart(aSelection, !vByDate);
+    ZRResultSet vResult;
+    if (!vByDate) {
+        vResult = aConnection.zrRun(QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) AS THE_HOUR, "
+                                                   "COUNT(*) AS CALLCOUNT_ONHOUR FROM T_DATE_LIST WHERE %1 "
+                                                   "GROUP BY 1 ORDER BY 1")
+                                        .arg(vWhere.Condition),
+                                    vWhere.Params);
+    } else {
         vWhere.Params.insert(QStringLiteral("FIRST_DAY"), aSelection.DateFrom);
         vWhere.Params.insert(QStringLiteral("LAST_DAY"), aSelection.DateTo);
-        return aConnection.zrRun(cDaysSQL.arg(vWhere.Condition), vWhere.Params);
-    });
+        vResult = aConnection.zrRun(cDaysSQL.arg(vWhere.Condition), vWhere.Params);
+    }
 
     QList<QPair<QString, int>> vRows;
     for (const ZRRecord &vRecord : vResult.Rows)

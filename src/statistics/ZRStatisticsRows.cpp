@@ -24,8 +24,8 @@ const QString cListSQL = QStringLiteral(
     "SELECT CAL_ZRID, CAL_STATUS, CAL_CALL_TIME, CAL_COMPLETE_TIME, CAL_DISPLAY1, CAL_DISPLAY2, "
     "CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, "
     "CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, "
-    "CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05, CAL_BELL_CHIP, CAL_BELL_KEY16, COALESCE(%1, 0) "
-    "FROM T_DATE_LIST WHERE %2 ORDER BY CAL_CALL_TIME DESC, CAL_ZRID DESC ROWS %3");
+    "CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_DEALING_SECONDS "
+    "FROM T_DATE_LIST WHERE %1 ORDER BY CAL_CALL_TIME DESC, CAL_ZRID DESC ROWS %2");
 
 // After the last row of the page before, in the same order.
 const QString cAfterSQL = QStringLiteral(" AND CAL_CALL_TIME <= :AFTER_TIME "
@@ -75,17 +75,14 @@ ZRStatisticsPage zrReadPage(ZRConnection &aConnection, const ZRStatisticsSelecti
                             const ZRStatisticsRow *aAfter, int aCount)
 {
     // One row more than asked tells whether another page follows.
-    const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
-        ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection, aCheck);
-        if (aAfter) {
-            vWhere.Condition += cAfterSQL;
-            vWhere.Params.insert(QStringLiteral("AFTER_TIME"), aAfter->CAL_CALL_TIME);
-            vWhere.Params.insert(QStringLiteral("AFTER_ID"), aAfter->CAL_ZRID);
-        }
-        return aConnection.zrRun(
-            cListSQL.arg(ZRStatisticsSql::zrDealingSeconds(aCheck), vWhere.Condition).arg(qMax(1, aCount) + 1),
-            vWhere.Params);
-    });
+    ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection);
+    if (aAfter) {
+        vWhere.Condition += cAfterSQL;
+        vWhere.Params.insert(QStringLiteral("AFTER_TIME"), aAfter->CAL_CALL_TIME);
+        vWhere.Params.insert(QStringLiteral("AFTER_ID"), aAfter->CAL_ZRID);
+    }
+    const ZRResultSet vResult =
+        aConnection.zrRun(cListSQL.arg(vWhere.Condition).arg(qMax(1, aCount) + 1), vWhere.Params);
 
     QHash<QString, QString> vAliases;
     for (const ZRRecord &vRecord : aConnection.zrRun(cBellAliasSQL).Rows)

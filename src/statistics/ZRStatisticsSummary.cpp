@@ -10,24 +10,20 @@
 #include <map>
 
 namespace {
-// The grid's calls counted by their seconds and whether they were dealt with: the server works
-// out each call's seconds once a mention (every mention costs a pass over the period), and the
-// figures come from these few groups.
-const QString cGroupsSQL = QStringLiteral("SELECT T, S, COUNT(*), MAX(CAL_ZRID) FROM ("
-                                          "SELECT CAL_ZRID, COALESCE(%1, 0) AS S, IIF(%2, 1, 0) AS T "
-                                          "FROM T_DATE_LIST WHERE %3) GROUP BY T, S");
+// The grid's calls counted by their stored seconds (0 without a completion time) and whether they
+// were dealt with: the figures come from these few groups.
+const QString cGroupsSQL = QStringLiteral("SELECT T, CAL_DEALING_SECONDS, COUNT(*), MAX(CAL_ZRID) FROM ("
+                                          "SELECT CAL_ZRID, CAL_DEALING_SECONDS, IIF(%1, 1, 0) AS T "
+                                          "FROM T_DATE_LIST WHERE %2) GROUP BY T, CAL_DEALING_SECONDS");
 
 // (treated, seconds) -> (calls, highest id); in ascending seconds within each kind.
 using ZRGroups = std::map<std::pair<int, qint64>, std::pair<qint64, qint64>>;
 
 void addGroups(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection, ZRGroups &aGroups)
 {
-    const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
-        const ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection, aCheck);
-        return aConnection.zrRun(
-            cGroupsSQL.arg(ZRStatisticsSql::zrDealingSeconds(aCheck), ZRStatisticsSql::zrTreated(), vWhere.Condition),
-            vWhere.Params);
-    });
+    const ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection);
+    const ZRResultSet vResult =
+        aConnection.zrRun(cGroupsSQL.arg(ZRStatisticsSql::zrTreated(), vWhere.Condition), vWhere.Params);
     for (const ZRRecord &vRecord : vResult.Rows) {
         auto &vGroup = aGroups[{vRecord.at(0).toInt(), vRecord.at(1).toLongLong()}];
         vGroup.first += vRecord.at(2).toLongLong();
