@@ -295,6 +295,10 @@ private:
         FStatement = vTrigger.Create;
         FConnection.zrRun(vTrigger.Create, QVariantMap(), false);
         vTransaction.zrCommit();
+        // One pass over the calls clears the old versions the fill left, here rather than in the
+        // first statistics of a long period.
+        FStatement = QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST");
+        FConnection.zrRun(FStatement);
         if (vRows > cRun)
             zrLogAndPrint(QStringLiteral("Schema upgrade: dealing seconds of %1 calls in %2 s")
                               .arg(vRows)
