@@ -2,7 +2,8 @@
 // holding 1 000 000 calls (a call every 90 seconds from 2024-01-01): the time from choosing the
 // period until the first page of the list, the summary and the chart are shown, the next page
 // when the grid scrolls to its end, and the memory the process holds. Prints the median of three
-// runs; needs the private server of scripts/firebird-server. Prints figures, never fails.
+// runs; needs the private server of scripts/firebird-server. Prints figures, never fails. The
+// history is written without the calls' dealing seconds and the schema upgrade fills them, timed.
 #include "ZRTestDatabase.h"
 #include "fixtures/ZRTestClock.h"
 #include "fixtures/ZRTestSettings.h"
@@ -13,6 +14,8 @@
 #include "statistics/ZRStatisticsSql.h"
 #include "statistics/ZRStatisticsSummary.h"
 #include "store/ZRConnection.h"
+#include "store/ZRSchema.h"
+#include "store/ZRSchemaUpgrade.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -43,6 +46,10 @@ struct ZRBenchDatabase
     ZRBenchDatabase()
     {
         Connection.zrAttach(Database.zrCreate());
+        // The history as a database written before the calls kept their dealing seconds: the
+        // upgrade below fills them.
+        Connection.zrRun(QStringLiteral("DROP TRIGGER ") + ZRSchema::zrDealingSecondsTrigger().Name);
+        Connection.zrRun(QStringLiteral("ALTER TABLE T_DATE_LIST DROP CAL_DEALING_SECONDS"));
         constexpr int cBlock = 100000;
         for (int vDone = 0; vDone < cHistory; vDone += cBlock) {
             // A call every 90 seconds from 2024-01-01, most answered within two minutes.
@@ -71,6 +78,11 @@ struct ZRBenchDatabase
                     .arg(vDone + cBlock),
                 QVariantMap(), false);
         }
+        QElapsedTimer vUpgrade;
+        vUpgrade.start();
+        zrDoDataBaseUpdate(Connection);
+        std::printf("Schema upgrade of %d calls (dealing seconds filled): %.1f s\n", cHistory,
+                    double(vUpgrade.elapsed()) / 1000.0);
     }
 };
 
@@ -140,6 +152,12 @@ int main(int argc, char **argv)
         vTime("summary", [&] { ZRStatisticsSummary::zrRead(vConnection, vYear); });
         vTime("chart by date",
               [&] { ZRStatisticsChart::zrRead(vConnection, vYear, ZRStatisticsChart::ZRChartType::ctDate); });
+        vTime("summary in 4 parts",
+              [&] { ZRStatisticsSummary::zrReadOnOwnConnections(vConnection.zrParams(), vYear, 4); });
+        vTime("chart by date, 4 parts", [&] {
+            ZRStatisticsChart::zrReadOnOwnConnections(vConnection.zrParams(), vYear,
+                                                      ZRStatisticsChart::ZRChartType::ctDate, 4);
+        });
         vTime("chart by hour",
               [&] { ZRStatisticsChart::zrRead(vConnection, vYear, ZRStatisticsChart::ZRChartType::ctTime); });
         vTime("count of the period", [&] {
@@ -152,7 +170,7 @@ int main(int argc, char **argv)
                     qPrintable(vConnection.zrPlan(
                         QStringLiteral("SELECT CAL_ZRID FROM T_DATE_LIST WHERE %1 ORDER BY CAL_CALL_TIME DESC, "
                                        "CAL_ZRID DESC ROWS 201")
-                            .arg(ZRStatisticsSql::zrGrid(vYear, ZRStatisticsSql::ZRTimeCheck::tcShape).Condition))));
+                            .arg(ZRStatisticsSql::zrGrid(vYear).Condition))));
     }
     const auto [vRssBefore, vPeakBefore] = memory();
     std::printf("Statistics window at %d calls of history (median of 3 runs)\n", cHistory);

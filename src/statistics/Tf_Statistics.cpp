@@ -607,7 +607,7 @@ void Tf_Statistics::DeleteAll1Click()
         return;
     // The listed calls, in one statement on the server: those that came after the list was read
     // were never shown, and stay.
-    ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(FListed, ZRStatisticsSql::ZRTimeCheck::tcFull);
+    ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(FListed);
     vWhere.Condition += QStringLiteral(" AND CAL_ZRID <= :COUNTED_UP_TO");
     vWhere.Params.insert(QStringLiteral("COUNTED_UP_TO"), FSummary.CountedUpTo);
     ZRCallDeletion::zrDeleteWhere(FConnection, vWhere.Condition, vWhere.Params);

@@ -1,5 +1,6 @@
 #include "statistics/ZRStatisticsChart.h"
 
+#include "statistics/ZRStatisticsParts.h"
 #include "statistics/ZRStatisticsSql.h"
 #include "store/ZRConnection.h"
 
@@ -23,19 +24,20 @@ const QString cDaysSQL = QStringLiteral(
 QList<QPair<QString, int>> zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection, ZRChartType aType)
 {
     const bool vByDate = aType == ZRChartType::ctDate;
-    const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
-        // The time of day narrows the hour chart only.
-        ZRStatisticsWhere vWhere = ZRStatisticsSql::zrChart(aSelection, !vByDate, aCheck);
-        if (!vByDate)
-            return aConnection.zrRun(QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) AS THE_HOUR, "
-                                                    "COUNT(*) AS CALLCOUNT_ONHOUR FROM T_DATE_LIST WHERE %1 "
-                                                    "GROUP BY 1 ORDER BY 1")
-                                         .arg(vWhere.Condition),
-                                     vWhere.Params);
+    // The time of day narrows the hour chart only.
+    ZRStatisticsWhere vWhere = ZRStatisticsSql::zrChart(aSelection, !vByDate);
+    ZRResultSet vResult;
+    if (!vByDate) {
+        vResult = aConnection.zrRun(QStringLiteral("SELECT SUBSTRING(CAL_CALL_TIME FROM 10 FOR 2) AS THE_HOUR, "
+                                                   "COUNT(*) AS CALLCOUNT_ONHOUR FROM T_DATE_LIST WHERE %1 "
+                                                   "GROUP BY 1 ORDER BY 1")
+                                        .arg(vWhere.Condition),
+                                    vWhere.Params);
+    } else {
         vWhere.Params.insert(QStringLiteral("FIRST_DAY"), aSelection.DateFrom);
         vWhere.Params.insert(QStringLiteral("LAST_DAY"), aSelection.DateTo);
-        return aConnection.zrRun(cDaysSQL.arg(vWhere.Condition), vWhere.Params);
-    });
+        vResult = aConnection.zrRun(cDaysSQL.arg(vWhere.Condition), vWhere.Params);
+    }
 
     QList<QPair<QString, int>> vRows;
     for (const ZRRecord &vRecord : vResult.Rows)
@@ -53,6 +55,29 @@ QList<QPair<QString, int>> zrRead(ZRConnection &aConnection, const ZRStatisticsS
         vHours.append({vText, vCount});
     }
     return vHours;
+}
+
+QList<QPair<QString, int>> zrReadOnOwnConnections(const ZRConnectionParams &aParams,
+                                                  const ZRStatisticsSelection &aSelection, ZRChartType aType,
+                                                  int aParts)
+{
+    const QList<QList<QPair<QString, int>>> vParts = ZRStatisticsParts::zrRead(
+        aParams, aSelection, aParts, [aType](ZRConnection &aConnection, const ZRStatisticsSelection &aPart) {
+            return zrRead(aConnection, aPart, aType);
+        });
+    QList<QPair<QString, int>> vRows;
+    for (const QList<QPair<QString, int>> &vPart : vParts) {
+        if (aType == ZRChartType::ctDate) {
+            vRows += vPart; // the parts' days follow each other
+            continue;
+        }
+        if (vRows.isEmpty())
+            vRows = vPart;
+        else
+            for (qsizetype i = 0; i < vRows.size() && i < vPart.size(); ++i)
+                vRows[i].second += vPart.at(i).second; // the same 24 hours in each part
+    }
+    return vRows;
 }
 
 } // namespace ZRStatisticsChart

@@ -7,6 +7,7 @@
 #include <QString>
 
 class ZRConnection;
+struct ZRConnectionParams;
 
 // The bar chart of the statistics: calls per day of the period, or per hour of the day within
 // the period and the time of day. It counts on the server from the same choices as the list,
@@ -19,5 +20,10 @@ enum class ZRChartType { ctDate, ctTime };
 // CALLCOUNT_ONHOUR) with 0 for hours without calls.
 QList<QPair<QString, int>> zrRead(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection,
                                   ZRChartType aType);
+// The same with the period cut into aParts runs of days, each counted on an attachment of its
+// own at the same time.
+QList<QPair<QString, int>> zrReadOnOwnConnections(const ZRConnectionParams &aParams,
+                                                  const ZRStatisticsSelection &aSelection, ZRChartType aType,
+                                                  int aParts);
 
 } // namespace ZRStatisticsChart

@@ -15,8 +15,8 @@
 namespace ZRStatisticsRows {
 
 namespace {
-// Attachments counting the summary of a long period side by side.
-constexpr int cSummaryParts = 4;
+// Attachments counting the summary, and as many the chart, of a long period side by side.
+constexpr int cParts = 4;
 
 // Only the calls' own columns: the aliases come from a small map of the bells, so the server
 // walks the call-time index and nothing else.
@@ -24,8 +24,8 @@ const QString cListSQL = QStringLiteral(
     "SELECT CAL_ZRID, CAL_STATUS, CAL_CALL_TIME, CAL_COMPLETE_TIME, CAL_DISPLAY1, CAL_DISPLAY2, "
     "CAL_COMPLETE_MEMO, CAL_COMPLETE_BELL_CHIP, CAL_COMPLETE_BELL_KEY, CAL_COMPLETE_BELL_DISPLAY1, "
     "CAL_COMPLETE_BELL_DISPLAY2, CAL_CALVETRA_SECTION01, CAL_CALVETRA_SECTION02, CAL_CALVETRA_SECTION03, "
-    "CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05, CAL_BELL_CHIP, CAL_BELL_KEY16, COALESCE(%1, 0) "
-    "FROM T_DATE_LIST WHERE %2 ORDER BY CAL_CALL_TIME DESC, CAL_ZRID DESC ROWS %3");
+    "CAL_CALVETRA_SECTION04, CAL_CALVETRA_SECTION05, CAL_BELL_CHIP, CAL_BELL_KEY16, CAL_DEALING_SECONDS "
+    "FROM T_DATE_LIST WHERE %1 ORDER BY CAL_CALL_TIME DESC, CAL_ZRID DESC ROWS %2");
 
 // After the last row of the page before, in the same order.
 const QString cAfterSQL = QStringLiteral(" AND CAL_CALL_TIME <= :AFTER_TIME "
@@ -75,17 +75,14 @@ ZRStatisticsPage zrReadPage(ZRConnection &aConnection, const ZRStatisticsSelecti
                             const ZRStatisticsRow *aAfter, int aCount)
 {
     // One row more than asked tells whether another page follows.
-    const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
-        ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection, aCheck);
-        if (aAfter) {
-            vWhere.Condition += cAfterSQL;
-            vWhere.Params.insert(QStringLiteral("AFTER_TIME"), aAfter->CAL_CALL_TIME);
-            vWhere.Params.insert(QStringLiteral("AFTER_ID"), aAfter->CAL_ZRID);
-        }
-        return aConnection.zrRun(
-            cListSQL.arg(ZRStatisticsSql::zrDealingSeconds(aCheck), vWhere.Condition).arg(qMax(1, aCount) + 1),
-            vWhere.Params);
-    });
+    ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection);
+    if (aAfter) {
+        vWhere.Condition += cAfterSQL;
+        vWhere.Params.insert(QStringLiteral("AFTER_TIME"), aAfter->CAL_CALL_TIME);
+        vWhere.Params.insert(QStringLiteral("AFTER_ID"), aAfter->CAL_ZRID);
+    }
+    const ZRResultSet vResult =
+        aConnection.zrRun(cListSQL.arg(vWhere.Condition).arg(qMax(1, aCount) + 1), vWhere.Params);
 
     QHash<QString, QString> vAliases;
     for (const ZRRecord &vRecord : aConnection.zrRun(cBellAliasSQL).Rows)
@@ -105,16 +102,14 @@ ZRStatisticsRead zrReadOnOwnConnection(const ZRConnectionParams &aParams, const 
     ZRStatisticsRead vRead;
     vRead.Selection = aSelection;
     vRead.ByDate = aByDate;
-    // The chart on an attachment of its own at the same time: on a year of calls the server's
-    // two passes over the period take as long as the longer of them, not both.
+    // The chart on attachments of its own at the same time: on a year of calls the server's
+    // passes over the period take as long as the longest of them, not all.
     QFuture<ZRStatisticsRead> vChart = QtConcurrent::run([&aParams, &aSelection, aByDate] {
         ZRStatisticsRead vChartRead;
         try {
-            ZRConnection vConnection;
-            vConnection.zrAttach(aParams);
-            vChartRead.Chart = ZRStatisticsChart::zrRead(vConnection, aSelection,
-                                                         aByDate ? ZRStatisticsChart::ZRChartType::ctDate
-                                                                 : ZRStatisticsChart::ZRChartType::ctTime);
+            vChartRead.Chart = ZRStatisticsChart::zrReadOnOwnConnections(
+                aParams, aSelection,
+                aByDate ? ZRStatisticsChart::ZRChartType::ctDate : ZRStatisticsChart::ZRChartType::ctTime, cParts);
         } catch (const ZRError &vError) {
             vChartRead.Error = vError.message();
         }
@@ -124,7 +119,7 @@ ZRStatisticsRead zrReadOnOwnConnection(const ZRConnectionParams &aParams, const 
         ZRConnection vConnection;
         vConnection.zrAttach(aParams);
         vRead.Page = zrReadPage(vConnection, aSelection);
-        vRead.Summary = ZRStatisticsSummary::zrReadOnOwnConnections(aParams, aSelection, cSummaryParts);
+        vRead.Summary = ZRStatisticsSummary::zrReadOnOwnConnections(aParams, aSelection, cParts);
         vRead.Aliases = zrAliases(vConnection);
     } catch (const ZRError &vError) {
         vRead.Error = vError.message();

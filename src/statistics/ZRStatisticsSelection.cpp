@@ -1,5 +1,7 @@
 #include "statistics/ZRStatisticsSelection.h"
 
+#include <algorithm>
+
 namespace ZRDealingMethod {
 
 const QStringList &zrFixedTexts()
@@ -56,4 +58,18 @@ QString ZRStatisticsSelection::zrCallTimeBelow() const
     // "~" sorts after the blank that follows the date in every time text, so every call of the
     // last day is below it, whatever its time.
     return dateText(DateTo) + QLatin1Char('~');
+}
+
+QList<ZRStatisticsSelection> ZRStatisticsSelection::zrParts(int aParts) const
+{
+    const qint64 vDays = qMax<qint64>(1, DateFrom.daysTo(DateTo) + 1);
+    const qint64 vParts = std::clamp<qint64>(aParts, 1, vDays);
+    QList<ZRStatisticsSelection> vList;
+    for (qint64 i = 0; i < vParts; ++i) {
+        ZRStatisticsSelection vPart = *this;
+        vPart.DateFrom = DateFrom.addDays(vDays * i / vParts);
+        vPart.DateTo = DateFrom.addDays(vDays * (i + 1) / vParts - 1);
+        vList << vPart;
+    }
+    return vList;
 }

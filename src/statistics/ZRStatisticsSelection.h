@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -46,4 +47,7 @@ struct ZRStatisticsSelection
     // CAL_CALL_TIME >= zrCallTimeFrom() and CAL_CALL_TIME < zrCallTimeBelow().
     QString zrCallTimeFrom() const;
     QString zrCallTimeBelow() const;
+    // The period cut into at most aParts runs of consecutive days, as even as the days allow,
+    // each otherwise the same selection.
+    QList<ZRStatisticsSelection> zrParts(int aParts) const;
 };

@@ -5,25 +5,6 @@
 namespace ZRStatisticsSql {
 
 namespace {
-// A time text of a real day and time; the year 20yy is a leap year when yy is (2000 is one).
-// Plain string functions: a pattern match costs far more on a year of rows.
-QString isTime(const QString &aColumn)
-{
-    QString vShape = aColumn;
-    for (char vDigit = '0'; vDigit < '9'; ++vDigit)
-        vShape = QStringLiteral("REPLACE(%1, '%2', '9')").arg(vShape, QChar::fromLatin1(vDigit));
-    return QStringLiteral(
-               "(%2 = '99-99-99 99:99:99' "
-               "AND SUBSTRING(%1 FROM 4 FOR 2) BETWEEN '01' AND '12' "
-               "AND SUBSTRING(%1 FROM 7 FOR 2) BETWEEN '01' AND '31' "
-               "AND SUBSTRING(%1 FROM 10 FOR 2) <= '23' AND SUBSTRING(%1 FROM 13 FOR 2) <= '59' "
-               "AND SUBSTRING(%1 FROM 16 FOR 2) <= '59' "
-               "AND SUBSTRING(%1 FROM 4 FOR 5) NOT IN ('02-30', '02-31', '04-31', '06-31', '09-31', '11-31') "
-               "AND (SUBSTRING(%1 FROM 4 FOR 5) <> '02-29' "
-               "OR MOD(CAST(SUBSTRING(%1 FROM 1 FOR 2) AS INTEGER), 4) = 0))")
-        .arg(aColumn, vShape);
-}
-
 // The display as the grid shows it: display 1, or "display 1-display 2".
 const QString cDisplay =
     QStringLiteral("(TRIM(CAL_DISPLAY1) || IIF(TRIM(CAL_DISPLAY2) = '', '', '-' || TRIM(CAL_DISPLAY2)))");
@@ -85,17 +66,10 @@ ZRStatisticsWhere where(const ZRStatisticsSelection &aSelection, bool aTimeOfDay
 }
 } // namespace
 
-const QString &zrDealingSeconds(ZRTimeCheck aCheck)
+const QString &zrDealingSeconds()
 {
-    static const QString cSeconds = QStringLiteral("(CASE WHEN CAL_COMPLETE_TIME = '' THEN NULL WHEN %1 AND %2 "
-                                                   "THEN DATEDIFF(SECOND FROM CAST('20' || CAL_CALL_TIME AS TIMESTAMP) "
-                                                   "TO CAST('20' || CAL_COMPLETE_TIME AS TIMESTAMP)) ELSE 0 END)");
-    static const QString cShape = QStringLiteral("%1 LIKE '__-__-__ __:__:__'");
-    static const QString cByShape =
-        cSeconds.arg(cShape.arg(QStringLiteral("CAL_CALL_TIME")), cShape.arg(QStringLiteral("CAL_COMPLETE_TIME")));
-    static const QString cFull =
-        cSeconds.arg(isTime(QStringLiteral("CAL_CALL_TIME")), isTime(QStringLiteral("CAL_COMPLETE_TIME")));
-    return aCheck == ZRTimeCheck::tcShape ? cByShape : cFull;
+    static const QString cSeconds = QStringLiteral("IIF(CAL_COMPLETE_TIME = '', NULL, CAL_DEALING_SECONDS)");
+    return cSeconds;
 }
 
 const QString &zrTreated()
@@ -116,16 +90,17 @@ QString zrContains(const QStringList &aExpressions, const QStringList &aItems, Q
     return vTests.isEmpty() ? QString() : QLatin1Char('(') + vTests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-ZRStatisticsWhere zrGrid(const ZRStatisticsSelection &aSelection, ZRTimeCheck aCheck)
+ZRStatisticsWhere zrGrid(const ZRStatisticsSelection &aSelection)
 {
-    return where(aSelection, true, QStringLiteral("COALESCE(") + zrDealingSeconds(aCheck) + QStringLiteral(", 0)"),
+    // The stored seconds are 0 without a completion time.
+    return where(aSelection, true, QStringLiteral("CAL_DEALING_SECONDS"),
                  {cDisplay, QStringLiteral("CAL_COMPLETE_MEMO")}, ZRKeywordFilter::zrItems(aSelection.Keyword));
 }
 
-ZRStatisticsWhere zrChart(const ZRStatisticsSelection &aSelection, bool aTimeOfDay, ZRTimeCheck aCheck)
+ZRStatisticsWhere zrChart(const ZRStatisticsSelection &aSelection, bool aTimeOfDay)
 {
     const QString vKeyword = aSelection.Keyword.trimmed();
-    return where(aSelection, aTimeOfDay, zrDealingSeconds(aCheck),
+    return where(aSelection, aTimeOfDay, zrDealingSeconds(),
                  {QStringLiteral("CAL_DISPLAY1"), QStringLiteral("CAL_DISPLAY2"), QStringLiteral("CAL_COMPLETE_MEMO")},
                  vKeyword.isEmpty() ? QStringList() : QStringList{vKeyword});
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/ZRException.h"
 #include "statistics/ZRStatisticsSelection.h"
 
 #include <QString>
@@ -18,24 +17,9 @@ struct ZRStatisticsWhere
 // own, not qualified by a table, so that a DELETE takes the grid's condition as it is.
 namespace ZRStatisticsSql {
 
-// How the seconds tell a time text. A text of the shape "99-99-99 99:99:99" is cast as it is,
-// and a statement meeting one that is no real time (letters, 02-30, 25:00) fails; zrFull tests
-// every part first, at several times the cost on a year of calls. zrWithTimeCheck runs the
-// cheap way and the full one only after a failure, so both give the same figures.
-enum class ZRTimeCheck { tcShape, tcFull };
-
-template <typename TRead> auto zrWithTimeCheck(TRead &&aRead)
-{
-    try {
-        return aRead(ZRTimeCheck::tcShape);
-    } catch (const ZRError &) {
-        return aRead(ZRTimeCheck::tcFull);
-    }
-}
-
-// Seconds from the call to its completion: no value without a completion time, 0 when either
-// text is no time ("yy-mm-dd hh:mm:ss" of a real day; the year after "20").
-const QString &zrDealingSeconds(ZRTimeCheck aCheck);
+// Seconds from the call to its completion, as stored with the call: no value without a
+// completion time.
+const QString &zrDealingSeconds();
 // Dealt with by a bell key or the station.
 const QString &zrTreated();
 
@@ -46,9 +30,9 @@ QString zrContains(const QStringList &aExpressions, const QStringList &aItems, Q
 
 // The grid's calls (and so the summary's and Delete All's): the period and the time of day, the
 // method, and the keyword split at commas over the display as the grid shows it and the memo.
-ZRStatisticsWhere zrGrid(const ZRStatisticsSelection &aSelection, ZRTimeCheck aCheck);
+ZRStatisticsWhere zrGrid(const ZRStatisticsSelection &aSelection);
 // The chart's: the period (and the time of day with aTimeOfDay), the method, and the whole
 // keyword over either display and the memo.
-ZRStatisticsWhere zrChart(const ZRStatisticsSelection &aSelection, bool aTimeOfDay, ZRTimeCheck aCheck);
+ZRStatisticsWhere zrChart(const ZRStatisticsSelection &aSelection, bool aTimeOfDay);
 
 } // namespace ZRStatisticsSql

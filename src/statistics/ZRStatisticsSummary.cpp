@@ -1,36 +1,29 @@
 #include "statistics/ZRStatisticsSummary.h"
 
 #include "common/ZRException.h"
+#include "statistics/ZRStatisticsParts.h"
 #include "statistics/ZRStatisticsRows.h"
 #include "statistics/ZRStatisticsSql.h"
 #include "store/ZRConnection.h"
 
-#include <QFuture>
-#include <QtConcurrent>
-
-#include <algorithm>
 #include <cmath>
 #include <map>
 
 namespace {
-// The grid's calls counted by their seconds and whether they were dealt with: the server works
-// out each call's seconds once a mention (every mention costs a pass over the period), and the
-// figures come from these few groups.
-const QString cGroupsSQL = QStringLiteral("SELECT T, S, COUNT(*), MAX(CAL_ZRID) FROM ("
-                                          "SELECT CAL_ZRID, COALESCE(%1, 0) AS S, IIF(%2, 1, 0) AS T "
-                                          "FROM T_DATE_LIST WHERE %3) GROUP BY T, S");
+// The grid's calls counted by their stored seconds (0 without a completion time) and whether they
+// were dealt with: the figures come from these few groups.
+const QString cGroupsSQL = QStringLiteral("SELECT T, CAL_DEALING_SECONDS, COUNT(*), MAX(CAL_ZRID) FROM ("
+                                          "SELECT CAL_ZRID, CAL_DEALING_SECONDS, IIF(%1, 1, 0) AS T "
+                                          "FROM T_DATE_LIST WHERE %2) GROUP BY T, CAL_DEALING_SECONDS");
 
 // (treated, seconds) -> (calls, highest id); in ascending seconds within each kind.
 using ZRGroups = std::map<std::pair<int, qint64>, std::pair<qint64, qint64>>;
 
 void addGroups(ZRConnection &aConnection, const ZRStatisticsSelection &aSelection, ZRGroups &aGroups)
 {
-    const ZRResultSet vResult = ZRStatisticsSql::zrWithTimeCheck([&](ZRStatisticsSql::ZRTimeCheck aCheck) {
-        const ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection, aCheck);
-        return aConnection.zrRun(
-            cGroupsSQL.arg(ZRStatisticsSql::zrDealingSeconds(aCheck), ZRStatisticsSql::zrTreated(), vWhere.Condition),
-            vWhere.Params);
-    });
+    const ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(aSelection);
+    const ZRResultSet vResult =
+        aConnection.zrRun(cGroupsSQL.arg(ZRStatisticsSql::zrTreated(), vWhere.Condition), vWhere.Params);
     for (const ZRRecord &vRecord : vResult.Rows) {
         auto &vGroup = aGroups[{vRecord.at(0).toInt(), vRecord.at(1).toLongLong()}];
         vGroup.first += vRecord.at(2).toLongLong();
@@ -97,39 +90,19 @@ ZRStatisticsSummary ZRStatisticsSummary::zrRead(ZRConnection &aConnection, const
 ZRStatisticsSummary ZRStatisticsSummary::zrReadOnOwnConnections(const ZRConnectionParams &aParams,
                                                                 const ZRStatisticsSelection &aSelection, int aParts)
 {
-    // Consecutive days to each part, as even as the days allow.
-    const qint64 vDays = qMax<qint64>(1, aSelection.DateFrom.daysTo(aSelection.DateTo) + 1);
-    const qint64 vParts = std::clamp<qint64>(aParts, 1, vDays);
-    QList<QFuture<std::pair<ZRGroups, QString>>> vReads;
-    for (qint64 i = 0; i < vParts; ++i) {
-        ZRStatisticsSelection vPart = aSelection;
-        vPart.DateFrom = aSelection.DateFrom.addDays(vDays * i / vParts);
-        vPart.DateTo = aSelection.DateFrom.addDays(vDays * (i + 1) / vParts - 1);
-        vReads << QtConcurrent::run([aParams, vPart] {
-            std::pair<ZRGroups, QString> vRead;
-            try {
-                ZRConnection vConnection;
-                vConnection.zrAttach(aParams);
-                addGroups(vConnection, vPart, vRead.first);
-            } catch (const ZRError &vError) {
-                vRead.second = vError.message();
-            }
-            return vRead;
+    const QList<ZRGroups> vParts = ZRStatisticsParts::zrRead(
+        aParams, aSelection, aParts, [](ZRConnection &aConnection, const ZRStatisticsSelection &aPart) {
+            ZRGroups vGroups;
+            addGroups(aConnection, aPart, vGroups);
+            return vGroups;
         });
-    }
     ZRGroups vGroups;
-    QString vError;
-    for (QFuture<std::pair<ZRGroups, QString>> &vRead : vReads) {
-        const std::pair<ZRGroups, QString> vPart = vRead.result();
-        if (vError.isEmpty())
-            vError = vPart.second;
-        for (const auto &[vKey, vGroup] : vPart.first) {
+    for (const ZRGroups &vPart : vParts) {
+        for (const auto &[vKey, vGroup] : vPart) {
             auto &vMerged = vGroups[vKey];
             vMerged.first += vGroup.first;
             vMerged.second = qMax(vMerged.second, vGroup.second);
         }
     }
-    if (!vError.isEmpty())
-        throw ZRError(vError);
     return summaryOf(vGroups, aSelection.DealingSeconds);
 }

@@ -137,7 +137,8 @@ const QList<ZRTable> &zrTables()
                                                        "  CAL_CALVETRA_SECTION02 VARCHAR(100) NOT NULL,\n"
                                                        "  CAL_CALVETRA_SECTION03 VARCHAR(100) NOT NULL,\n"
                                                        "  CAL_CALVETRA_SECTION04 VARCHAR(100) NOT NULL,\n"
-                                                       "  CAL_CALVETRA_SECTION05 VARCHAR(100) NOT NULL)")},
+                                                       "  CAL_CALVETRA_SECTION05 VARCHAR(100) NOT NULL,\n"
+                                                       "  CAL_DEALING_SECONDS BIGINT DEFAULT 0 NOT NULL)")},
         {QStringLiteral("T_RESTPOST"),
          QStringLiteral("CREATE TABLE T_RESTPOST (\n"
                         "  RTP_ZRID BIGINT NOT NULL,\n"
@@ -304,6 +305,53 @@ QString zrEventProcedureBody()
     return QStringLiteral("BEGIN\n  POST_EVENT 'ZRFB_' || :I$ZREVENTNAME;\nEND");
 }
 
+namespace {
+// A time text of a real day and time; the year 20yy is a leap year when yy is (2000 is one).
+QString isTime(const QString &aColumn)
+{
+    QString vShape = aColumn;
+    for (char vDigit = '0'; vDigit < '9'; ++vDigit)
+        vShape = QStringLiteral("REPLACE(%1, '%2', '9')").arg(vShape, QChar::fromLatin1(vDigit));
+    return QStringLiteral(
+               "(%2 = '99-99-99 99:99:99' "
+               "AND SUBSTRING(%1 FROM 4 FOR 2) BETWEEN '01' AND '12' "
+               "AND SUBSTRING(%1 FROM 7 FOR 2) BETWEEN '01' AND '31' "
+               "AND SUBSTRING(%1 FROM 10 FOR 2) <= '23' AND SUBSTRING(%1 FROM 13 FOR 2) <= '59' "
+               "AND SUBSTRING(%1 FROM 16 FOR 2) <= '59' "
+               "AND SUBSTRING(%1 FROM 4 FOR 5) NOT IN ('02-30', '02-31', '04-31', '06-31', '09-31', '11-31') "
+               "AND (SUBSTRING(%1 FROM 4 FOR 5) <> '02-29' "
+               "OR MOD(CAST(SUBSTRING(%1 FROM 1 FOR 2) AS INTEGER), 4) = 0))")
+        .arg(aColumn, vShape);
+}
+} // namespace
+
+QString zrDealingSecondsExpression(const QString &aCallTime, const QString &aCompleteTime)
+{
+    return QStringLiteral("COALESCE(CASE WHEN %2 = '' THEN 0 WHEN %3 AND %4 "
+                          "THEN DATEDIFF(SECOND FROM CAST('20' || %1 AS TIMESTAMP) "
+                          "TO CAST('20' || %2 AS TIMESTAMP)) ELSE 0 END, 0)")
+        .arg(aCallTime, aCompleteTime, isTime(aCallTime), isTime(aCompleteTime));
+}
+
+const ZRTrigger &zrDealingSecondsTrigger()
+{
+    static const ZRTrigger vTrigger{
+        QStringLiteral("CAL_BIU_DEALING_SECONDS"),
+        QStringLiteral("CREATE OR ALTER TRIGGER CAL_BIU_DEALING_SECONDS FOR T_DATE_LIST ACTIVE BEFORE INSERT OR "
+                       "UPDATE POSITION 0 AS\nBEGIN\n  NEW.CAL_DEALING_SECONDS = %1;\nEND")
+            .arg(zrDealingSecondsExpression(QStringLiteral("NEW.CAL_CALL_TIME"),
+                                            QStringLiteral("NEW.CAL_COMPLETE_TIME")))};
+    return vTrigger;
+}
+
+bool zrTriggerExists(ZRConnection &aConnection, const QString &aName)
+{
+    return !aConnection
+                .zrRun(QStringLiteral("SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME=:NAME"),
+                       {{QStringLiteral("NAME"), aName}})
+                .Rows.isEmpty();
+}
+
 bool zrGeneratorExists(ZRConnection &aConnection, const QString &aName)
 {
     return !aConnection
@@ -447,6 +495,8 @@ QStringList zrCreateDatabase(const ZRConnectionParams &aParams)
             vConnection.zrRun(vIndex.Create);
             vReport.zrAdd(QStringLiteral("index ") + vIndex.Name + QStringLiteral(" on ") + vIndex.Table);
         }
+        vConnection.zrRun(zrDealingSecondsTrigger().Create, QVariantMap(), false);
+        vReport.zrAdd(QStringLiteral("trigger ") + zrDealingSecondsTrigger().Name);
         vTransaction.zrCommit();
     }
     ZRTransaction vTransaction(vConnection);

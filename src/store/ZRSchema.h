@@ -43,6 +43,20 @@ struct ZRIndex
     QString Create;
 };
 
+struct ZRTrigger
+{
+    QString Name;
+    QString Create; // CREATE OR ALTER TRIGGER
+};
+
+// The seconds from a call to its completion as the statistics count them, from the two time
+// texts: 0 without a completion time, or when either text is no time ("yy-mm-dd hh:mm:ss" of a
+// real day; the year after "20").
+QString zrDealingSecondsExpression(const QString &aCallTime, const QString &aCompleteTime);
+// Keeps T_DATE_LIST.CAL_DEALING_SECONDS on every insert and update, whichever station writes: the
+// statistics read the stored seconds instead of working them out of the texts of every call.
+const ZRTrigger &zrDealingSecondsTrigger();
+
 // The waiting mark of a queue row as one value an index can hold: 'O' for a delivered row ("o"
 // or "O"), 'X' for any other. The poll for waiting rows is an equality on this expression.
 QString zrQueueWaitingExpression(const QString &aPostedColumn);
@@ -73,6 +87,7 @@ QString zrEventProcedureBody();
 bool zrGeneratorExists(ZRConnection &aConnection, const QString &aName);
 bool zrConstraintExists(ZRConnection &aConnection, const QString &aName, bool aPrimary);
 bool zrIndexExists(ZRConnection &aConnection, const QString &aName);
+bool zrTriggerExists(ZRConnection &aConnection, const QString &aName);
 
 // Generators, the event procedure, ZR_CONFIG and ZR_LOG with their keys, and the ZR_CONFIG row,
 // each only when missing. Run by every local connect.

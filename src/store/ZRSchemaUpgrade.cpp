@@ -1,10 +1,12 @@
 #include "store/ZRSchemaUpgrade.h"
 
 #include "common/ZRException.h"
+#include "common/ZRTextLog.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <memory>
@@ -119,6 +121,7 @@ public:
         zrStructure();
         zrData();
         zrKeys();
+        zrStep(15, "dealing seconds", [this] { zrDealingSeconds(); });
     }
 
     // The step and the statement a failure happened in, for its message.
@@ -246,6 +249,61 @@ private:
                     zrPlain(vIndex.Create);
             }
         });
+    }
+
+    // The seconds the statistics count, kept by a trigger from now on and worked out here once for
+    // the calls there are. The trigger is committed with the last of them: a start stopped halfway
+    // does it all again.
+    void zrDealingSeconds()
+    {
+        if (!zrHasColumn(QStringLiteral("T_DATE_LIST"), QStringLiteral("CAL_DEALING_SECONDS")))
+            zrPlain(QStringLiteral("ALTER TABLE T_DATE_LIST ADD CAL_DEALING_SECONDS BIGINT DEFAULT 0 NOT NULL"));
+        const ZRSchema::ZRTrigger &vTrigger = ZRSchema::zrDealingSecondsTrigger();
+        if (ZRSchema::zrTriggerExists(FConnection, vTrigger.Name))
+            return;
+        QElapsedTimer vTimer;
+        vTimer.start();
+        ZRTransaction vTransaction(FConnection);
+        const qint64 vRows =
+            FConnection.zrRun(QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST")).Rows.value(0).value(0).toLongLong();
+        // Runs of ids through the key, so that a long fill tells how far it is.
+        constexpr int cRun = 100000;
+        const QString vRunEnd = QStringLiteral("SELECT MAX(CAL_ZRID) FROM (SELECT CAL_ZRID FROM T_DATE_LIST WHERE "
+                                               "CAL_ZRID > :AFTER ORDER BY CAL_ZRID ROWS %1)")
+                                    .arg(cRun);
+        // A call without a completion time keeps the 0 it was given.
+        const QString vFill = QStringLiteral("UPDATE T_DATE_LIST SET CAL_DEALING_SECONDS = %1 WHERE CAL_ZRID > :AFTER "
+                                             "AND CAL_ZRID <= :UPTO AND CAL_COMPLETE_TIME <> ''")
+                                  .arg(ZRSchema::zrDealingSecondsExpression(QStringLiteral("CAL_CALL_TIME"),
+                                                                            QStringLiteral("CAL_COMPLETE_TIME")));
+        QVariant vAfter =
+            FConnection.zrRun(QStringLiteral("SELECT MIN(CAL_ZRID) - 1 FROM T_DATE_LIST")).Rows.value(0).value(0);
+        for (qint64 vRead = 0; !vAfter.isNull(); vRead += cRun) {
+            FStatement = vRunEnd;
+            const QVariant vUpTo =
+                FConnection.zrRun(vRunEnd, {{QStringLiteral("AFTER"), vAfter}}).Rows.value(0).value(0);
+            if (vUpTo.isNull())
+                break;
+            zrPlain(vFill, {{QStringLiteral("AFTER"), vAfter}, {QStringLiteral("UPTO"), vUpTo}});
+            vAfter = vUpTo;
+            if (vRows > cRun)
+                zrLogAndPrint(QStringLiteral("Schema upgrade: dealing seconds, %1 of %2 calls")
+                                  .arg(qMin<qint64>(vRead + cRun, vRows))
+                                  .arg(vRows),
+                              stdout);
+        }
+        FStatement = vTrigger.Create;
+        FConnection.zrRun(vTrigger.Create, QVariantMap(), false);
+        vTransaction.zrCommit();
+        // One pass over the calls clears the old versions the fill left, here rather than in the
+        // first statistics of a long period.
+        FStatement = QStringLiteral("SELECT COUNT(*) FROM T_DATE_LIST");
+        FConnection.zrRun(FStatement);
+        if (vRows > cRun)
+            zrLogAndPrint(QStringLiteral("Schema upgrade: dealing seconds of %1 calls in %2 s")
+                              .arg(vRows)
+                              .arg(double(vTimer.elapsed()) / 1000.0, 0, 'f', 1),
+                          stdout);
     }
 
     // Null flags off: only where the rule wants NULL allowed and the column forbids it.

@@ -77,6 +77,8 @@ private slots:
     void passTimeOfDays();
     void viewTick_data();
     void viewTick();
+    void storedDealingSecondsFollowEveryWrite_data();
+    void storedDealingSecondsFollowEveryWrite();
 };
 
 void tst_engine_progress::dealingTimeNormal_data()
@@ -339,3 +341,74 @@ void tst_engine_progress::viewTick()
 
 QTEST_GUILESS_MAIN(tst_engine_progress)
 #include "tst_engine_progress.moc"
+
+void tst_engine_progress::storedDealingSecondsFollowEveryWrite_data()
+{
+    QTest::addColumn<QString>("write");
+    // What the statistics counted from the two time texts: 0 without a completion time or a real one.
+    QTest::addColumn<qint64>("seconds");
+
+    QTest::newRow("new call") << "new" << qint64(0);
+    QTest::newRow("repeat") << "repeat" << qint64(0);
+    QTest::newRow("bell key completion") << "bell key" << qint64(30);
+    QTest::newRow("station completion (the log's too)") << "station" << qint64(45);
+    QTest::newRow("completion after a repeat") << "repeat, station" << qint64(45);
+    QTest::newRow("tick at the dealing time") << "tick" << qint64(10);
+    QTest::newRow("tick after the completion delay") << "tick, delay" << qint64(10);
+    QTest::newRow("other station") << "other" << qint64(70);
+    QTest::newRow("other station, a completion of no real day") << "other, no day" << qint64(0);
+    QTest::newRow("other station takes the completion back") << "other, back" << qint64(0);
+}
+
+// The seconds stored with a call follow each way a call is written, this station's or another's.
+void tst_engine_progress::storedDealingSecondsFollowEveryWrite()
+{
+    QFETCH(QString, write);
+    QFETCH(qint64, seconds);
+    ZRCallFixture vF;
+    vF.FSettings.GI_SecondsCountDown_DealingTime = 10;
+    vF.FSettings.GI_SecondsCountDown_CancelDelay = 5;
+    const qint64 vId = zrOpenCall(vF, QStringLiteral("14"));
+    const auto vOther = [&](const QString &aComplete) {
+        ZRConnection vConnection;
+        vConnection.zrAttach(vF.FDatabase.zrParams());
+        vConnection.zrRun(
+            QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='4', CAL_COMPLETE_TIME=:T WHERE CAL_ZRID=:ID"),
+            {{"T", aComplete}, {"ID", vId}});
+    };
+    const auto vTick = [&] { vF.FEngine->zrProgress().zrFlashBlock(zrState(vF, vId), ZRClock::zrNow()); };
+    if (write.startsWith(QLatin1String("repeat"))) {
+        vF.FClock.zrAdvanceSeconds(20);
+        vF.zrPress(cChip, QStringLiteral("14"));
+        vF.FClock.zrAdvanceSeconds(5);
+    }
+    if (write == QLatin1String("bell key")) {
+        vF.FClock.zrAdvanceSeconds(30);
+        vF.zrPress(cChip, QStringLiteral("F4"));
+    } else if (write.endsWith(QLatin1String("station"))) {
+        vF.FClock.zrAdvanceSeconds(write == QLatin1String("station") ? 45 : 20);
+        vF.FEngine->zrCompletion().routine_DoMouseCancel(ZRClock::zrNow(), vId, QStringLiteral("memo"));
+    } else if (write.startsWith(QLatin1String("tick"))) {
+        vF.FClock.zrAdvanceSeconds(10);
+        vTick();
+        QCOMPARE(zrStatus(vF, vId), QStringLiteral("3"));
+        if (write.endsWith(QLatin1String("delay"))) {
+            vF.zrRefresh();
+            vF.FClock.zrAdvanceSeconds(5);
+            vTick();
+            QCOMPARE(zrStatus(vF, vId), QStringLiteral("2"));
+        }
+    } else if (write.startsWith(QLatin1String("other"))) {
+        vF.FClock.zrAdvanceSeconds(70);
+        vOther(write == QLatin1String("other, no day") ? QStringLiteral("26-02-30 10:00:00") : vF.zrNowText());
+        if (write == QLatin1String("other, back"))
+            vOther(QString());
+    }
+    const QVariantMap vCall = zrCall(vF, vId);
+    QCOMPARE(vCall.value(QStringLiteral("CAL_DEALING_SECONDS")).toLongLong(), seconds);
+    // The texts' own difference, where both are times.
+    const QString vComplete = vCall.value(QStringLiteral("CAL_COMPLETE_TIME")).toString().trimmed();
+    if (!vComplete.isEmpty() && write != QLatin1String("other, no day"))
+        QCOMPARE(ZRTimeText::zrSecondsBetween(vCall.value(QStringLiteral("CAL_CALL_TIME")).toString(), vComplete),
+                 seconds);
+}

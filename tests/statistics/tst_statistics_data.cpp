@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(vIds.size(), 450);
         QCOMPARE(vIds.first(), qint64(450));
         // The server walks the descending index in the list's order: no sort of the period.
-        const ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(week(), ZRStatisticsSql::ZRTimeCheck::tcShape);
+        const ZRStatisticsWhere vWhere = ZRStatisticsSql::zrGrid(week());
         const QString vPlan = FConnection->zrPlan(
             QStringLiteral(
                 "SELECT CAL_ZRID FROM T_DATE_LIST WHERE %1 ORDER BY CAL_CALL_TIME DESC, CAL_ZRID DESC ROWS 201")

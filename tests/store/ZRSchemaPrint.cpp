@@ -52,6 +52,9 @@ QStringList zrSchema(ZRConnection &aConnection)
                        "WHERE R.RDB$SYSTEM_FLAG=0"));
     vPrint << zrLines(aConnection, QStringLiteral("SELECT 'generator', TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
                                                   "WHERE RDB$SYSTEM_FLAG=0"));
+    vPrint << zrLines(aConnection, QStringLiteral("SELECT 'trigger', TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), "
+                                                  "RDB$TRIGGER_TYPE, RDB$TRIGGER_INACTIVE, RDB$TRIGGER_SOURCE "
+                                                  "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0)=0"));
     vPrint.sort();
     return vPrint;
 }

@@ -93,7 +93,7 @@ void tst_store_schema::newDatabaseHoldsEveryTable()
         QStringList{QStringLiteral("UTF8")});
     QCOMPARE(ZRSchemaPrint::zrLines(vConnection, QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")),
              QStringList{QStringLiteral("3")});
-    QCOMPARE(vConnection.zrTableFields(QStringLiteral("T_DATE_LIST")).size(), 25);
+    QCOMPARE(vConnection.zrTableFields(QStringLiteral("T_DATE_LIST")).size(), 26);
     QCOMPARE(vConnection.zrTableFields(QStringLiteral("T_BELL")).size(), 23);
 }
 
@@ -106,7 +106,7 @@ void tst_store_schema::newDatabaseColumnsFollowTheNullRule()
         "SELECT TRIM(R.RDB$RELATION_NAME), TRIM(R.RDB$FIELD_NAME), COALESCE(R.RDB$NULL_FLAG, 0), F.RDB$FIELD_TYPE "
         "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE "
         "WHERE R.RDB$SYSTEM_FLAG=0"));
-    QCOMPARE(vColumns.Rows.size(), 92);
+    QCOMPARE(vColumns.Rows.size(), 93);
     static const QStringList vPrefixes{QStringLiteral("CNF_"), QStringLiteral("BEL_"), QStringLiteral("MAP_"),
                                        QStringLiteral("CAL_"), QStringLiteral("RTP_")};
     // Blobs that the tables declare NOT NULL of their own.

@@ -7,6 +7,7 @@
 #include "fixtures/ZRTestStation.h"
 
 #include "common/ZRException.h"
+#include "common/ZRTimeText.h"
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
@@ -52,6 +53,7 @@ private slots:
     void upgradeEndsInTheNewSchema();
     void callTimesAndTextsAreMoved_data();
     void callTimesAndTextsAreMoved();
+    void dealingSecondsOfAStoppedStartAreFilledAgain();
     void bellTypesAndPairCodesAreFilled_data();
     void bellTypesAndPairCodesAreFilled();
     void oldestCallsGetTheSmallestIds();
@@ -174,9 +176,9 @@ void tst_store_upgrade::callTimesAndTextsAreMoved()
     ZRConnection vConnection;
     zrUpgraded(vDatabase, vConnection, shape);
     const ZRResultSet vRow = vConnection.zrRun(
-        QStringLiteral(
-            "SELECT CAL_CALL_TIME, CAL_RECALL_TIME, CAL_COMPLETE_TIME, CAL_ACTION_TIME, CAL_DISPLAY1, "
-            "CAL_COMPLETE_MEMO, CAL_CALVETRA_SECTION01, CAL_SECTION FROM T_DATE_LIST WHERE UNUSE_DAT_INDEX=:I"),
+        QStringLiteral("SELECT CAL_CALL_TIME, CAL_RECALL_TIME, CAL_COMPLETE_TIME, CAL_ACTION_TIME, CAL_DISPLAY1, "
+                       "CAL_COMPLETE_MEMO, CAL_CALVETRA_SECTION01, CAL_SECTION, CAL_DEALING_SECONDS FROM T_DATE_LIST "
+                       "WHERE UNUSE_DAT_INDEX=:I"),
         {{QStringLiteral("I"), datIndex}});
     QCOMPARE(vRow.Rows.size(), 1);
     const ZRRecord &vCall = vRow.Rows.at(0);
@@ -190,6 +192,26 @@ void tst_store_upgrade::callTimesAndTextsAreMoved()
     QCOMPARE(vCall.at(5).toString(), memo);
     QCOMPARE(vCall.at(6), QVariant(QString()));
     QCOMPARE(vCall.at(7), QVariant(QString()));
+    // The seconds the statistics count, worked out for the calls there were.
+    QCOMPARE(vCall.at(8).toLongLong(),
+             completeTime.isEmpty() ? 0 : ZRTimeText::zrSecondsBetween(callTime, completeTime));
+}
+
+// A start stopped before the dealing seconds were committed left no trigger: the next start fills
+// them again.
+void tst_store_upgrade::dealingSecondsOfAStoppedStartAreFilledAgain()
+{
+    ZRTestDatabase vDatabase;
+    ZRConnection vConnection;
+    zrUpgraded(vDatabase, vConnection);
+    const QString vSeconds = QStringLiteral("SELECT CAL_ZRID, CAL_DEALING_SECONDS FROM T_DATE_LIST ORDER BY 1");
+    const QStringList vFilled = ZRSchemaPrint::zrLines(vConnection, vSeconds);
+    QVERIFY(vFilled.join(QLatin1Char(' ')).contains(QLatin1String("|608")));
+    vConnection.zrRun(QStringLiteral("DROP TRIGGER ") + ZRSchema::zrDealingSecondsTrigger().Name);
+    vConnection.zrRun(QStringLiteral("UPDATE T_DATE_LIST SET CAL_DEALING_SECONDS = 0"));
+    zrDoDataBaseUpdate(vConnection);
+    QCOMPARE(ZRSchemaPrint::zrLines(vConnection, vSeconds), vFilled);
+    QVERIFY(ZRSchema::zrTriggerExists(vConnection, ZRSchema::zrDealingSecondsTrigger().Name));
 }
 
 void tst_store_upgrade::bellTypesAndPairCodesAreFilled_data()
