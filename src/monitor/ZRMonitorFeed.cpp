@@ -92,7 +92,7 @@ private:
             const quint64 vChanges = FBoard.zrChanges();
             const ZRCallList vCalls = ZRCallScreen::zrReadStackCalls(*FConnection, FLook.PositionNewCall);
             ++FReads;
-            FBoard.zrPublish(ZRMonitorList::zrJson(vCalls, FLook), vChanges);
+            FBoard.zrPublish(FJson.zrJson(vCalls, FLook), vChanges);
         } catch (const ZRError &vError) {
             zrLost(vError.message());
         }
@@ -117,6 +117,7 @@ private:
     ZRMonitorBoard &FBoard;
     std::atomic<int> &FReads;
     ZRMonitorLook FLook;
+    ZRMonitorJson FJson;
     std::unique_ptr<ZRConnection> FConnection;
     std::unique_ptr<ZREventListener> FListener;
     QTimer FRetry;

@@ -24,24 +24,49 @@ QString zrCssColor(const QString &aColorText, const QString &aFallback)
         .arg((vValue >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
-QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook)
+namespace {
+
+// The columns of a call the page reads, in the order of the text.
+const QStringList &zrColumnNames()
 {
-    QJsonArray vCalls;
-    for (const ZRCallRow &vRow : ZRCallRow::zrRowsOf(aCalls.zrRows())) {
-        vCalls.append(QJsonObject{
-            {QStringLiteral("CAL_ZRID"), QString::number(vRow.CAL_ZRID)},
-            {QStringLiteral("CAL_STATUS"), vRow.CAL_STATUS},
-            {QStringLiteral("CAL_BELL_CHIP"), vRow.CAL_BELL_CHIP},
-            {QStringLiteral("CAL_BELL_KEY16"), vRow.CAL_BELL_KEY16},
-            {QStringLiteral("CAL_DISPLAY1"), vRow.CAL_DISPLAY1},
-            {QStringLiteral("CAL_DISPLAY2"), vRow.CAL_DISPLAY2},
-            {QStringLiteral("CAL_CALL_TIME"), vRow.CAL_CALL_TIME},
-            {QStringLiteral("CAL_ACTION_TIME"), vRow.CAL_ACTION_TIME},
-            {QStringLiteral("CAL_RECEIVE_USER"), vRow.CAL_RECEIVE_USER},
-            {QStringLiteral("CAL_COMPLETE_TIME"), vRow.CAL_COMPLETE_TIME},
-            {QStringLiteral("BEL_COLOR"), zrCssColor(vRow.BEL_COLOR, aLook.Call)},
-        });
-    }
+    static const QStringList cNames{
+        QStringLiteral("CAL_ZRID"),          QStringLiteral("CAL_STATUS"),      QStringLiteral("CAL_BELL_CHIP"),
+        QStringLiteral("CAL_BELL_KEY16"),    QStringLiteral("CAL_DISPLAY1"),    QStringLiteral("CAL_DISPLAY2"),
+        QStringLiteral("CAL_CALL_TIME"),     QStringLiteral("CAL_ACTION_TIME"), QStringLiteral("CAL_RECEIVE_USER"),
+        QStringLiteral("CAL_COMPLETE_TIME"), QStringLiteral("BEL_COLOR")};
+    return cNames;
+}
+
+// A call's values of zrColumnNames, BEL_COLOR as the row holds it.
+QStringList zrColumns(const ZRCallRow &aRow)
+{
+    return {QString::number(aRow.CAL_ZRID),
+            aRow.CAL_STATUS,
+            aRow.CAL_BELL_CHIP,
+            aRow.CAL_BELL_KEY16,
+            aRow.CAL_DISPLAY1,
+            aRow.CAL_DISPLAY2,
+            aRow.CAL_CALL_TIME,
+            aRow.CAL_ACTION_TIME,
+            aRow.CAL_RECEIVE_USER,
+            aRow.CAL_COMPLETE_TIME,
+            aRow.BEL_COLOR};
+}
+
+// One call's object as it stands in the list's text.
+QByteArray zrCallText(const QStringList &aColumns, const ZRMonitorLook &aLook)
+{
+    QJsonObject vCall;
+    for (qsizetype i = 0; i < aColumns.size(); ++i)
+        vCall.insert(zrColumnNames().at(i), aColumns.at(i));
+    const QString vColorName = QStringLiteral("BEL_COLOR");
+    vCall.insert(vColorName, zrCssColor(vCall.value(vColorName).toString(), aLook.Call));
+    return QJsonDocument(vCall).toJson(QJsonDocument::Compact);
+}
+
+// The list's text from the calls' texts in order.
+QByteArray zrListText(const QList<QByteArray> &aCalls, const ZRMonitorLook &aLook)
+{
     const QJsonObject vLook{
         {QStringLiteral("Title"), aLook.Title},
         {QStringLiteral("PositionNewCall"), aLook.PositionNewCall},
@@ -58,10 +83,27 @@ QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook)
         {QStringLiteral("TitleBar"), aLook.TitleBar},
         {QStringLiteral("TitleText"), aLook.TitleText},
     };
-    QByteArray vJson = QJsonDocument(QJsonObject{{QStringLiteral("Look"), vLook}, {QStringLiteral("Calls"), vCalls}})
-                           .toJson(QJsonDocument::Compact);
+    // The keys in the order a JSON object of Qt writes them.
+    QByteArray vJson = "{\"Calls\":[";
+    for (qsizetype i = 0; i < aCalls.size(); ++i) {
+        if (i > 0)
+            vJson += ',';
+        vJson += aCalls.at(i);
+    }
+    vJson += "],\"Look\":" + QJsonDocument(vLook).toJson(QJsonDocument::Compact) + '}';
     // Display texts are anyone's: no "<" reaches a browser that might take the JSON for markup.
     return vJson.replace('<', "\\u003c");
+}
+
+} // namespace
+
+QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook)
+{
+    QList<QByteArray> vCalls;
+    vCalls.reserve(aCalls.zrCount());
+    for (const ZRCallRow &vRow : aCalls)
+        vCalls << zrCallText(zrColumns(vRow), aLook);
+    return zrListText(vCalls, aLook);
 }
 
 QByteArray zrStamped(const QByteArray &aJson, const QDateTime &aNow)
@@ -72,6 +114,31 @@ QByteArray zrStamped(const QByteArray &aJson, const QDateTime &aNow)
 }
 
 } // namespace ZRMonitorList
+
+QByteArray ZRMonitorJson::zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook)
+{
+    if (aLook.Call != FCallColor) {
+        FCalls.clear();
+        FCallColor = aLook.Call;
+    }
+    QHash<qint64, ZRKept> vKept;
+    vKept.reserve(aCalls.zrCount());
+    QList<QByteArray> vCalls;
+    vCalls.reserve(aCalls.zrCount());
+    for (const ZRCallRow &vRow : aCalls) {
+        QStringList vColumns = ZRMonitorList::zrColumns(vRow);
+        auto vAt = FCalls.find(vRow.CAL_ZRID);
+        if (vAt == FCalls.end() || vAt->Columns != vColumns) {
+            QByteArray vText = ZRMonitorList::zrCallText(vColumns, aLook);
+            vAt = FCalls.insert(vRow.CAL_ZRID, ZRKept{std::move(vColumns), std::move(vText)});
+        }
+        vCalls << vAt->Text;
+        vKept.insert(vRow.CAL_ZRID, *vAt);
+    }
+    // What left the list is let go.
+    FCalls = std::move(vKept);
+    return ZRMonitorList::zrListText(vCalls, aLook);
+}
 
 ZRMonitorLook ZRMonitorLook::zrFrom(const ZRSettings &aSettings)
 {

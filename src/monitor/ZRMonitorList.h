@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 class ZRSettings;
 
@@ -43,3 +45,21 @@ QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook);
 QByteArray zrStamped(const QByteArray &aJson, const QDateTime &aNow);
 
 } // namespace ZRMonitorList
+
+// ZRMonitorList::zrJson made again after every change, the same text: a call whose columns did
+// not change keeps its text of the last list, so one change among a thousand calls writes one
+// call's text, not a thousand.
+class ZRMonitorJson
+{
+public:
+    QByteArray zrJson(const ZRCallList &aCalls, const ZRMonitorLook &aLook);
+
+private:
+    struct ZRKept
+    {
+        QStringList Columns;
+        QByteArray Text;
+    };
+    QHash<qint64, ZRKept> FCalls;
+    QString FCallColor; // the colour of a call whose bell has none
+};

@@ -217,6 +217,63 @@ private slots:
         QCOMPARE(zrPlanBlock(vCompleted, ZRClock::zrNow(), vSettings).Finals, (ZRFinals{{7, QStringLiteral("2")}}));
         QCOMPARE(zrPlanBlock(vCompleted, ZRClock::zrNow(), vSettings).Tick.PassTime, QStringLiteral("00:00:30"));
     }
+
+    // The times kept from tick to tick answer what the texts answer read afresh.
+    void tickTimesAnswerAsTheTexts_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("seconds") << "26-12-31 11:59:30"
+                                 << "26-12-31 12:00:00";
+        QTest::newRow("backwards") << "26-12-31 12:00:00"
+                                   << "26-12-31 11:58:00";
+        QTest::newRow("a day") << "26-12-30 12:00:00"
+                               << "26-12-31 12:00:01";
+        QTest::newRow("no time") << ""
+                                 << "26-12-31 12:00:00";
+        QTest::newRow("not a time") << "26-13-31 12:00:00"
+                                    << "26-12-31 12:00:00";
+        QTest::newRow("neither") << ""
+                                 << "";
+    }
+    void tickTimesAnswerAsTheTexts()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        ZRTestClock vClock;
+        ZRTickTimes vTimes(ZRClock::zrNow());
+        for (int vTick = 0; vTick < 3; ++vTick) {
+            const QDateTime vNow = ZRClock::zrNow().addMSecs(250);
+            vTimes.zrTick(vNow);
+            QCOMPARE(vTimes.zrSecondsTo(from), ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(from), vNow));
+            QCOMPARE(vTimes.zrSecondsTo(to), ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(to), vNow));
+            QCOMPARE(vTimes.zrSecondsBetween(from, to), ZRTimeText::zrSecondsBetween(from, to));
+            vClock.zrAdvanceSeconds(vTick == 1 ? 3600 : 1);
+        }
+    }
+
+    // One set of kept times through the ticks of a call: the dealing time comes at its second,
+    // and a call that left for a tick and came back counts from its own time.
+    void tickTimesThroughTheTicks()
+    {
+        ZRTestClock vClock;
+        const ZRCallSettings vSettings = settings();
+        const ZRCallState vCall = call(7, "0", 0);
+        const ZRCallState vOther = call(8, "0", 10);
+        ZRTickTimes vTimes;
+        int vSeconds = 0;
+        for (;;) {
+            vTimes.zrTick(ZRClock::zrNow());
+            if (vSeconds % 7 != 3)
+                QCOMPARE(zrPlanBlock(vOther, vTimes, vSettings).Tick.PassTime,
+                         ZRTimeText::zrElapsedText(vSeconds + 10));
+            if (zrPlanBlock(vCall, vTimes, vSettings).Complete >= 0 || vSeconds >= 100)
+                break;
+            vClock.zrAdvanceSeconds(1);
+            ++vSeconds;
+        }
+        QCOMPARE(vSeconds, 30);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_engine_progress_step)

@@ -299,6 +299,58 @@ private slots:
                  QStringLiteral("<script>x()</script>"));
     }
 
+    // The list built again after each change, keeping the texts of the calls that did not
+    // change, is the text a fresh build gives, and that text is the look and the calls as one
+    // JSON object of Qt.
+    void jsonKeepsTheTextOfUnchangedCalls()
+    {
+        startStation();
+        addCalls(3, QStringLiteral("Room "));
+        addCall(QStringLiteral("<b>Bed</b> \u00e9"));
+        ZRMonitorLook vLook = ZRMonitorLook::zrFrom(FSettings->Settings);
+        ZRMonitorJson vKept;
+        const auto vCompare = [&](const char *aStep) {
+            const ZRCallList vCalls =
+                ZRCallScreen::zrReadStackCalls(*FConnection, FSettings->Settings.GS_Position_NewCall());
+            const QByteArray vFresh = ZRMonitorList::zrJson(vCalls, vLook);
+            QVERIFY2(vKept.zrJson(vCalls, vLook) == vFresh, aStep);
+            QJsonArray vExpected;
+            for (const ZRCallRow &vRow : vCalls)
+                vExpected.append(QJsonObject{
+                    {"CAL_ZRID", QString::number(vRow.CAL_ZRID)},
+                    {"CAL_STATUS", vRow.CAL_STATUS},
+                    {"CAL_BELL_CHIP", vRow.CAL_BELL_CHIP},
+                    {"CAL_BELL_KEY16", vRow.CAL_BELL_KEY16},
+                    {"CAL_DISPLAY1", vRow.CAL_DISPLAY1},
+                    {"CAL_DISPLAY2", vRow.CAL_DISPLAY2},
+                    {"CAL_CALL_TIME", vRow.CAL_CALL_TIME},
+                    {"CAL_ACTION_TIME", vRow.CAL_ACTION_TIME},
+                    {"CAL_RECEIVE_USER", vRow.CAL_RECEIVE_USER},
+                    {"CAL_COMPLETE_TIME", vRow.CAL_COMPLETE_TIME},
+                    {"BEL_COLOR", ZRMonitorList::zrCssColor(vRow.BEL_COLOR, vLook.Call)},
+                });
+            const QJsonObject vLookObject =
+                QJsonDocument::fromJson(vFresh).object().value(QStringLiteral("Look")).toObject();
+            QCOMPARE(vLookObject.value(QStringLiteral("Call")).toString(), vLook.Call);
+            QCOMPARE(vFresh, QJsonDocument(QJsonObject{{"Calls", vExpected}, {"Look", vLookObject}})
+                                 .toJson(QJsonDocument::Compact)
+                                 .replace('<', "\\u003c"));
+        };
+        vCompare("first list");
+        vCompare("nothing changed");
+        FConnection->zrRun(QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='1', CAL_DISPLAY2='again' WHERE "
+                                          "CAL_ZRID=2"));
+        vCompare("a call changed");
+        FConnection->zrRun(QStringLiteral("DELETE FROM T_DATE_LIST WHERE CAL_ZRID=1"));
+        addCall(QStringLiteral("Room 9"));
+        vCompare("a call left, one came");
+        FConnection->zrRun(QStringLiteral("UPDATE T_BELL SET BEL_COLOR='clNone'"));
+        vLook.Call = QStringLiteral("#123456");
+        vCompare("another call colour");
+        FConnection->zrRun(QStringLiteral("DELETE FROM T_DATE_LIST"));
+        vCompare("no calls");
+    }
+
     void httpBrowserShowsTheTiles()
     {
         const QString vChromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));

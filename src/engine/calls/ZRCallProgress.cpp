@@ -24,7 +24,8 @@ ZRCallProgress::ZRCallProgress(ZRConnection &aConnection, ZRCallSettingsSource a
 
 ZRCallTick ZRCallProgress::zrTimeStep(const ZRCallState &aCall, const QDateTime &aTickNow) const
 {
-    return zrCallTimeStep(aCall, aTickNow, FSettings());
+    FTimes.zrTick(aTickNow);
+    return zrCallTimeStep(aCall, FTimes, FSettings());
 }
 
 ZRCallTick ZRCallProgress::zrCarryOut(const ZRCallPlan &aPlan, const QDateTime &aTickNow)
@@ -59,17 +60,20 @@ bool ZRCallProgress::zrSetStatus(qint64 aCAL_ZRID, const QStringList &aAssignmen
 
 ZRCallTick ZRCallProgress::zrFlashBlock(const ZRCallState &aCall, const QDateTime &aTickNow)
 {
-    return zrCarryOut(zrPlanBlock(aCall, aTickNow, FSettings()), aTickNow);
+    FTimes.zrTick(aTickNow);
+    return zrCarryOut(zrPlanBlock(aCall, FTimes, FSettings()), aTickNow);
 }
 
 ZRCallTick ZRCallProgress::zrFlashChipGroup(const QList<ZRCallState> &aCalls, const QDateTime &aTickNow)
 {
-    return zrCarryOut(zrPlanChipGroup(aCalls, aTickNow, FSettings()), aTickNow);
+    FTimes.zrTick(aTickNow);
+    return zrCarryOut(zrPlanChipGroup(aCalls, FTimes, FSettings()), aTickNow);
 }
 
 ZRCallTick ZRCallProgress::zrFlashIcon(const ZRCallState &aCall, const QDateTime &aTickNow)
 {
-    return zrCarryOut(zrPlanIcon(aCall, aTickNow, FSettings()), aTickNow);
+    FTimes.zrTick(aTickNow);
+    return zrCarryOut(zrPlanIcon(aCall, FTimes, FSettings()), aTickNow);
 }
 
 ZRCallProgress::ZRViewTick ZRCallProgress::oroutine_FlashViewData(const ZRCallList &aCalls, const QDateTime &aTickNow)

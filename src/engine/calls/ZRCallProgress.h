@@ -50,4 +50,6 @@ private:
     ZRConnection &FConnection;
     ZRCallSettingsSource FSettings;
     ZRRemindTransmit &FRemind;
+    // The call times of the ticks, kept from one tick to the next.
+    mutable ZRTickTimes FTimes;
 };
