@@ -4,6 +4,7 @@
 #include "store/ZRConnection.h"
 #include "store/ZRQuery.h"
 #include "store/ZRRowImage.h"
+#include "store/ZRSchema.h"
 #include "store/ZRSqlText.h"
 
 #include <QHash>
@@ -223,6 +224,8 @@ void ZRAuditedWrite::zrRecordModified(ZRConnection &aConnection, const QString &
             if (i == vKeyIndex)
                 continue;
             const ZRField &vField = aBefore.Fields.at(i);
+            if (ZRSchema::zrIsDerivedColumn(vField.Name))
+                continue;
             const bool vDiffers = !zrSameValue(vOld.at(i), vNew->at(i));
             if (vField.Name == QLatin1String("RDB$NULL_FLAG")) {
                 if (!vDiffers)

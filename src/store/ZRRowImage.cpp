@@ -1,6 +1,7 @@
 #include "store/ZRRowImage.h"
 
 #include "common/ZRTimeText.h"
+#include "store/ZRSchema.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -42,8 +43,10 @@ QJsonValue zrValue(const ZRField &aField, const QVariant &aValue, ZRBlobs aBlobs
 QJsonObject zrImage(const QList<ZRField> &aFields, const ZRRecord &aRecord, ZRBlobs aBlobs)
 {
     QJsonObject vImage;
-    for (int i = 0; i < aFields.size(); ++i)
-        vImage.insert(aFields.at(i).Name, zrValue(aFields.at(i), aRecord.at(i), aBlobs));
+    for (int i = 0; i < aFields.size(); ++i) {
+        if (!ZRSchema::zrIsDerivedColumn(aFields.at(i).Name))
+            vImage.insert(aFields.at(i).Name, zrValue(aFields.at(i), aRecord.at(i), aBlobs));
+    }
     return vImage;
 }
 
@@ -51,7 +54,7 @@ QJsonObject zrImage(const QList<ZRField> &aFields, const ZRRecord &aRecord, cons
 {
     QJsonObject vImage;
     for (int i = 0; i < aFields.size(); ++i) {
-        if (aOnly.contains(aFields.at(i).Name))
+        if (aOnly.contains(aFields.at(i).Name) && !ZRSchema::zrIsDerivedColumn(aFields.at(i).Name))
             vImage.insert(aFields.at(i).Name, zrValue(aFields.at(i), aRecord.at(i), aBlobs));
     }
     return vImage;

@@ -333,6 +333,11 @@ QString zrDealingSecondsExpression(const QString &aCallTime, const QString &aCom
         .arg(aCallTime, aCompleteTime, isTime(aCallTime), isTime(aCompleteTime));
 }
 
+bool zrIsDerivedColumn(const QString &aColumn)
+{
+    return aColumn == QLatin1String("CAL_DEALING_SECONDS");
+}
+
 const ZRTrigger &zrDealingSecondsTrigger()
 {
     static const ZRTrigger vTrigger{

@@ -56,6 +56,10 @@ QString zrDealingSecondsExpression(const QString &aCallTime, const QString &aCom
 // Keeps T_DATE_LIST.CAL_DEALING_SECONDS on every insert and update, whichever station writes: the
 // statistics read the stored seconds instead of working them out of the texts of every call.
 const ZRTrigger &zrDealingSecondsTrigger();
+// A column the database works out of a row's other columns (CAL_DEALING_SECONDS). Row images
+// leave it out: the audit, the REST and cloud payloads and the views carry the call's columns as
+// their receivers know them.
+bool zrIsDerivedColumn(const QString &aColumn);
 
 // The waiting mark of a queue row as one value an index can hold: 'O' for a delivered row ("o"
 // or "O"), 'X' for any other. The poll for waiting rows is an equality on this expression.

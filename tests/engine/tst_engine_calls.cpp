@@ -93,6 +93,7 @@ private slots:
     void cloudAccount_data();
     void cloudAccount();
     void doubleQuoteKeepsJsonValid();
+    void payloadsCarryTheCallsColumnsOnly();
     void vanishedBellBalancesTransaction();
     void databaseErrorRollsBackEveryLevel();
     void stackOrder_data();
@@ -800,6 +801,67 @@ void tst_engine_calls::doubleQuoteKeepsJsonValid()
         QCOMPARE(vData.first().toObject().value(QStringLiteral("CAL_DISPLAY1")).toString(),
                  QStringLiteral("Bed \"A\" 'x'\\"));
     }
+}
+
+// The seconds the database keeps beside a call for the statistics are no column of the call its
+// receivers know: the REST and cloud rows and the audit carry the call's own columns only.
+void tst_engine_calls::payloadsCarryTheCallsColumnsOnly()
+{
+    const QStringList vColumns{"CAL_ZRID",
+                               "CAL_BELL_CHIP",
+                               "CAL_BELL_KEY16",
+                               "CAL_STATUS",
+                               "CAL_SECTION",
+                               "CAL_CALL_TIME",
+                               "CAL_RECALL_TIME",
+                               "CAL_DISPLAY1",
+                               "CAL_DISPLAY2",
+                               "CAL_ACTION_TIME",
+                               "CAL_RECEIVE_TIME",
+                               "CAL_RECEIVE_USER",
+                               "CAL_STATE_BEFORERECEIVE",
+                               "CAL_COMPLETE_TIME",
+                               "CAL_COMPLETE_USER",
+                               "CAL_COMPLETE_MEMO",
+                               "CAL_COMPLETE_BELL_CHIP",
+                               "CAL_COMPLETE_BELL_KEY",
+                               "CAL_COMPLETE_BELL_DISPLAY1",
+                               "CAL_COMPLETE_BELL_DISPLAY2",
+                               "CAL_CALVETRA_SECTION01",
+                               "CAL_CALVETRA_SECTION02",
+                               "CAL_CALVETRA_SECTION03",
+                               "CAL_CALVETRA_SECTION04",
+                               "CAL_CALVETRA_SECTION05"};
+    ZRCallFixture vF;
+    vF.zrAddBell(zrBell(cChipA, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    vF.FClock.zrAdvanceSeconds(2);
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    const qint64 vId = vF.zrCalls().first().value(QStringLiteral("CAL_ZRID")).toLongLong();
+    vF.FClock.zrAdvanceSeconds(30);
+    vF.FEngine->zrCompletion().routine_DoMouseCancel(ZRClock::zrNow(), vId, QString());
+    QVERIFY(vF.zrRows(QStringLiteral("SELECT CAL_DEALING_SECONDS AS S FROM T_DATE_LIST"))
+                .first()
+                .value(QStringLiteral("S"))
+                .toLongLong() > 0);
+
+    const QList<QVariantMap> vRest =
+        vF.zrRows(QStringLiteral("SELECT RTP_DATA AS D FROM T_RESTPOST ORDER BY RTP_ZRID"));
+    QCOMPARE(vRest.size(), 3);
+    QStringList vNewCall = zrJsonArray(vRest.first().value(QStringLiteral("D"))).first().toObject().keys();
+    vNewCall.sort();
+    QStringList vExpected = vColumns;
+    vExpected.sort();
+    QCOMPARE(vNewCall, vExpected);
+    QStringList vTexts;
+    for (const QString &vSQL : {QStringLiteral("SELECT RTP_DATA AS D FROM T_RESTPOST"),
+                                QStringLiteral("SELECT CDP_DATA AS D FROM T_CLOUDPOST"),
+                                QStringLiteral("SELECT LOG_HISTORY AS D FROM ZR_LOG")})
+        for (const QVariantMap &vRow : vF.zrRows(vSQL))
+            vTexts << vRow.value(QStringLiteral("D")).toString();
+    QVERIFY(vTexts.size() >= 9);
+    for (const QString &vText : vTexts)
+        QVERIFY2(!vText.contains(QLatin1String("CAL_DEALING_SECONDS")), qPrintable(vText));
 }
 
 void tst_engine_calls::vanishedBellBalancesTransaction()
