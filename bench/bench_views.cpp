@@ -235,6 +235,25 @@ void BM_RefreshAfterChange(benchmark::State &aState)
     zrReport(aState, "BM_RefreshAfterChange", vMSecs);
 }
 
+// The same with a thousand calls on screen: the history's newest thousand opened again, the last
+// of the ward's measures (the others want its 13). The first refresh reads them all; the whole
+// list is read again once a minute, which the iterations, shorter than that, leave out.
+void BM_RefreshAfterChange1000(benchmark::State &aState)
+{
+    ZRBenchWard &vWard = zrWard(int(aState.range(0)));
+    vWard.FDataModule.fdc_Common().zrRun(
+        QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='0' WHERE CAL_STATUS='2' AND CAL_ZRID < :FIRST "
+                       "ORDER BY CAL_ZRID DESC ROWS 1000"),
+        {{QStringLiteral("FIRST"), cFirstPressId}});
+    vWard.FDataModule.FDEventAlerterAlert(QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
+    std::vector<double> vMSecs;
+    for (auto _ : aState)
+        vMSecs.push_back(
+            zrTimed(aState, [&] { vWard.FDataModule.FDEventAlerterAlert(QStringLiteral("ZRFB_T_DATE_LIST_AIUD")); }));
+    aState.counters["calls"] = double(vWard.FView->zrCallsOnScreen().zrCount());
+    zrReport(aState, "BM_RefreshAfterChange1000", vMSecs);
+}
+
 // The log's statement alone over the last three days: every row of it, and the first page the
 // view reads (newest first through the descending id index).
 void BM_LogStatement(benchmark::State &aState)
@@ -368,6 +387,8 @@ void zrRegister()
         vAdd("BM_Tick13Blocks", BM_Tick13Blocks, 100);
         vAdd("BM_Tick13BlocksPainted", BM_Tick13BlocksPainted, 100);
         vAdd("BM_OtherStationToView", BM_OtherStationToView, 1);
+        if (vHistory == 1000000)
+            vAdd("BM_RefreshAfterChange1000", BM_RefreshAfterChange1000, 30);
     }
 }
 
@@ -410,5 +431,7 @@ int main(int argc, char **argv)
                     vHistory, vRefresh.first, vRefresh.second, vTick.first, vTick.second, vPainted.first,
                     vPainted.second, vOther.first, vOther.second, vLog.first, vLogPage.first);
     }
+    const auto vThousand = ZRBenchFigures::zrFigure("BM_RefreshAfterChange1000", 1000000);
+    std::printf("  history 1000000, 1 000 calls on screen: refresh %.2f / %.2f\n", vThousand.first, vThousand.second);
     return 0;
 }

@@ -957,11 +957,20 @@ void tst_engine_calls::foreignChangesShowWhatAFullReadShows()
                  {{QStringLiteral("T"), vF.zrNowText()}});
     QVERIFY(vSameAsAFullRead());
     QCOMPARE(vF.FView.zrCallsOnScreen().zrIndexOf(cChipA, QStringLiteral("24")), 0);
+    // More changed calls than one statement takes by their ids.
+    vSecond.zrStartTransaction();
+    for (int i = 0; i <= ZRCallScreen::zrMostById; ++i)
+        zrInsertCall(vSecond, vSecond.NextId(QStringLiteral("GEN_COMMON8")), vF.zrNowText(),
+                     {{"CAL_BELL_CHIP", cChipA}, {"CAL_BELL_KEY16", "44"}});
+    vSecond.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    QVERIFY(vSameAsAFullRead());
+    QCOMPARE(vF.FView.zrCallsOnScreen().zrCount(), ZRCallScreen::zrMostById + 3);
     // A bell's new text comes with the full read of the minute.
     vFirst.zrRun(QStringLiteral("UPDATE T_BELL SET BEL_PC_DISPLAY1='Hall' WHERE BEL_KEY16='24'"));
     vF.FClock.zrAdvanceSeconds(ZRCallChanges::zrFullReadSecs);
     QVERIFY(vSameAsAFullRead());
-    QCOMPARE(vF.FView.zrCallsOnScreen().zrCall(0).BEL_PC_DISPLAY1, QStringLiteral("Hall"));
+    const ZRCallList vScreen = vF.FView.zrCallsOnScreen();
+    QCOMPARE(vScreen.zrCall(vScreen.zrIndexOf(cChipA, QStringLiteral("24"))).BEL_PC_DISPLAY1, QStringLiteral("Hall"));
     vFirst.zrDisconnect();
     vSecond.zrDisconnect();
 }

@@ -142,7 +142,12 @@ void zrRefreshCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings, 
                     ZRCallList &varCalls)
 {
     try {
-        varCalls.zrReplace(zrReadCalls(aConnection, aSettings, aCAL_ZRIDs), aCAL_ZRIDs, zrCallOrder(aSettings));
+        // Many at once (a deletion of the log, a ward coming back): one read of the list costs
+        // less than a statement of that many ids, which the server may also refuse.
+        if (aCAL_ZRIDs.size() > zrMostById)
+            varCalls = zrReadCalls(aConnection, aSettings);
+        else
+            varCalls.zrReplace(zrReadCalls(aConnection, aSettings, aCAL_ZRIDs), aCAL_ZRIDs, zrCallOrder(aSettings));
     } catch (...) {
         varCalls = ZRCallList();
         throw;
@@ -170,7 +175,7 @@ void zrRefreshForeign(ZRConnection &aConnection, const ZRCallSettings &aSettings
         }
         const QList<qint64> vChanged = varChanges.zrTakeChanged(aConnection);
         if (!vChanged.isEmpty())
-            varCalls.zrReplace(zrReadCalls(aConnection, aSettings, vChanged), vChanged, zrCallOrder(aSettings));
+            zrRefreshCalls(aConnection, aSettings, vChanged, varCalls);
     } catch (...) {
         varCalls = ZRCallList();
         throw;

@@ -59,6 +59,8 @@ ZRCallList zrReadCalls(ZRConnection &aConnection, const ZRCallSettings &aSetting
 ZRCallList zrReadCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings, const QList<qint64> &aCAL_ZRIDs);
 // The order of that statement: true when the left call comes first.
 std::function<bool(const ZRCallRow &, const ZRCallRow &)> zrCallOrder(const ZRCallSettings &aSettings);
+// More calls than this are read again with the whole list.
+constexpr int zrMostById = 200;
 // Reads only these calls again and puts them in their place in varCalls (a list the same
 // settings' statement read): what a station's own commit changed, at the same cost whatever
 // the number of calls on screen. On an error varCalls is emptied (half a list is never shown)
