@@ -23,6 +23,7 @@
 #include "ui/ZRFormats.h"
 #include "views/Tf_StackCall.h"
 #include "views/ZRCallBlock.h"
+#include "views/ZRCallLogModel.h"
 #include "views/ZRViewStatements.h"
 
 #include <QApplication>
@@ -234,31 +235,46 @@ void BM_RefreshAfterChange(benchmark::State &aState)
     zrReport(aState, "BM_RefreshAfterChange", vMSecs);
 }
 
-// The log's statement alone over the last three days, without and with a descending index on
-// CAL_ZRID for its newest-first order.
+// The same with a thousand calls on screen: the history's newest thousand opened again, the last
+// of the ward's measures (the others want its 13). The first refresh reads them all; the whole
+// list is read again once a minute, which the iterations, shorter than that, leave out.
+void BM_RefreshAfterChange1000(benchmark::State &aState)
+{
+    ZRBenchWard &vWard = zrWard(int(aState.range(0)));
+    vWard.FDataModule.fdc_Common().zrRun(
+        QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='0' WHERE CAL_STATUS='2' AND CAL_ZRID < :FIRST "
+                       "ORDER BY CAL_ZRID DESC ROWS 1000"),
+        {{QStringLiteral("FIRST"), cFirstPressId}});
+    vWard.FDataModule.FDEventAlerterAlert(QStringLiteral("ZRFB_T_DATE_LIST_AIUD"));
+    std::vector<double> vMSecs;
+    for (auto _ : aState)
+        vMSecs.push_back(
+            zrTimed(aState, [&] { vWard.FDataModule.FDEventAlerterAlert(QStringLiteral("ZRFB_T_DATE_LIST_AIUD")); }));
+    aState.counters["calls"] = double(vWard.FView->zrCallsOnScreen().zrCount());
+    zrReport(aState, "BM_RefreshAfterChange1000", vMSecs);
+}
+
+// The log's statement alone over the last three days: every row of it, and the first page the
+// view reads (newest first through the descending id index).
 void BM_LogStatement(benchmark::State &aState)
 {
     ZRBenchWard &vWard = zrWard(int(aState.range(0)));
     ZRConnection &vConnection = vWard.FDataModule.fdc_Common();
-    const bool vDescending = aState.range(1) != 0;
-    if (vDescending)
-        vConnection.zrRun(QStringLiteral("CREATE DESCENDING INDEX BENCH_IX_ZRID_DESC ON T_DATE_LIST (CAL_ZRID)"));
+    const bool vPage = aState.range(1) != 0;
     const QDate vToday = ZRClock::zrNow().date();
     const ZRViewStatements::ZRDayRange vRange = ZRViewStatements::ZRDayRange::zrOf(vToday.addDays(-3), vToday);
     std::vector<double> vMSecs;
     for (auto _ : aState) {
         vMSecs.push_back(zrTimed(aState, [&] {
             auto vQuery = vConnection.NewQuery();
-            vQuery->setSQL(ZRViewStatements::zrLogSQL());
+            vQuery->setSQL(ZRViewStatements::zrLogSQL(QString(), vPage ? ZRCallLogModel::zrPageRows : 0));
             vQuery->setParam(QStringLiteral("FROM_TIME"), vRange.FROM_TIME);
             vQuery->setParam(QStringLiteral("TO_TIME"), vRange.TO_TIME);
             vQuery->open();
             benchmark::DoNotOptimize(vQuery->recordCount());
         }));
     }
-    if (vDescending)
-        vConnection.zrRun(QStringLiteral("DROP INDEX BENCH_IX_ZRID_DESC"));
-    zrReport(aState, vDescending ? "BM_LogStatementDesc" : "BM_LogStatement", vMSecs);
+    zrReport(aState, vPage ? "BM_LogPage" : "BM_LogStatement", vMSecs);
 }
 
 void BM_Tick13Blocks(benchmark::State &aState)
@@ -362,15 +378,17 @@ void zrRegister()
                 ->Iterations(aIterations);
         };
         vAdd("BM_RefreshAfterChange", BM_RefreshAfterChange, 30);
-        for (const int vDescending : {0, 1})
+        for (const int vPage : {0, 1})
             benchmark::RegisterBenchmark("BM_LogStatement", BM_LogStatement)
-                ->Args({vHistory, vDescending})
+                ->Args({vHistory, vPage})
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(20);
         vAdd("BM_Tick13Blocks", BM_Tick13Blocks, 100);
         vAdd("BM_Tick13BlocksPainted", BM_Tick13BlocksPainted, 100);
         vAdd("BM_OtherStationToView", BM_OtherStationToView, 1);
+        if (vHistory == 1000000)
+            vAdd("BM_RefreshAfterChange1000", BM_RefreshAfterChange1000, 30);
     }
 }
 
@@ -397,7 +415,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     gWard.second.reset();
 
-    std::printf("\nStack view (median / p99 in ms; goals: refresh <= 50, tick <= 5, other station <= 100 p99):\n");
+    std::printf("\nStack view (median / p99 in ms; goals: refresh <= 10, tick <= 5, other station <= 100 p99):\n");
     for (const int vHistory : {0, 100000, 1000000}) {
         const auto zrFigure = [vHistory](const std::string &aName) {
             return ZRBenchFigures::zrFigure(aName, vHistory);
@@ -407,11 +425,13 @@ int main(int argc, char **argv)
         const auto vPainted = zrFigure("BM_Tick13BlocksPainted");
         const auto vOther = zrFigure("BM_OtherStationToView");
         const auto vLog = zrFigure("BM_LogStatement");
-        const auto vLogDesc = zrFigure("BM_LogStatementDesc");
+        const auto vLogPage = zrFigure("BM_LogPage");
         std::printf("  history %7d: refresh %.2f / %.2f, tick %.2f / %.2f, tick painted %.2f / %.2f, "
-                    "other station to view %.2f / %.2f; log alone %.2f, with a descending index %.2f\n",
+                    "other station to view %.2f / %.2f; log alone %.2f, its first page %.2f\n",
                     vHistory, vRefresh.first, vRefresh.second, vTick.first, vTick.second, vPainted.first,
-                    vPainted.second, vOther.first, vOther.second, vLog.first, vLogDesc.first);
+                    vPainted.second, vOther.first, vOther.second, vLog.first, vLogPage.first);
     }
+    const auto vThousand = ZRBenchFigures::zrFigure("BM_RefreshAfterChange1000", 1000000);
+    std::printf("  history 1000000, 1 000 calls on screen: refresh %.2f / %.2f\n", vThousand.first, vThousand.second);
     return 0;
 }

@@ -27,7 +27,7 @@ std::unique_ptr<ZRHeadlessView> zrOpenView(ZRStationCore &aCore)
     auto vView = std::make_unique<ZRHeadlessView>(aCore.fdc_Common(), zrCallSettingsSource(aCore.zrSettings()),
                                                   aCore.zrCallEngine()->zrProgress());
     ZRRefreshHooks vHooks;
-    vHooks.RefreshCalls = [View = vView.get()] { View->zrRefresh(); };
+    vHooks.RefreshCalls = [View = vView.get()] { View->zrRefreshForeign(); };
     vHooks.RefreshChangedCalls = [View = vView.get()](const QList<qint64> &aCAL_ZRIDs) {
         View->zrRefreshCalls(aCAL_ZRIDs);
     };

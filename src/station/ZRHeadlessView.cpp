@@ -45,6 +45,11 @@ void ZRHeadlessView::zrRefresh()
     zrRead([this] { FCalls.zrRefresh(); });
 }
 
+void ZRHeadlessView::zrRefreshForeign()
+{
+    zrRead([this] { FCalls.zrRefreshForeign(); });
+}
+
 void ZRHeadlessView::zrRefreshCalls(const QList<qint64> &aCAL_ZRIDs)
 {
     zrRead([this, &aCAL_ZRIDs] { FCalls.zrRefreshCalls(aCAL_ZRIDs); });

@@ -34,6 +34,8 @@ public:
     void zrShow();
     // The refresh of a call event (inside the data module's transaction).
     void zrRefresh();
+    // Another station's change: only the calls it changed.
+    void zrRefreshForeign();
     // After this station's own commit: only the calls it changed.
     void zrRefreshCalls(const QList<qint64> &aCAL_ZRIDs);
     // One second of every call on screen.

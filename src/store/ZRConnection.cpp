@@ -19,6 +19,7 @@ namespace {
 // Reads of one explicit transaction see one committed state; a locked row is waited for.
 const unsigned char zrExplicitTpb[] = {
     isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
+const unsigned char zrReadOnlyTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency};
 const unsigned char zrStatementTpb[] = {isc_tpb_version3,
                                         isc_tpb_write,
                                         isc_tpb_read_committed,
@@ -30,12 +31,15 @@ const unsigned char zrStatementTpb[] = {isc_tpb_version3,
 
 using ZRTransactionRef = ZRFirebird::ZRFbRef<ITransaction>;
 
+template <std::size_t N> ZRTransactionRef zrStartWith(IAttachment *aAttachment, const unsigned char (&aTpb)[N])
+{
+    return ZRTransactionRef(ZRFirebird::zrCall(
+        [&](ThrowStatusWrapper *aStatus) { return aAttachment->startTransaction(aStatus, unsigned(N), aTpb); }));
+}
+
 ZRTransactionRef zrStart(IAttachment *aAttachment, bool aExplicit)
 {
-    return ZRTransactionRef(ZRFirebird::zrCall([&](ThrowStatusWrapper *aStatus) {
-        return aExplicit ? aAttachment->startTransaction(aStatus, sizeof zrExplicitTpb, zrExplicitTpb)
-                         : aAttachment->startTransaction(aStatus, sizeof zrStatementTpb, zrStatementTpb);
-    }));
+    return aExplicit ? zrStartWith(aAttachment, zrExplicitTpb) : zrStartWith(aAttachment, zrStatementTpb);
 }
 
 // Ends the transaction; it is let go whatever the server answers. A failed rollback is quiet.
@@ -214,10 +218,15 @@ std::unique_ptr<ZRQuery> ZRConnection::NewQuery()
     return std::make_unique<ZRQuery>(*this);
 }
 
-void ZRConnection::zrStartTransaction()
+void ZRConnection::zrStartTransaction(ZRAccess aAccess)
 {
+    if (FTransaction && FReadOnly && aAccess == ZRAccess::ReadWrite) {
+        // It has only read: ended, and the levels open carry on in one that may write.
+        zrFinish(FTransaction, true);
+    }
     if (!FTransaction) {
-        FTransaction = zrStart(zrAttachment(), true);
+        FReadOnly = aAccess == ZRAccess::ReadOnly;
+        FTransaction = FReadOnly ? zrStartWith(zrAttachment(), zrReadOnlyTpb) : zrStart(zrAttachment(), true);
         ++FStatistics.Transactions;
     }
     ++FTransactionCount;

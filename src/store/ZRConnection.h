@@ -59,7 +59,12 @@ public:
     qint64 NextId(const QString &aGenerator = QStringLiteral("GEN_COMMON4"));
     std::unique_ptr<ZRQuery> NewQuery();
 
-    void zrStartTransaction();
+    // ReadOnly: a transaction that only reads starts without a write to the database (a
+    // read-write one costs the header page's write, milliseconds on a busy disk). A level that
+    // writes, opened inside it, ends it and carries on in a read-write one: the reads after
+    // that see a newer state, and everything is committed by the outermost zrCommit.
+    enum class ZRAccess { ReadWrite, ReadOnly };
+    void zrStartTransaction(ZRAccess aAccess = ZRAccess::ReadWrite);
     void zrCommit(const QString &aEventName = QString());
     // Rolls back every open level and forgets their audit entries.
     void zrRollBack();
@@ -133,6 +138,7 @@ private:
     ZRFirebird::ZRFbRef<Firebird::IAttachment> FAttachment;
     ZRFirebird::ZRFbRef<Firebird::ITransaction> FTransaction;
     int FTransactionCount = 0;
+    bool FReadOnly = false;
     QJsonArray FChanges;
     QStringList FRaised; // the events of the open transaction
     struct ZRPendingInsert

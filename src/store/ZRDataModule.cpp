@@ -59,7 +59,8 @@ void ZRDataModule::zrRefreshInTransaction(const std::function<void()> &aRefresh)
     if (!aRefresh)
         return;
     // One committed state for every read of the refresh; closed even when the refresh fails.
-    Ffdc_Common.zrStartTransaction();
+    // It only reads: no write to the database to start it.
+    Ffdc_Common.zrStartTransaction(ZRConnection::ZRAccess::ReadOnly);
     try {
         aRefresh();
     } catch (...) {

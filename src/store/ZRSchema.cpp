@@ -242,6 +242,10 @@ const QList<ZRIndex> &zrIndexes()
         // Newest first in pages: the statistics list walks it from the newest call of the period.
         {QStringLiteral("CAL_IX_CALL_TIME_DESC"), QStringLiteral("T_DATE_LIST"),
          QStringLiteral("CREATE DESCENDING INDEX CAL_IX_CALL_TIME_DESC ON T_DATE_LIST (CAL_CALL_TIME, CAL_ZRID)")},
+        // The log's pages newest call first: walked from the top, a page costs its own rows, not
+        // a sort of every call of the range and every open one.
+        {QStringLiteral("CAL_IX_ZRID_DESC"), QStringLiteral("T_DATE_LIST"),
+         QStringLiteral("CREATE DESCENDING INDEX CAL_IX_ZRID_DESC ON T_DATE_LIST (CAL_ZRID)")},
         {QStringLiteral("CAL_IX_CHIP_KEY16"), QStringLiteral("T_DATE_LIST"),
          QStringLiteral("CREATE INDEX CAL_IX_CHIP_KEY16 ON T_DATE_LIST (CAL_BELL_CHIP, CAL_BELL_KEY16)")},
         // The delivery threads' poll: the few waiting rows, not the years of delivered ones.

@@ -189,8 +189,12 @@ void Tf_BaseCall::oroutine_SetViewLayout()
 
 void Tf_BaseCall::oroutine_UpdateViewData()
 {
-    pnl_Title->zrSetCount(
-        fdc_Common().zrRun(ZRViewStatements::zrOpenCallCountSQL()).Rows.value(0).value(0).toLongLong());
+    zrShowOpenCount(fdc_Common().zrRun(ZRViewStatements::zrOpenCallCountSQL()).Rows.value(0).value(0).toLongLong());
+}
+
+void Tf_BaseCall::zrShowOpenCount(qint64 aCount)
+{
+    pnl_Title->zrSetCount(aCount);
 }
 
 void Tf_BaseCall::oroutine_UpdateCalls(const QList<qint64> &)
@@ -198,11 +202,23 @@ void Tf_BaseCall::oroutine_UpdateCalls(const QList<qint64> &)
     oroutine_UpdateViewData();
 }
 
+void Tf_BaseCall::oroutine_UpdateForeign()
+{
+    oroutine_UpdateViewData();
+}
+
 void Tf_BaseCall::zrOnCallsChanged()
+{
+    oroutine_UpdateForeign();
+    btn_RefreshLogClick();
+    zrRefreshChartsForeign();
+}
+
+void Tf_BaseCall::zrRefreshAll()
 {
     oroutine_UpdateViewData();
     btn_RefreshLogClick();
-    zrRefreshChartsForeign();
+    btn_RefreshChartClick();
 }
 
 void Tf_BaseCall::zrRefreshChartsForeign()

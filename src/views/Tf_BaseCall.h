@@ -62,9 +62,14 @@ public:
     virtual void oroutine_UpdateViewData();
 
     virtual void oroutine_UpdateCalls(const QList<qint64> &aCAL_ZRIDs);
+    // Another station changed calls: only those read again; the whole list by default.
+    virtual void oroutine_UpdateForeign();
 
-    // "ZRFB_T_DATE_LIST_AIUD": the calls, the log and the charts read again.
+    // "ZRFB_T_DATE_LIST_AIUD": what another station changed, the log's rows held and the
+    // charts' last hours read again.
     virtual void zrOnCallsChanged();
+    // Everything read whole.
+    void zrRefreshAll();
     // This station's own commit changed these calls: only they are read again.
     void zrOnOwnCallsChanged(const QList<qint64> &aCAL_ZRIDs);
     // "ZRFB_DEVICE_STATUS_AIUD".
@@ -107,6 +112,8 @@ protected:
     virtual void fdq_LogAfterScroll() {}
     // Another station changed calls: the charts as far as that can change them.
     void zrRefreshChartsForeign();
+    // The title bar's count of open calls.
+    void zrShowOpenCount(qint64 aCount);
     // The log's value of the current row; '' without one.
     QString zrLogValue(const QString &aField) const;
     // The calls on screen in the view's order, read by the derived view's update.

@@ -119,10 +119,26 @@ void Tf_StackCall::oroutine_UpdateCalls(const QList<qint64> &aCAL_ZRIDs)
         return;
     }
     Tf_BaseCall::oroutine_UpdateViewData();
+    zrUpdateHeld([this, &aCAL_ZRIDs](const ZRCallSettings &aSettings) {
+        ZRCallScreen::zrRefreshCalls(fdc_Common(), aSettings, aCAL_ZRIDs, FCallsOnScreen);
+    });
+}
+
+void Tf_StackCall::oroutine_UpdateForeign()
+{
+    zrUpdateHeld([this](const ZRCallSettings &aSettings) {
+        ZRCallScreen::zrRefreshForeign(fdc_Common(), aSettings, FChanges, FCallsOnScreen);
+    });
+    // Counted by the read of the versions, in the same state as the calls.
+    zrShowOpenCount(FChanges.zrOpenCount());
+}
+
+void Tf_StackCall::zrUpdateHeld(const std::function<void(const ZRCallSettings &)> &aRead)
+{
     ZRCallSettings vSettings = zrCallSettings(zrSettings());
     vSettings.GS_UseMapView = QStringLiteral("0");
     try {
-        ZRCallScreen::zrRefreshCalls(fdc_Common(), vSettings, aCAL_ZRIDs, FCallsOnScreen);
+        aRead(vSettings);
     } catch (...) {
         // The list was emptied: no block keeps a call the database may no longer hold.
         zrFillBlocks();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/calls/ZRCallScreen.h"
 #include "views/Tf_BaseCall.h"
 #include "views/ZRCallBlockSettings.h"
 
 #include <QList>
+
+#include <functional>
 
 class QGridLayout;
 class ZRCallBlock;
@@ -32,11 +35,15 @@ public:
     void oroutine_UpdateViewData() override;
     void oroutine_FlashViewData() override;
     void oroutine_UpdateCalls(const QList<qint64> &aCAL_ZRIDs) override;
+    void oroutine_UpdateForeign() override;
 
 private:
     void zrClearBlocks();
     // The calls on screen laid into the blocks; a block whose call stayed is left as it is.
     void zrFillBlocks();
+    // aRead with the stack view's settings on the calls held, then the blocks (emptied when
+    // aRead fails: no block keeps a call the database may no longer hold).
+    void zrUpdateHeld(const std::function<void(const ZRCallSettings &)> &aRead);
 
     QWidget *GridPanel_Content = nullptr;
     QGridLayout *FContentLayout = nullptr;
@@ -44,4 +51,5 @@ private:
     QWidget *pnl_SubCall = nullptr;
     QGridLayout *GridPanel_SubCall = nullptr;
     QList<ZRCallBlock *> FCallBlocks;
+    ZRCallChanges FChanges;
 };

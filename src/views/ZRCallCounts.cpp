@@ -16,9 +16,15 @@ void ZRCallCounts::zrSetAll(const ZRResultSet &aCounts)
     zrAdd(aCounts);
 }
 
-void ZRCallCounts::zrSetDay(const QString &aDate, const ZRResultSet &aCounts)
+void ZRCallCounts::zrSetDay(const QString &aDate, const ZRResultSet &aCounts, const QString &aFromHour)
 {
-    FCounts.remove(aDate);
+    if (aFromHour.isEmpty()) {
+        FCounts.remove(aDate);
+    } else {
+        // The hours the read covered; a call of another hour text ("xx") is not among them.
+        QMap<QString, qint64> &vHours = FCounts[aDate];
+        vHours.erase(vHours.lowerBound(aFromHour), vHours.upperBound(QStringLiteral("23")));
+    }
     zrAdd(aCounts);
 }
 

@@ -14,8 +14,9 @@ class ZRCallCounts
 public:
     // Rows of THE_DATE ("yy-MM-dd"), THE_HOUR ("hh") and CALLCOUNT, as zrChartCountsSQL reads them.
     void zrSetAll(const ZRResultSet &aCounts);
-    // Today's rows in place of what was held for that day.
-    void zrSetDay(const QString &aDate, const ZRResultSet &aCounts);
+    // Today's rows in place of what was held for that day; with aFromHour ("hh"), rows of that
+    // hour and later in place of those hours only.
+    void zrSetDay(const QString &aDate, const ZRResultSet &aCounts, const QString &aFromHour = QString());
 
     qint64 zrTotal() const;
     // By hour "00" to "23" over every day; calls with any other hour count only per day.

@@ -1,6 +1,7 @@
 #include "views/ZRChartPanel.h"
 
 #include "common/ZRClock.h"
+#include "common/ZRTimeText.h"
 #include "store/ZRConnection.h"
 #include "ui/ZRTranslation.h"
 #include "views/ZRCountChart.h"
@@ -90,7 +91,7 @@ void ZRChartPanel::zrRefresh()
 void ZRChartPanel::zrRefreshForeign()
 {
     FPastStale = true;
-    zrRefreshToday();
+    zrRefreshSince(ZRClock::zrNow().addSecs(-3600));
 }
 
 void ZRChartPanel::zrRefreshIfDue()
@@ -101,6 +102,11 @@ void ZRChartPanel::zrRefreshIfDue()
 
 void ZRChartPanel::zrRefreshToday()
 {
+    zrRefreshSince(QDateTime());
+}
+
+void ZRChartPanel::zrRefreshSince(const QDateTime &aSince)
+{
     FDates->zrKeepOnToday();
     const ZRViewStatements::ZRDayRange vRange = FDates->zrRange();
     // Another range than the one held (a new day): all of it.
@@ -108,8 +114,15 @@ void ZRChartPanel::zrRefreshToday()
         zrRefresh();
         return;
     }
-    const ZRViewStatements::ZRDayRange vToday = FDates->zrToday();
-    FCounts.zrSetDay(vToday.FROM_TIME.left(8), zrCounts(FConnection, vToday));
+    ZRViewStatements::ZRDayRange vRead = FDates->zrToday();
+    const QString vDay = vRead.FROM_TIME.left(8);
+    QString vFromHour;
+    const QString vSince = aSince.isValid() ? ZRTimeText::zrFromDateTime(aSince).left(11) : QString();
+    if (vSince.left(8) == vDay) {
+        vFromHour = vSince.mid(9, 2);
+        vRead.FROM_TIME = vSince + QStringLiteral(":00:00");
+    }
+    FCounts.zrSetDay(vDay, zrCounts(FConnection, vRead), vFromHour);
     zrShow();
 }
 

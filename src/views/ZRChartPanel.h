@@ -27,8 +27,10 @@ public:
     void zrRefresh();
     // A call changed: today's counts read again (the whole range after midnight).
     void zrRefreshToday();
-    // Another station changed calls: today's counts now, and the earlier days, which only a
-    // deletion changes, at the latest a minute after the last full read (zrRefreshIfDue).
+    // Another station changed calls: the counts of this hour and the last one now (a new call
+    // joins at the writing station's clock), and the rest of the range, which only a deletion
+    // or a clock an hour off changes, at the latest a minute after the last full read
+    // (zrRefreshIfDue).
     void zrRefreshForeign();
     void zrRefreshIfDue();
 
@@ -41,6 +43,8 @@ protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
+    // Today's counts from the start of aSince's hour on (the whole day when invalid or earlier).
+    void zrRefreshSince(const QDateTime &aSince);
     void zrShow();
 
     ZRConnection &FConnection;

@@ -47,8 +47,11 @@ QString zrLogSQL(const QString &aAnd, int aRows)
                "FROM T_DATE_LIST V_LOG\n"
                "LEFT JOIN T_BELL ON T_BELL.BEL_CHIP = V_LOG.CAL_BELL_CHIP AND T_BELL.BEL_KEY16 = V_LOG.CAL_BELL_KEY16\n"
                "WHERE ") +
-           zrLogRows(QStringLiteral("V_LOG")) + aAnd + QStringLiteral("\nORDER BY V_LOG.CAL_ZRID DESC") +
-           (aRows > 0 ? QStringLiteral(" ROWS %1").arg(aRows) : QString());
+           zrLogRows(QStringLiteral("V_LOG")) + aAnd +
+           // A page walks the descending id index from the top and stops at its last row; every
+           // row ("+ 0") is sorted, since the walk would pass every call ever made to find a few.
+           (aRows > 0 ? QStringLiteral("\nORDER BY V_LOG.CAL_ZRID DESC ROWS %1").arg(aRows)
+                      : QStringLiteral("\nORDER BY V_LOG.CAL_ZRID + 0 DESC"));
 }
 
 QString zrOpenCallCountSQL()

@@ -21,7 +21,9 @@ struct ZRDayRange
 // The log: every open or pending call whatever its date, and the other calls of the range;
 // newest first, with the bell's BEL_ZRID and MAP_ZRID. CAL_ZRID comes first (the log keeps its
 // row by it), then the shown columns; ICALC_RESPONSE_INFO is an empty placeholder. aAnd narrows
-// the rows (" AND V_LOG.CAL_ZRID < :BEFORE"); aRows > 0 reads at most that many.
+// the rows (" AND V_LOG.CAL_ZRID < :BEFORE"); aRows > 0 reads at most that many, through the
+// descending id index (a page costs its rows, whatever the range holds); without a limit the
+// selected rows are sorted (some calls by their ids, or a whole range).
 QString zrLogSQL(const QString &aAnd = QString(), int aRows = 0);
 // The condition of the log's rows on the columns of aTable ('' for unqualified names), with
 // the parameters FROM_TIME and TO_TIME.

@@ -1,8 +1,10 @@
+#include "ZRTestCall.h"
 #include "tst_engine_calls_fixture.h"
 
 #include "common/ZRException.h"
 #include "common/ZRTimeText.h"
 #include "engine/calls/ZRCallContext.h"
+#include "engine/calls/ZRCallScreen.h"
 #include "engine/calls/ZRCallStatus.h"
 
 #include <QJsonArray>
@@ -99,6 +101,7 @@ private slots:
     void stackOrder_data();
     void stackOrder();
     void mapStatement();
+    void foreignChangesShowWhatAFullReadShows();
     void display_data();
     void display();
 };
@@ -961,6 +964,77 @@ void tst_engine_calls::stackOrder()
         vWhole << vCall.CAL_BELL_KEY16 + QLatin1Char('=') + vCall.CAL_STATUS;
     QCOMPARE(vPartial, vWhole);
     QCOMPARE(vF.FView.zrCallsOnScreen().zrIndexOf(cChipA, QStringLiteral("38")), position == "TOP" ? 0 : 2);
+}
+
+void tst_engine_calls::foreignChangesShowWhatAFullReadShows()
+{
+    ZRCallFixture vF;
+    vF.FEngine->zrSetView(&vF.FView);
+    for (const char *vKey : {"14", "24", "34", "38", "44"})
+        vF.zrAddBell(zrBell(cChipA, QLatin1String(vKey), QStringLiteral("1"), QLatin1String(vKey)));
+    vF.zrPress(cChipA, QStringLiteral("14"));
+    vF.zrPress(cChipA, QStringLiteral("24"));
+    vF.FView.zrRefreshForeign();
+    const auto vText = [](const ZRCallList &aCalls) {
+        QStringList vRows;
+        for (const ZRCallRow &vCall : aCalls)
+            vRows << QStringLiteral("%1 %2 %3 %4")
+                         .arg(vCall.CAL_ZRID)
+                         .arg(vCall.CAL_BELL_KEY16, vCall.CAL_STATUS, vCall.BEL_PC_DISPLAY1);
+        return vRows;
+    };
+    const auto vSameAsAFullRead = [&] {
+        vF.FView.zrRefreshForeign();
+        return vText(vF.FView.zrCallsOnScreen()) == vText(ZRCallScreen::zrReadCalls(vF.FConnection, vF.FSettings));
+    };
+    const auto vCall = [&vF](ZRConnection &aConnection, const QString &aKey16) {
+        const qint64 vId = aConnection.NextId(QStringLiteral("GEN_COMMON8"));
+        vF.FClock.zrAdvanceSeconds(1);
+        zrInsertCall(aConnection, vId, vF.zrNowText(), {{"CAL_BELL_CHIP", cChipA}, {"CAL_BELL_KEY16", aKey16}});
+        return vId;
+    };
+    // Two other stations: the first draws the lower id and commits last.
+    ZRConnection vFirst;
+    ZRConnection vSecond;
+    vFirst.zrAttach(vF.FDatabase.zrParams());
+    vSecond.zrAttach(vF.FDatabase.zrParams());
+    vFirst.zrStartTransaction();
+    const qint64 vLower = vCall(vFirst, QStringLiteral("34"));
+    vSecond.zrStartTransaction();
+    const qint64 vHigher = vCall(vSecond, QStringLiteral("38"));
+    QVERIFY(vLower < vHigher);
+    vSecond.zrRun(QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='2' WHERE CAL_BELL_KEY16='14'"));
+    vSecond.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    QVERIFY(vSameAsAFullRead());
+    QCOMPARE(vF.FView.zrCallsOnScreen().zrIndexOf(cChipA, QStringLiteral("38")), 0);
+    QCOMPARE(vF.FView.zrCallsOnScreen().zrIndexOf(cChipA, QStringLiteral("14")), -1);
+    vFirst.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    QVERIFY(vSameAsAFullRead());
+    QVERIFY(vF.FView.zrCallsOnScreen().zrIndexOf(cChipA, QStringLiteral("34")) >= 0);
+    // A call deleted, a recall: each seen without a full read.
+    vSecond.zrRun(QStringLiteral("DELETE FROM T_DATE_LIST WHERE CAL_ZRID=:ID"), {{QStringLiteral("ID"), vLower}});
+    QVERIFY(vSameAsAFullRead());
+    vF.FClock.zrAdvanceSeconds(5);
+    vFirst.zrRun(QStringLiteral("UPDATE T_DATE_LIST SET CAL_STATUS='1', CAL_ACTION_TIME=:T WHERE CAL_BELL_KEY16='24'"),
+                 {{QStringLiteral("T"), vF.zrNowText()}});
+    QVERIFY(vSameAsAFullRead());
+    QCOMPARE(vF.FView.zrCallsOnScreen().zrIndexOf(cChipA, QStringLiteral("24")), 0);
+    // More changed calls than one statement takes by their ids.
+    vSecond.zrStartTransaction();
+    for (int i = 0; i <= ZRCallScreen::zrMostById; ++i)
+        zrInsertCall(vSecond, vSecond.NextId(QStringLiteral("GEN_COMMON8")), vF.zrNowText(),
+                     {{"CAL_BELL_CHIP", cChipA}, {"CAL_BELL_KEY16", "44"}});
+    vSecond.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
+    QVERIFY(vSameAsAFullRead());
+    QCOMPARE(vF.FView.zrCallsOnScreen().zrCount(), ZRCallScreen::zrMostById + 3);
+    // A bell's new text comes with the full read of the minute.
+    vFirst.zrRun(QStringLiteral("UPDATE T_BELL SET BEL_PC_DISPLAY1='Hall' WHERE BEL_KEY16='24'"));
+    vF.FClock.zrAdvanceSeconds(ZRCallChanges::zrFullReadSecs);
+    QVERIFY(vSameAsAFullRead());
+    const ZRCallList vScreen = vF.FView.zrCallsOnScreen();
+    QCOMPARE(vScreen.zrCall(vScreen.zrIndexOf(cChipA, QStringLiteral("24"))).BEL_PC_DISPLAY1, QStringLiteral("Hall"));
+    vFirst.zrDisconnect();
+    vSecond.zrDisconnect();
 }
 
 void tst_engine_calls::mapStatement()

@@ -105,6 +105,7 @@ private slots:
     void textRoundTrips();
     void statementErrorRollsBackEveryLevel();
     void nestedLevelsCommitOnce();
+    void readOnlyLevelTakesAWriteInside();
     void threadsKeepTheirOwnNesting();
     void catalogueReads();
     void auditLineIsStoredWithTheChange();
@@ -401,6 +402,28 @@ void tst_store_access::nestedLevelsCommitOnce()
     const QList<QJsonArray> vLines = zrAuditLines(*FStation);
     QCOMPARE(vLines.size(), 1);
     QCOMPARE(vLines.at(0).size(), 2);
+}
+
+void tst_store_access::readOnlyLevelTakesAWriteInside()
+{
+    ZRConnection vOther;
+    ZRSchema::zrConnected(vOther, FParams);
+    FConnection->zrStartTransaction(ZRConnection::ZRAccess::ReadOnly);
+    // One committed state: another attachment's commit is not seen by the reads after it.
+    zrInsertBell(vOther, QStringLiteral("000001"), QStringLiteral("14"));
+    QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM T_BELL")), qint64(0));
+    QVERIFY_THROWS_EXCEPTION(
+        ZRError, FConnection->zrRun(QStringLiteral("INSERT INTO T_MAP (MAP_ZRID, MAP_NAME) VALUES (77, 'Ward')")));
+    QVERIFY(FConnection->zrInTransaction());
+    // A level that writes (a memo left while the view reads) is written, with the outermost commit.
+    FConnection->zrStartTransaction();
+    zrInsertBell(*FConnection, QStringLiteral("000002"), QStringLiteral("14"));
+    FConnection->zrCommit();
+    QCOMPARE(FConnection->zrTransactionCount(), 1);
+    QCOMPARE(zrCount(*FConnection, QStringLiteral("SELECT COUNT(*) FROM T_BELL")), qint64(2));
+    QCOMPARE(zrCount(vOther, QStringLiteral("SELECT COUNT(*) FROM T_BELL")), qint64(1));
+    FConnection->zrCommit(QStringLiteral("T_BELL_AIUD"));
+    QCOMPARE(zrCount(vOther, QStringLiteral("SELECT COUNT(*) FROM T_BELL")), qint64(2));
 }
 
 void tst_store_access::threadsKeepTheirOwnNesting()

@@ -539,8 +539,11 @@ void tst_views_stackcall::ownChangesShowWhatAFullReadShows()
             vView.Timer_UpdateViewDataTimer();
         }
         const QStringList vIncremental = vF.zrScreen();
+        // Another station's change event reads what changed since its last read: nothing new.
         vView.zrOnCallsChanged();
-        QCOMPARE(vIncremental, vF.zrScreen());
+        QCOMPARE(vF.zrScreen(), vIncremental);
+        vView.zrRefreshAll();
+        QCOMPARE(vF.zrScreen(), vIncremental);
     }
     QCOMPARE(vF.zrLog(QStringLiteral("DISPLAY")).size(), vF.FCalls.zrCount(QStringLiteral("T_DATE_LIST")));
     // The log changed by rows: its grid never started over.

@@ -39,6 +39,7 @@ private slots:
     void logRange_data();
     void logRange();
     void logColumns();
+    void logPage();
     void charts();
     void openCallCount();
 
@@ -112,6 +113,23 @@ void tst_views_statements::logColumns()
     QCOMPARE(vQuery->fields().first().Name, QStringLiteral("CAL_ZRID"));
 }
 
+void tst_views_statements::logPage()
+{
+    QStringList vIds;
+    for (const QString &vRow :
+         zrRun(FConnection, ZRViewStatements::zrLogSQL(QString(), 3), QDate(2024, 5, 1), QDate(2024, 5, 6)))
+        vIds << vRow.section(QLatin1Char('='), 0, 0);
+    QCOMPARE(vIds, (QStringList{"7", "6", "5"}));
+    // A page walks the id index newest first; some calls by their ids are sorted, not found by
+    // walking every call ever made.
+    const QString vPage = FConnection.zrPlan(ZRViewStatements::zrLogSQL(QString(), 100));
+    QVERIFY2(vPage.contains(QLatin1String("ORDER CAL_IX_ZRID_DESC")), qPrintable(vPage));
+    QVERIFY2(!vPage.contains(QLatin1String("SORT")), qPrintable(vPage));
+    const QString vSome =
+        FConnection.zrPlan(ZRViewStatements::zrLogSQL(QStringLiteral(" AND V_LOG.CAL_ZRID IN (1, 5)")));
+    QVERIFY2(!vSome.contains(QLatin1String("ORDER CAL_IX_ZRID_DESC")), qPrintable(vSome));
+}
+
 void tst_views_statements::charts()
 {
     const QDate vFrom(2024, 5, 1);
@@ -141,6 +159,20 @@ void tst_views_statements::charts()
     QCOMPARE(vText(vCounts.zrHourColumns()), (QStringList{"00=1", "08=2", "23=3"}));
     QCOMPARE(vText(vCounts.zrDateColumns()), (QStringList{"24-05-01=1", "24-05-03=2", "24-05-06=4"}));
     QCOMPARE(vCounts.zrTotal(), 7);
+
+    // From an hour on: that hour and later replaced, earlier hours and other hour texts kept.
+    ZRResultSet vLastHours;
+    vLastHours.Fields = vToday.Fields;
+    vLastHours.Rows = {{QStringLiteral("24-05-06"), QStringLiteral("23"), 5}};
+    vCounts.zrSetDay(QStringLiteral("24-05-06"), vToday, QString());
+    ZRResultSet vMorning;
+    vMorning.Fields = vToday.Fields;
+    vMorning.Rows = {{QStringLiteral("24-05-06"), QStringLiteral("08"), 2}};
+    vCounts.zrSetDay(QStringLiteral("24-05-06"), vMorning, QStringLiteral("08"));
+    QCOMPARE(vText(vCounts.zrDateColumns()), (QStringList{"24-05-01=1", "24-05-03=2", "24-05-06=3"}));
+    vCounts.zrSetDay(QStringLiteral("24-05-06"), vLastHours, QStringLiteral("22"));
+    QCOMPARE(vText(vCounts.zrHourColumns()), (QStringList{"00=1", "08=4", "23=5"}));
+    QCOMPARE(vText(vCounts.zrDateColumns()), (QStringList{"24-05-01=1", "24-05-03=2", "24-05-06=8"}));
 }
 
 void tst_views_statements::openCallCount()

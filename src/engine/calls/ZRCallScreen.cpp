@@ -1,5 +1,6 @@
 #include "engine/calls/ZRCallScreen.h"
 
+#include "common/ZRClock.h"
 #include "common/ZRException.h"
 #include "engine/calls/ZRCallStatus.h"
 #include "store/ZRConnection.h"
@@ -141,7 +142,40 @@ void zrRefreshCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings, 
                     ZRCallList &varCalls)
 {
     try {
-        varCalls.zrReplace(zrReadCalls(aConnection, aSettings, aCAL_ZRIDs), aCAL_ZRIDs, zrCallOrder(aSettings));
+        // Many at once (a deletion of the log, a ward coming back): one read of the list costs
+        // less than a statement of that many ids, which the server may also refuse.
+        if (aCAL_ZRIDs.size() > zrMostById)
+            varCalls = zrReadCalls(aConnection, aSettings);
+        else
+            varCalls.zrReplace(zrReadCalls(aConnection, aSettings, aCAL_ZRIDs), aCAL_ZRIDs, zrCallOrder(aSettings));
+    } catch (...) {
+        varCalls = ZRCallList();
+        throw;
+    }
+}
+
+QString zrCallVersionsSQL()
+{
+    // A row's version is the transaction that wrote it: a commit of any station changes it, in
+    // whatever order the commits come. Without the bells, which cost three quarters of it at a
+    // thousand calls: a bell's change comes with the full read of the minute.
+    return QStringLiteral("SELECT CAL_ZRID, RDB$RECORD_VERSION, CAL_STATUS FROM T_DATE_LIST WHERE ") +
+           ZRCallStatus::zrInSQL(QStringLiteral("CAL_STATUS"), ZRCallStatus::zrShownStatuses());
+}
+
+void zrRefreshForeign(ZRConnection &aConnection, const ZRCallSettings &aSettings, ZRCallChanges &varChanges,
+                      ZRCallList &varCalls)
+{
+    try {
+        if (varCalls.zrRows().Fields.isEmpty() || varChanges.zrFullReadDue()) {
+            varCalls = ZRCallList();
+            varChanges.zrBeforeFullRead(aConnection);
+            varCalls = zrReadCalls(aConnection, aSettings);
+            return;
+        }
+        const QList<qint64> vChanged = varChanges.zrTakeChanged(aConnection);
+        if (!vChanged.isEmpty())
+            zrRefreshCalls(aConnection, aSettings, vChanged, varCalls);
     } catch (...) {
         varCalls = ZRCallList();
         throw;
@@ -149,6 +183,50 @@ void zrRefreshCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings, 
 }
 
 } // namespace ZRCallScreen
+
+QHash<qint64, qint64> ZRCallChanges::zrRead(ZRConnection &aConnection)
+{
+    QHash<qint64, qint64> vVersions;
+    const ZRResultSet vRows = aConnection.zrRun(ZRCallScreen::zrCallVersionsSQL());
+    vVersions.reserve(vRows.Rows.size());
+    FOpenCount = 0;
+    for (const ZRRecord &vRow : vRows.Rows) {
+        vVersions.insert(vRow.at(0).toLongLong(), vRow.at(1).toLongLong());
+        if (ZRCallStatus::zrIsOpen(vRow.at(2).toString()))
+            ++FOpenCount;
+    }
+    return vVersions;
+}
+
+void ZRCallChanges::zrBeforeFullRead(ZRConnection &aConnection)
+{
+    FVersions.clear();
+    FFullReadAt = QDateTime();
+    FVersions = zrRead(aConnection);
+    FFullReadAt = ZRClock::zrNow();
+}
+
+bool ZRCallChanges::zrFullReadDue() const
+{
+    return !FFullReadAt.isValid() || qAbs(FFullReadAt.secsTo(ZRClock::zrNow())) >= zrFullReadSecs;
+}
+
+QList<qint64> ZRCallChanges::zrTakeChanged(ZRConnection &aConnection)
+{
+    const QHash<qint64, qint64> vNow = zrRead(aConnection);
+    QList<qint64> vChanged;
+    for (auto vAt = vNow.cbegin(); vAt != vNow.cend(); ++vAt) {
+        const auto vHeld = FVersions.constFind(vAt.key());
+        if (vHeld == FVersions.cend() || *vHeld != vAt.value())
+            vChanged << vAt.key();
+    }
+    for (auto vAt = FVersions.cbegin(); vAt != FVersions.cend(); ++vAt) {
+        if (!vNow.contains(vAt.key()))
+            vChanged << vAt.key();
+    }
+    FVersions = vNow;
+    return vChanged;
+}
 
 ZRQueryCallView::ZRQueryCallView(ZRConnection &aConnection, ZRCallSettingsSource aSettings)
     : FConnection(aConnection)
@@ -160,6 +238,11 @@ void ZRQueryCallView::zrRefresh()
 {
     FCalls = ZRCallList();
     FCalls = ZRCallScreen::zrReadCalls(FConnection, FSettings());
+}
+
+void ZRQueryCallView::zrRefreshForeign()
+{
+    ZRCallScreen::zrRefreshForeign(FConnection, FSettings(), FChanges, FCalls);
 }
 
 void ZRQueryCallView::zrRefreshCalls(const QList<qint64> &aCAL_ZRIDs)

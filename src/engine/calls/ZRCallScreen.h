@@ -3,12 +3,41 @@
 #include "engine/calls/ZRCallSettings.h"
 #include "engine/calls/ZRCallView.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
 class ZRConnection;
+
+// What other stations changed among the calls a view holds, without reading them all again: the
+// record version of every call on screen, one narrow read, against those of the last read. Right
+// whatever the order the other stations' commits come in. The list is read whole at least once a
+// minute all the same, which brings a bell's new texts.
+class ZRCallChanges
+{
+public:
+    static constexpr int zrFullReadSecs = 60;
+
+    // Before a full read of the list (in its transaction or before it, so that a call changed in
+    // between is only read once more): the versions it starts from.
+    void zrBeforeFullRead(ZRConnection &aConnection);
+    // Nothing is known yet, or the last full read was a minute ago.
+    bool zrFullReadDue() const;
+    // The calls changed, new or gone since the versions held, which become the versions of now.
+    QList<qint64> zrTakeChanged(ZRConnection &aConnection);
+    // The open calls ("0", "1", "8") among the versions last read, as the title bar counts them.
+    qint64 zrOpenCount() const { return FOpenCount; }
+
+private:
+    QHash<qint64, qint64> zrRead(ZRConnection &aConnection);
+
+    QHash<qint64, qint64> FVersions;
+    qint64 FOpenCount = 0;
+    QDateTime FFullReadAt;
+};
 
 // The statements that read the calls a monitoring view shows: open ("0", "1", "8") and still
 // shown after completion ("3", "5", "7"), of bells that exist, with their T_BELL columns. Shared
@@ -30,12 +59,21 @@ ZRCallList zrReadCalls(ZRConnection &aConnection, const ZRCallSettings &aSetting
 ZRCallList zrReadCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings, const QList<qint64> &aCAL_ZRIDs);
 // The order of that statement: true when the left call comes first.
 std::function<bool(const ZRCallRow &, const ZRCallRow &)> zrCallOrder(const ZRCallSettings &aSettings);
+// More calls than this are read again with the whole list.
+constexpr int zrMostById = 200;
 // Reads only these calls again and puts them in their place in varCalls (a list the same
 // settings' statement read): what a station's own commit changed, at the same cost whatever
 // the number of calls on screen. On an error varCalls is emptied (half a list is never shown)
 // and the error raised.
 void zrRefreshCalls(ZRConnection &aConnection, const ZRCallSettings &aSettings, const QList<qint64> &aCAL_ZRIDs,
                     ZRCallList &varCalls);
+// CAL_ZRID, the record version and CAL_STATUS of every call in a shown status.
+QString zrCallVersionsSQL();
+// Another station's change: the calls it changed read again and put in their place; the whole
+// list when none was read yet or a full read is due. On an error varCalls is emptied and the
+// error raised (the next refresh reads it whole).
+void zrRefreshForeign(ZRConnection &aConnection, const ZRCallSettings &aSettings, ZRCallChanges &varChanges,
+                      ZRCallList &varCalls);
 
 } // namespace ZRCallScreen
 
@@ -52,6 +90,8 @@ public:
     void zrSetShown(bool aShown) { FShown = aShown; }
     // Reads the list again; on an error the list is emptied and the error raised.
     void zrRefresh();
+    // Another station's change: only what changed (ZRCallScreen::zrRefreshForeign).
+    void zrRefreshForeign();
     // Reads only these calls again and puts them in their place: what this station's own commit
     // changed, at the same cost whatever the number of calls on screen.
     void zrRefreshCalls(const QList<qint64> &aCAL_ZRIDs);
@@ -61,4 +101,5 @@ private:
     ZRCallSettingsSource FSettings;
     bool FShown = true;
     ZRCallList FCalls;
+    ZRCallChanges FChanges;
 };
