@@ -105,16 +105,7 @@ public:
             .toLongLong();
     }
 
-    // This station's own commits reach the view as the data module hands them over: only the
-    // calls they changed.
-    void zrFollowOwnCommits()
-    {
-        FCalls.FConnection.zrSetCommittedEvents([this](const QStringList &, const QJsonArray &aChanges) {
-            const QList<qint64> vCalls = ZRDataModule::zrChangedCalls(aChanges);
-            if (FView && !vCalls.isEmpty())
-                FView->zrOnOwnCallsChanged(vCalls);
-        });
-    }
+    void zrFollowOwnCommits() { ::zrFollowOwnCommits(FView, FCalls); }
     QString zrText(const QString &aLabel) const { return FView->findChild<QLabel *>(aLabel)->text(); }
     QTableView *zrLog() const { return FView->findChild<QTableView *>(QStringLiteral("dgrd_Log")); }
     QString zrActiveTab() const

@@ -95,16 +95,7 @@ public:
 
     QString zrText(const QString &aLabel) const { return FView->findChild<QLabel *>(aLabel)->text(); }
 
-    // This station's own commits reach the view as the data module hands them over: only the
-    // calls they changed.
-    void zrFollowOwnCommits()
-    {
-        FCalls.FConnection.zrSetCommittedEvents([this](const QStringList &, const QJsonArray &aChanges) {
-            const QList<qint64> vCalls = ZRDataModule::zrChangedCalls(aChanges);
-            if (FView && !vCalls.isEmpty())
-                FView->zrOnOwnCallsChanged(vCalls);
-        });
-    }
+    void zrFollowOwnCommits() { ::zrFollowOwnCommits(FView, FCalls); }
 
     // What a person sees of the calls: each block's call, status and text, the log's rows, the
     // call count and the chart's count.
