@@ -21,7 +21,6 @@ ZRCallBlock::ZRCallBlock(QWidget *aOwner, bool aIsMainCallCell, int aBorderWidth
     , FEngine(aEngine)
 {
     setObjectName(aIsMainCallCell ? QStringLiteral("pnl_MainCallBlock") : QStringLiteral("pnl_SubCallBlock"));
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     FLook.BorderWidth = aBorderWidth;
     FLook.Logo = aSettings.Logo;
@@ -31,7 +30,38 @@ ZRCallBlock::ZRCallBlock(QWidget *aOwner, bool aIsMainCallCell, int aBorderWidth
         FLook.Rows[i].Color =
             aSettings.ColorFontUseBellSetting[i] ? aSettings.ColorDefaultBlock : aSettings.ColorFont[i];
     FLook.Bar.Maximum = aSettings.SecondsCountDownDealingTime;
+    zrTakeBackdrop();
     zrSetEmpty();
+}
+
+void ZRCallBlock::zrTakeBackdrop()
+{
+    // On a panel of one flat colour the block paints that colour into its margins itself, so
+    // the panel need not fill the block's room first at every paint.
+    const QWidget *vPanel = parentWidget();
+    const QBrush vBrush = vPanel ? vPanel->palette().brush(vPanel->backgroundRole()) : QBrush();
+    const bool vFlat =
+        vPanel && vPanel->autoFillBackground() && vBrush.style() == Qt::SolidPattern && vBrush.color().alpha() == 255;
+    FLook.Backdrop = vFlat ? vBrush.color() : QColor();
+    setAttribute(Qt::WA_OpaquePaintEvent, vFlat);
+}
+
+void ZRCallBlock::changeEvent(QEvent *aEvent)
+{
+    QWidget::changeEvent(aEvent);
+    if (aEvent->type() == QEvent::PaletteChange || aEvent->type() == QEvent::ParentChange) {
+        zrTakeBackdrop();
+        update();
+    }
+}
+
+void ZRCallBlock::zrUpdateTicking()
+{
+    // The rest of the block stays as it is drawn.
+    if (FLook.Empty)
+        update();
+    else
+        update(zrTickingRect(rect(), FLook));
 }
 
 void ZRCallBlock::zrShowCall(const ZRBlockCall &aCall, bool aUseChipGroup, const QDateTime &aTickNow)
@@ -147,7 +177,7 @@ void ZRCallBlock::setZrPassTime(const QString &aValue)
     vRow.Text = aValue;
     if (vRefit && !FLook.Empty)
         zrFitFont(3);
-    update();
+    zrUpdateTicking();
 }
 
 void ZRCallBlock::setZrBellColorCall(const QString &aValue)
@@ -192,7 +222,7 @@ void ZRCallBlock::zrApplyTick(const QString &aPassTime, qint64 aBarPosition)
     setZrPassTime(aPassTime);
     if (FLook.Bar.Position != aBarPosition) {
         FLook.Bar.Position = aBarPosition;
-        update();
+        zrUpdateTicking();
     }
 }
 

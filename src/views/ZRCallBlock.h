@@ -75,11 +75,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *aEvent) override;
+    void changeEvent(QEvent *aEvent) override;
     void resizeEvent(QResizeEvent *aEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *aEvent) override;
 
 private:
     void zrSetCall();
+    void zrTakeBackdrop();
+    // Only the pass time and the bar moved on.
+    void zrUpdateTicking();
     void zrSetRowText(int aRow, const QString &aValue);
     void zrApplyColors(const ZRBlockColors &aColors);
     void zrApplyTick(const QString &aPassTime, qint64 aBarPosition);
