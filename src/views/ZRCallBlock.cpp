@@ -10,8 +10,31 @@
 #include "views/ZRViewColor.h"
 #include "views/ZRViewReport.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+// The pass time of a call opened at aCallTime, at aTickNow. The calls move on from block to block
+// within a tick with every new call; each call time's text is worked out once a tick. GUI thread
+// only.
+QString zrPassTimeAt(const QString &aCallTime, const QDateTime &aTickNow)
+{
+    static QDateTime sTick;
+    static QHash<QString, QString> sTexts;
+    if (sTick != aTickNow || sTexts.size() > 4096) {
+        sTick = aTickNow;
+        sTexts.clear();
+    }
+    auto vKnown = sTexts.constFind(aCallTime);
+    if (vKnown == sTexts.constEnd())
+        vKnown = sTexts.insert(aCallTime, ZRTimeText::zrElapsedText(ZRTimeText::zrSecondsBetween(
+                                              ZRTimeText::zrToDateTime(aCallTime), aTickNow)));
+    return *vKnown;
+}
+
+} // namespace
 
 ZRCallBlock::ZRCallBlock(QWidget *aOwner, bool aIsMainCallCell, int aBorderWidth, const ZRCallBlockSettings &aSettings,
                          ZRCallEngine &aEngine)
@@ -151,7 +174,7 @@ void ZRCallBlock::setZrCallTime(const QString &aValue, const QDateTime &aTickNow
         zrSetEmpty();
         return;
     }
-    setZrPassTime(ZRTimeText::zrElapsedText(ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aValue), aTickNow)));
+    setZrPassTime(zrPassTimeAt(aValue, aTickNow));
     zrSetCall();
 }
 
@@ -270,8 +293,21 @@ void ZRCallBlock::zrFitFont(int aRow)
     ZRCallBlockLook::ZRRow &vRow = FLook.Rows[size_t(aRow)];
     if (vRow.Text.isEmpty())
         return;
-    vRow.PixelSize =
-        ZRFontFit::zrFitPixelSize(FLook.Font, vRow.Text, ZRCallBlockGeometry::zrTextRow(rect(), FLook, aRow).size());
+    vRow.PixelSize = ZRFontFit::zrFitPixelSize(FLook.Font, vRow.Text, zrRowRoom(aRow));
+}
+
+QSize ZRCallBlock::zrRowRoom(int aRow)
+{
+    // The rooms change with the block's size, its hidden tab and its row shares only; every call
+    // the block gets is fitted into them.
+    if (FRooms.Size != size() || FRooms.Hidden != FLook.Hidden || FRooms.Percent != FLook.RowPercent) {
+        FRooms.Size = size();
+        FRooms.Hidden = FLook.Hidden;
+        FRooms.Percent = FLook.RowPercent;
+        for (size_t i = 0; i < FRooms.Room.size(); ++i)
+            FRooms.Room[i] = ZRCallBlockGeometry::zrTextRow(rect(), FLook, int(i)).size();
+    }
+    return FRooms.Room[size_t(aRow)];
 }
 
 void ZRCallBlock::paintEvent(QPaintEvent *)

@@ -90,6 +90,7 @@ private:
     // GridPanelOnResize: every label's font fitted to its row.
     void zrFitFonts();
     void zrFitFont(int aRow);
+    QSize zrRowRoom(int aRow);
     void zrCompleteByMouse();
 
     const bool FIsMainCallCell;
@@ -110,4 +111,12 @@ private:
     ZRBlockColors FColors;
     ZRCallBlockLook FLook;
     ZRBlockCall FShown;
+    // Where the text rows are fitted, for the size, hidden count and shares they were found for.
+    struct ZRRowRooms
+    {
+        QSize Size;
+        int Hidden = -1;
+        std::array<int, 5> Percent{};
+        std::array<QSize, 4> Room;
+    } FRooms;
 };
