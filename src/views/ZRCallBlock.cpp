@@ -304,8 +304,9 @@ QSize ZRCallBlock::zrRowRoom(int aRow)
         FRooms.Size = size();
         FRooms.Hidden = FLook.Hidden;
         FRooms.Percent = FLook.RowPercent;
+        const std::array<QRect, 4> vRows = ZRCallBlockGeometry::zrTextRows(rect(), FLook);
         for (size_t i = 0; i < FRooms.Room.size(); ++i)
-            FRooms.Room[i] = ZRCallBlockGeometry::zrTextRow(rect(), FLook, int(i)).size();
+            FRooms.Room[i] = vRows[i].size();
     }
     return FRooms.Room[size_t(aRow)];
 }

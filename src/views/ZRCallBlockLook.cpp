@@ -228,14 +228,23 @@ QRect ZRCallBlockGeometry::zrHiddenTab(const QRect &aBlock, const ZRCallBlockLoo
                  vMetrics.height());
 }
 
+std::array<QRect, 4> ZRCallBlockGeometry::zrTextRows(const QRect &aBlock, const ZRCallBlockLook &aLook)
+{
+    const QRect vGrid = zrGrid(aBlock, aLook.zrRounding());
+    const QRect vTab = zrHiddenTab(aBlock, aLook);
+    std::array<QRect, 4> vRows;
+    for (size_t i = 0; i < vRows.size(); ++i) {
+        vRows[i] = zrRow(vGrid, aLook.RowPercent, int(i));
+        // The tab keeps its corner; the text beside it stays whole instead of running under it.
+        if (vTab.intersects(vRows[i]))
+            vRows[i].setRight(vTab.left() - 1);
+    }
+    return vRows;
+}
+
 QRect ZRCallBlockGeometry::zrTextRow(const QRect &aBlock, const ZRCallBlockLook &aLook, int aIndex)
 {
-    QRect vRow = zrRow(zrGrid(aBlock, aLook.zrRounding()), aLook.RowPercent, aIndex);
-    // The tab keeps its corner; the text beside it stays whole instead of running under it.
-    const QRect vTab = zrHiddenTab(aBlock, aLook);
-    if (vTab.intersects(vRow))
-        vRow.setRight(vTab.left() - 1);
-    return vRow;
+    return zrTextRows(aBlock, aLook)[size_t(aIndex)];
 }
 
 QColor zrReadableTextColor(const QColor &aText, const QColor &aFill)
@@ -284,9 +293,9 @@ void zrPaintStill(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook
         zrPaintLogo(aPainter, ZRCallBlockGeometry::zrGrid(aBlock, aLook.zrRounding()), aLook.Logo);
     } else {
         aPainter.setRenderHint(QPainter::TextAntialiasing, true);
+        const std::array<QRect, 4> vRows = ZRCallBlockGeometry::zrTextRows(aBlock, aLook);
         for (int i = 0; i < cPassRow; ++i)
-            zrPaintRow(aPainter, ZRCallBlockGeometry::zrTextRow(aBlock, aLook, i), zrReadableRow(aLook, i), aLook.Font,
-                       false);
+            zrPaintRow(aPainter, vRows[size_t(i)], zrReadableRow(aLook, i), aLook.Font, false);
     }
     zrPaintHidden(aPainter, aBlock, aLook);
     aPainter.restore();

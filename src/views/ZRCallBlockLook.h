@@ -59,6 +59,8 @@ QRect zrRow(const QRect &aGrid, const std::array<int, 5> &aPercent, int aIndex);
 QRect zrHiddenTab(const QRect &aBlock, const ZRCallBlockLook &aLook);
 // Where text row aIndex (0..3) of a block is drawn and fitted: its row, less the hidden tab.
 QRect zrTextRow(const QRect &aBlock, const ZRCallBlockLook &aLook, int aIndex);
+// All four of them, the hidden tab measured once.
+std::array<QRect, 4> zrTextRows(const QRect &aBlock, const ZRCallBlockLook &aLook);
 
 } // namespace ZRCallBlockGeometry
 
