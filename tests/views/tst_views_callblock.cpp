@@ -100,7 +100,7 @@ struct ZRTwoBlocks
         FPanel.resize(800, 300);
         FPanel.show();
     }
-    // The tick at now, then what the window shows of aBlock once the paint is through.
+    // The tick of aBlock at the clock's now.
     static void zrFlash(ZRCallBlock &aBlock)
     {
         bool vChanged = false;
