@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <list>
+#include <memory>
 
 namespace ZRCallBlockGeometry {
 
@@ -341,16 +342,32 @@ QString zrFaceKey(const QSize &aSize, qreal aRatio, QImage::Format aFormat, cons
 }
 
 // A block changes its look when its call, its status or the flash phase changes, and returns to
-// looks it had (the two phases, a call moved on from the neighbouring block): each look is drawn
-// once. GUI thread only.
+// looks it had (the two phases, a call moved on from the neighbouring block of the same size): a
+// look seen again gets its picture. A look seen once, as a call passing through the main block,
+// has none and is drawn straight onto the target. GUI thread only.
 const ZRBlockFace &zrFace(const QSize &aSize, qreal aRatio, QImage::Format aFormat, const ZRCallBlockLook &aLook)
 {
     static QCache<QString, ZRBlockFace> sFaces(96 * 1024 * 1024);
+    static QCache<QString, bool> sSeen(1024);
+    static ZRBlockFace sUnkept;
     const QString vKey = zrFaceKey(aSize, aRatio, aFormat, aLook);
     if (const ZRBlockFace *vKnown = sFaces.object(vKey))
         return *vKnown;
     const QRect vBlock(QPoint(0, 0), aSize);
-    auto *vFace = new ZRBlockFace;
+    auto vFace = std::make_unique<ZRBlockFace>();
+    if (!aLook.Empty) {
+        vFace->PassRow = ZRCallBlockGeometry::zrTextRow(vBlock, aLook, cPassRow);
+        vFace->Bar =
+            ZRCallBlockGeometry::zrRow(ZRCallBlockGeometry::zrGrid(vBlock, aLook.zrRounding()), aLook.RowPercent, 4);
+    }
+    vFace->HiddenTab = ZRCallBlockGeometry::zrHiddenTab(vBlock, aLook);
+    const qsizetype vBytes = qsizetype(aSize.width() * aRatio) * qsizetype(aSize.height() * aRatio) * 4;
+    if (!sSeen.contains(vKey) || vBytes > sFaces.maxCost()) {
+        sSeen.insert(vKey, new bool(true));
+        sUnkept = std::move(*vFace);
+        return sUnkept;
+    }
+    sSeen.remove(vKey);
     vFace->Picture = QImage(aSize * aRatio, aFormat);
     vFace->Picture.setDevicePixelRatio(aRatio);
     vFace->Picture.fill(aLook.Backdrop.isValid() ? aLook.Backdrop : QColor(Qt::transparent));
@@ -358,22 +375,10 @@ const ZRBlockFace &zrFace(const QSize &aSize, qreal aRatio, QImage::Format aForm
         QPainter vPainter(&vFace->Picture);
         zrPaintStill(vPainter, vBlock, aLook);
     }
-    if (!aLook.Empty) {
-        vFace->PassRow = ZRCallBlockGeometry::zrTextRow(vBlock, aLook, cPassRow);
-        vFace->Bar =
-            ZRCallBlockGeometry::zrRow(ZRCallBlockGeometry::zrGrid(vBlock, aLook.zrRounding()), aLook.RowPercent, 4);
-    }
-    vFace->HiddenTab = ZRCallBlockGeometry::zrHiddenTab(vBlock, aLook);
-    const qsizetype vBytes = vFace->Picture.sizeInBytes();
-    // Too large for the cache: drawn for this paint alone.
-    static ZRBlockFace sOversize;
-    if (vBytes > sFaces.maxCost()) {
-        sOversize = std::move(*vFace);
-        delete vFace;
-        return sOversize;
-    }
-    sFaces.insert(vKey, vFace, int(vBytes));
-    return *vFace;
+    const qsizetype vCost = vFace->Picture.sizeInBytes();
+    ZRBlockFace *vKept = vFace.release();
+    sFaces.insert(vKey, vKept, vCost);
+    return *vKept;
 }
 
 } // namespace
@@ -383,11 +388,17 @@ void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlock
     const qreal vRatio = aPainter.device() ? aPainter.device()->devicePixelRatioF() : 1.0;
     const ZRBlockFace &vFace = zrFace(aBlock.size(), vRatio, zrFaceFormat(aPainter, aLook), aLook);
     aPainter.save();
-    // A face on its backdrop covers every pixel: copied, not blended.
-    if (aLook.Backdrop.isValid())
-        aPainter.setCompositionMode(QPainter::CompositionMode_Source);
-    aPainter.drawImage(aBlock.topLeft(), vFace.Picture);
-    aPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (vFace.Picture.isNull()) {
+        if (aLook.Backdrop.isValid())
+            aPainter.fillRect(aBlock, aLook.Backdrop);
+        zrPaintStill(aPainter, aBlock, aLook);
+    } else {
+        // A face on its backdrop covers every pixel: copied, not blended.
+        if (aLook.Backdrop.isValid())
+            aPainter.setCompositionMode(QPainter::CompositionMode_Source);
+        aPainter.drawImage(aBlock.topLeft(), vFace.Picture);
+        aPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     if (!aLook.Empty) {
         aPainter.setRenderHint(QPainter::Antialiasing, true);
         aPainter.setRenderHint(QPainter::TextAntialiasing, true);
