@@ -12,6 +12,7 @@
 #include "engine/calls/ZRAccount.h"
 #include "engine/calls/ZRCallEngine.h"
 #include "engine/sound/ZRRecordingSoundOutput.h"
+#include "fixtures/ZRTestClock.h"
 #include "fixtures/ZRTestUserConfig.h"
 #include "settings/ZRInstallationSettings.h"
 #include "settings/ZRMainFormSettings.h"
@@ -33,6 +34,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -289,12 +291,17 @@ void BM_Tick13Blocks(benchmark::State &aState)
 void BM_Tick13BlocksPainted(benchmark::State &aState)
 {
     ZRBenchWard &vWard = zrWard(int(aState.range(0)));
+    // Each pass is one second of the running station: its clock moves on and the view's timer
+    // fires, so every block shows a new pass time and the flash changes phase.
+    ZRTestClock vClock(ZRClock::zrNow());
+    auto *vTimer = vWard.FView->findChild<QTimer *>(QStringLiteral("Timer_UpdateViewData"));
     std::vector<double> vMSecs;
     for (auto _ : aState) {
+        vClock.zrAdvanceSeconds(1);
         // The paint the event loop makes of what the tick changed: one pass over the window's
-        // dirty region, as a second of the running station does.
+        // dirty region.
         vMSecs.push_back(zrTimed(aState, [&] {
-            vWard.FView->oroutine_FlashViewData();
+            QMetaObject::invokeMethod(vTimer, "timeout");
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         }));
     }
@@ -385,7 +392,7 @@ void zrRegister()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(20);
         vAdd("BM_Tick13Blocks", BM_Tick13Blocks, 100);
-        vAdd("BM_Tick13BlocksPainted", BM_Tick13BlocksPainted, 100);
+        vAdd("BM_Tick13BlocksPainted", BM_Tick13BlocksPainted, 1000);
         vAdd("BM_OtherStationToView", BM_OtherStationToView, 1);
         if (vHistory == 1000000)
             vAdd("BM_RefreshAfterChange1000", BM_RefreshAfterChange1000, 30);

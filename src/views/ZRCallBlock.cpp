@@ -10,8 +10,31 @@
 #include "views/ZRViewColor.h"
 #include "views/ZRViewReport.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+// The pass time of a call opened at aCallTime, at aTickNow. The calls move on from block to block
+// within a tick with every new call; each call time's text is worked out once a tick. GUI thread
+// only.
+QString zrPassTimeAt(const QString &aCallTime, const QDateTime &aTickNow)
+{
+    static QDateTime sTick;
+    static QHash<QString, QString> sTexts;
+    if (sTick != aTickNow || sTexts.size() > 4096) {
+        sTick = aTickNow;
+        sTexts.clear();
+    }
+    auto vKnown = sTexts.constFind(aCallTime);
+    if (vKnown == sTexts.constEnd())
+        vKnown = sTexts.insert(aCallTime, ZRTimeText::zrElapsedText(ZRTimeText::zrSecondsBetween(
+                                              ZRTimeText::zrToDateTime(aCallTime), aTickNow)));
+    return *vKnown;
+}
+
+} // namespace
 
 ZRCallBlock::ZRCallBlock(QWidget *aOwner, bool aIsMainCallCell, int aBorderWidth, const ZRCallBlockSettings &aSettings,
                          ZRCallEngine &aEngine)
@@ -21,7 +44,6 @@ ZRCallBlock::ZRCallBlock(QWidget *aOwner, bool aIsMainCallCell, int aBorderWidth
     , FEngine(aEngine)
 {
     setObjectName(aIsMainCallCell ? QStringLiteral("pnl_MainCallBlock") : QStringLiteral("pnl_SubCallBlock"));
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     FLook.BorderWidth = aBorderWidth;
     FLook.Logo = aSettings.Logo;
@@ -31,7 +53,38 @@ ZRCallBlock::ZRCallBlock(QWidget *aOwner, bool aIsMainCallCell, int aBorderWidth
         FLook.Rows[i].Color =
             aSettings.ColorFontUseBellSetting[i] ? aSettings.ColorDefaultBlock : aSettings.ColorFont[i];
     FLook.Bar.Maximum = aSettings.SecondsCountDownDealingTime;
+    zrTakeBackdrop();
     zrSetEmpty();
+}
+
+void ZRCallBlock::zrTakeBackdrop()
+{
+    // On a panel of one flat colour the block paints that colour into its margins itself, so
+    // the panel need not fill the block's room first at every paint.
+    const QWidget *vPanel = parentWidget();
+    const QBrush vBrush = vPanel ? vPanel->palette().brush(vPanel->backgroundRole()) : QBrush();
+    const bool vFlat =
+        vPanel && vPanel->autoFillBackground() && vBrush.style() == Qt::SolidPattern && vBrush.color().alpha() == 255;
+    FLook.Backdrop = vFlat ? vBrush.color() : QColor();
+    setAttribute(Qt::WA_OpaquePaintEvent, vFlat);
+}
+
+void ZRCallBlock::changeEvent(QEvent *aEvent)
+{
+    QWidget::changeEvent(aEvent);
+    if (aEvent->type() == QEvent::PaletteChange || aEvent->type() == QEvent::ParentChange) {
+        zrTakeBackdrop();
+        update();
+    }
+}
+
+void ZRCallBlock::zrUpdateTicking()
+{
+    // The rest of the block stays as it is drawn.
+    if (FLook.Empty)
+        update();
+    else
+        update(zrTickingRect(rect(), FLook));
 }
 
 void ZRCallBlock::zrShowCall(const ZRBlockCall &aCall, bool aUseChipGroup, const QDateTime &aTickNow)
@@ -121,7 +174,7 @@ void ZRCallBlock::setZrCallTime(const QString &aValue, const QDateTime &aTickNow
         zrSetEmpty();
         return;
     }
-    setZrPassTime(ZRTimeText::zrElapsedText(ZRTimeText::zrSecondsBetween(ZRTimeText::zrToDateTime(aValue), aTickNow)));
+    setZrPassTime(zrPassTimeAt(aValue, aTickNow));
     zrSetCall();
 }
 
@@ -147,7 +200,7 @@ void ZRCallBlock::setZrPassTime(const QString &aValue)
     vRow.Text = aValue;
     if (vRefit && !FLook.Empty)
         zrFitFont(3);
-    update();
+    zrUpdateTicking();
 }
 
 void ZRCallBlock::setZrBellColorCall(const QString &aValue)
@@ -192,7 +245,7 @@ void ZRCallBlock::zrApplyTick(const QString &aPassTime, qint64 aBarPosition)
     setZrPassTime(aPassTime);
     if (FLook.Bar.Position != aBarPosition) {
         FLook.Bar.Position = aBarPosition;
-        update();
+        zrUpdateTicking();
     }
 }
 
@@ -240,8 +293,22 @@ void ZRCallBlock::zrFitFont(int aRow)
     ZRCallBlockLook::ZRRow &vRow = FLook.Rows[size_t(aRow)];
     if (vRow.Text.isEmpty())
         return;
-    vRow.PixelSize =
-        ZRFontFit::zrFitPixelSize(FLook.Font, vRow.Text, ZRCallBlockGeometry::zrTextRow(rect(), FLook, aRow).size());
+    vRow.PixelSize = ZRFontFit::zrFitPixelSize(FLook.Font, vRow.Text, zrRowRoom(aRow));
+}
+
+QSize ZRCallBlock::zrRowRoom(int aRow)
+{
+    // The rooms change with the block's size, its hidden tab and its row shares only; every call
+    // the block gets is fitted into them.
+    if (FRooms.Size != size() || FRooms.Hidden != FLook.Hidden || FRooms.Percent != FLook.RowPercent) {
+        FRooms.Size = size();
+        FRooms.Hidden = FLook.Hidden;
+        FRooms.Percent = FLook.RowPercent;
+        const std::array<QRect, 4> vRows = ZRCallBlockGeometry::zrTextRows(rect(), FLook);
+        for (size_t i = 0; i < FRooms.Room.size(); ++i)
+            FRooms.Room[i] = vRows[i].size();
+    }
+    return FRooms.Room[size_t(aRow)];
 }
 
 void ZRCallBlock::paintEvent(QPaintEvent *)

@@ -75,17 +75,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *aEvent) override;
+    void changeEvent(QEvent *aEvent) override;
     void resizeEvent(QResizeEvent *aEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *aEvent) override;
 
 private:
     void zrSetCall();
+    void zrTakeBackdrop();
+    // Only the pass time and the bar moved on.
+    void zrUpdateTicking();
     void zrSetRowText(int aRow, const QString &aValue);
     void zrApplyColors(const ZRBlockColors &aColors);
     void zrApplyTick(const QString &aPassTime, qint64 aBarPosition);
     // GridPanelOnResize: every label's font fitted to its row.
     void zrFitFonts();
     void zrFitFont(int aRow);
+    QSize zrRowRoom(int aRow);
     void zrCompleteByMouse();
 
     const bool FIsMainCallCell;
@@ -106,4 +111,12 @@ private:
     ZRBlockColors FColors;
     ZRCallBlockLook FLook;
     ZRBlockCall FShown;
+    // Where the text rows are fitted, for the size, hidden count and shares they were found for.
+    struct ZRRowRooms
+    {
+        QSize Size;
+        int Hidden = -1;
+        std::array<int, 5> Percent{};
+        std::array<QSize, 4> Room;
+    } FRooms;
 };

@@ -4,8 +4,12 @@
 #include "views/ZRFontFit.h"
 
 #include <QCache>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <list>
+#include <memory>
 
 namespace ZRCallBlockGeometry {
 
@@ -88,33 +92,70 @@ void zrPaintLogo(QPainter &aPainter, const QRect &aRoom, const QImage &aLogo)
     aPainter.drawImage(vTarget, aLogo);
 }
 
+void zrDrawTextImage(QImage &aImage, const QSize &aSize, const QString &aText, const QFont &aFont, const QColor &aColor)
+{
+    aImage.fill(Qt::transparent);
+    QPainter vPainter(&aImage);
+    vPainter.setRenderHint(QPainter::TextAntialiasing, true);
+    vPainter.setFont(aFont);
+    vPainter.setPen(aColor);
+    vPainter.drawText(QRect(QPoint(0, 0), aSize), Qt::AlignCenter, aText);
+}
+
+QString zrTextKey(const QSize &aSize, qreal aRatio, const QString &aText, const QFont &aFont, const QColor &aColor)
+{
+    return aFont.key() + QLatin1Char('\x1f') + QString::number(aSize.width()) + QLatin1Char('x') +
+           QString::number(aSize.height()) + QLatin1Char('@') + QString::number(aRatio) + QLatin1Char('\x1f') +
+           QString::number(aColor.rgba()) + QLatin1Char('\x1f') + aText;
+}
+
 // A row's text as a transparent picture. Texts a metre high are drawn as outlines, which costs
 // milliseconds each; the rows keep their texts and colours from second to second, so each one is
 // drawn once and then only copied.
 QImage zrTextImage(const QSize &aSize, qreal aRatio, const QString &aText, const QFont &aFont, const QColor &aColor)
 {
     static QCache<QString, QImage> sImages(64 * 1024 * 1024);
-    const QString vKey = aFont.key() + QLatin1Char('\x1f') + QString::number(aSize.width()) + QLatin1Char('x') +
-                         QString::number(aSize.height()) + QLatin1Char('@') + QString::number(aRatio) +
-                         QLatin1Char('\x1f') + QString::number(aColor.rgba()) + QLatin1Char('\x1f') + aText;
+    const QString vKey = zrTextKey(aSize, aRatio, aText, aFont, aColor);
     if (const QImage *vKnown = sImages.object(vKey))
         return *vKnown;
     auto *vImage = new QImage(aSize * aRatio, QImage::Format_ARGB32_Premultiplied);
     vImage->setDevicePixelRatio(aRatio);
-    vImage->fill(Qt::transparent);
-    {
-        QPainter vPainter(vImage);
-        vPainter.setRenderHint(QPainter::TextAntialiasing, true);
-        vPainter.setFont(aFont);
-        vPainter.setPen(aColor);
-        vPainter.drawText(QRect(QPoint(0, 0), aSize), Qt::AlignCenter, aText);
-    }
+    zrDrawTextImage(*vImage, aSize, aText, aFont, aColor);
     const QImage vResult = *vImage;
     sImages.insert(vKey, vImage, int(qMin<qint64>(vImage->sizeInBytes(), 64 * 1024 * 1024)));
     return vResult;
 }
 
-void zrPaintRow(QPainter &aPainter, const QRect &aRow, const ZRCallBlockLook::ZRRow &aText, const QFont &aFont)
+// The pass times are new every second: the last few are kept (a call moved on to the next block
+// within its second shows the same), and the oldest picture is drawn over for the next one, so
+// neither fresh memory nor the other rows' texts pay for them.
+QImage zrPassTimeImage(const QSize &aSize, qreal aRatio, const QString &aText, const QFont &aFont, const QColor &aColor)
+{
+    constexpr int cKept = 48;
+    static std::list<std::pair<QString, QImage>> sRecent;
+    const QString vKey = zrTextKey(aSize, aRatio, aText, aFont, aColor);
+    for (auto vIt = sRecent.begin(); vIt != sRecent.end(); ++vIt)
+        if (vIt->first == vKey) {
+            sRecent.splice(sRecent.begin(), sRecent, vIt);
+            return vIt->second;
+        }
+    QImage vImage;
+    if (sRecent.size() >= cKept) {
+        vImage = std::move(sRecent.back().second);
+        sRecent.pop_back();
+    }
+    const QSize vPixels = aSize * aRatio;
+    if (vImage.size() != vPixels || vImage.devicePixelRatio() != aRatio) {
+        vImage = QImage(vPixels, QImage::Format_ARGB32_Premultiplied);
+        vImage.setDevicePixelRatio(aRatio);
+    }
+    zrDrawTextImage(vImage, aSize, aText, aFont, aColor);
+    sRecent.emplace_front(vKey, vImage);
+    return vImage;
+}
+
+void zrPaintRow(QPainter &aPainter, const QRect &aRow, const ZRCallBlockLook::ZRRow &aText, const QFont &aFont,
+                bool aPassTime)
 {
     if (aText.Text.isEmpty() || aRow.height() <= 0)
         return;
@@ -126,7 +167,9 @@ void zrPaintRow(QPainter &aPainter, const QRect &aRow, const ZRCallBlockLook::ZR
     const QString vText = ZRFontFit::zrDrawnText(aText.Text);
     if (aText.PixelSize >= ZRFontFit::zrMinimumPixelSize) {
         const qreal vRatio = aPainter.device() ? aPainter.device()->devicePixelRatioF() : 1.0;
-        aPainter.drawImage(vLabel.topLeft(), zrTextImage(vLabel.size(), vRatio, vText, vFont, aText.Color));
+        aPainter.drawImage(vLabel.topLeft(), aPassTime
+                                                 ? zrPassTimeImage(vLabel.size(), vRatio, vText, vFont, aText.Color)
+                                                 : zrTextImage(vLabel.size(), vRatio, vText, vFont, aText.Color));
         return;
     }
     aPainter.setFont(vFont);
@@ -186,14 +229,23 @@ QRect ZRCallBlockGeometry::zrHiddenTab(const QRect &aBlock, const ZRCallBlockLoo
                  vMetrics.height());
 }
 
+std::array<QRect, 4> ZRCallBlockGeometry::zrTextRows(const QRect &aBlock, const ZRCallBlockLook &aLook)
+{
+    const QRect vGrid = zrGrid(aBlock, aLook.zrRounding());
+    const QRect vTab = zrHiddenTab(aBlock, aLook);
+    std::array<QRect, 4> vRows;
+    for (size_t i = 0; i < vRows.size(); ++i) {
+        vRows[i] = zrRow(vGrid, aLook.RowPercent, int(i));
+        // The tab keeps its corner; the text beside it stays whole instead of running under it.
+        if (vTab.intersects(vRows[i]))
+            vRows[i].setRight(vTab.left() - 1);
+    }
+    return vRows;
+}
+
 QRect ZRCallBlockGeometry::zrTextRow(const QRect &aBlock, const ZRCallBlockLook &aLook, int aIndex)
 {
-    QRect vRow = zrRow(zrGrid(aBlock, aLook.zrRounding()), aLook.RowPercent, aIndex);
-    // The tab keeps its corner; the text beside it stays whole instead of running under it.
-    const QRect vTab = zrHiddenTab(aBlock, aLook);
-    if (vTab.intersects(vRow))
-        vRow.setRight(vTab.left() - 1);
-    return vRow;
+    return zrTextRows(aBlock, aLook)[size_t(aIndex)];
 }
 
 QColor zrReadableTextColor(const QColor &aText, const QColor &aFill)
@@ -201,7 +253,26 @@ QColor zrReadableTextColor(const QColor &aText, const QColor &aFill)
     return ZRContrast::zrRatio(aText, aFill) >= ZRContrast::zrShapeRatio ? aText : ZRContrast::zrTextOn(aFill);
 }
 
-void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook &aLook)
+QRect zrTickingRect(const QRect &aBlock, const ZRCallBlockLook &aLook)
+{
+    const QRect vGrid = ZRCallBlockGeometry::zrGrid(aBlock, aLook.zrRounding());
+    return ZRCallBlockGeometry::zrTextRow(aBlock, aLook, 3) | ZRCallBlockGeometry::zrRow(vGrid, aLook.RowPercent, 4);
+}
+
+namespace {
+
+constexpr int cPassRow = 3;
+
+ZRCallBlockLook::ZRRow zrReadableRow(const ZRCallBlockLook &aLook, int aIndex)
+{
+    ZRCallBlockLook::ZRRow vRow = aLook.Rows[size_t(aIndex)];
+    vRow.Color = zrReadableTextColor(vRow.Color, aLook.Fill);
+    return vRow;
+}
+
+// The still parts of a block: shadow, border and fill, then the logo or the rows but the pass
+// time, and the hidden tab.
+void zrPaintStill(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook &aLook)
 {
     aPainter.save();
     aPainter.setRenderHint(QPainter::Antialiasing, true);
@@ -219,18 +290,125 @@ void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlock
                            qMax<qreal>(0, vRounding - vWidth / 2));
     aPainter.fillPath(vInside, aLook.Fill);
 
-    const QRect vGrid = ZRCallBlockGeometry::zrGrid(aBlock, aLook.zrRounding());
     if (aLook.Empty) {
-        zrPaintLogo(aPainter, vGrid, aLook.Logo);
+        zrPaintLogo(aPainter, ZRCallBlockGeometry::zrGrid(aBlock, aLook.zrRounding()), aLook.Logo);
     } else {
         aPainter.setRenderHint(QPainter::TextAntialiasing, true);
-        for (int i = 0; i < 4; ++i) {
-            ZRCallBlockLook::ZRRow vRow = aLook.Rows[size_t(i)];
-            vRow.Color = zrReadableTextColor(vRow.Color, aLook.Fill);
-            zrPaintRow(aPainter, ZRCallBlockGeometry::zrTextRow(aBlock, aLook, i), vRow, aLook.Font);
-        }
-        zrPaintBar(aPainter, ZRCallBlockGeometry::zrRow(vGrid, aLook.RowPercent, 4), aLook.Bar);
+        const std::array<QRect, 4> vRows = ZRCallBlockGeometry::zrTextRows(aBlock, aLook);
+        for (int i = 0; i < cPassRow; ++i)
+            zrPaintRow(aPainter, vRows[size_t(i)], zrReadableRow(aLook, i), aLook.Font, false);
     }
     zrPaintHidden(aPainter, aBlock, aLook);
+    aPainter.restore();
+}
+
+// The still parts as one picture of the block's size, and where the ticking parts go on it.
+struct ZRBlockFace
+{
+    QImage Picture;
+    QRect PassRow;
+    QRect Bar;
+    QRect HiddenTab;
+};
+
+// An opaque face takes the format of the picture it is drawn on, so that it is drawn into exactly
+// as that picture would be and then only copied.
+QImage::Format zrFaceFormat(const QPainter &aPainter, const ZRCallBlockLook &aLook)
+{
+    const QPaintDevice *vTarget = aPainter.paintEngine() ? aPainter.paintEngine()->paintDevice() : nullptr;
+    if (!aLook.Backdrop.isValid() || !vTarget || vTarget->devType() != QInternal::Image)
+        return QImage::Format_ARGB32_Premultiplied;
+    const QImage::Format vFormat = static_cast<const QImage *>(vTarget)->format();
+    return vFormat == QImage::Format_RGB32 ? vFormat : QImage::Format_ARGB32_Premultiplied;
+}
+
+QString zrFaceKey(const QSize &aSize, qreal aRatio, QImage::Format aFormat, const ZRCallBlockLook &aLook)
+{
+    const QChar vSep(0x1f);
+    QString vKey = QString::number(aSize.width()) + QLatin1Char('x') + QString::number(aSize.height()) +
+                   QLatin1Char('@') + QString::number(aRatio) + vSep + QString::number(int(aFormat)) + vSep +
+                   QString::number(int(aLook.Empty)) + vSep + QString::number(aLook.Logo.cacheKey()) + vSep +
+                   QString::number(aLook.BorderWidth) + vSep + QString::number(aLook.Border.rgba()) + vSep +
+                   QString::number(aLook.Fill.rgba()) + vSep +
+                   (aLook.Backdrop.isValid() ? QString::number(aLook.Backdrop.rgba()) : QStringLiteral("-")) + vSep +
+                   QString::number(aLook.Hidden) + vSep + aLook.Font.key();
+    for (const int vPercent : aLook.RowPercent)
+        vKey += vSep + QString::number(vPercent);
+    for (int i = 0; i < cPassRow; ++i) {
+        const ZRCallBlockLook::ZRRow &vRow = aLook.Rows[size_t(i)];
+        vKey += vSep + QString::number(vRow.Color.rgba()) + vSep + QString::number(vRow.PixelSize) + vSep + vRow.Text;
+    }
+    return vKey;
+}
+
+// A block changes its look when its call, its status or the flash phase changes, and returns to
+// looks it had (the two phases, a call moved on from the neighbouring block of the same size): a
+// look seen again gets its picture. A look seen once, as a call passing through the main block,
+// has none and is drawn straight onto the target. GUI thread only.
+const ZRBlockFace &zrFace(const QSize &aSize, qreal aRatio, QImage::Format aFormat, const ZRCallBlockLook &aLook)
+{
+    static QCache<QString, ZRBlockFace> sFaces(96 * 1024 * 1024);
+    static QCache<QString, bool> sSeen(1024);
+    static ZRBlockFace sUnkept;
+    const QString vKey = zrFaceKey(aSize, aRatio, aFormat, aLook);
+    if (const ZRBlockFace *vKnown = sFaces.object(vKey))
+        return *vKnown;
+    const QRect vBlock(QPoint(0, 0), aSize);
+    auto vFace = std::make_unique<ZRBlockFace>();
+    if (!aLook.Empty) {
+        vFace->PassRow = ZRCallBlockGeometry::zrTextRow(vBlock, aLook, cPassRow);
+        vFace->Bar =
+            ZRCallBlockGeometry::zrRow(ZRCallBlockGeometry::zrGrid(vBlock, aLook.zrRounding()), aLook.RowPercent, 4);
+    }
+    vFace->HiddenTab = ZRCallBlockGeometry::zrHiddenTab(vBlock, aLook);
+    const qsizetype vBytes = qsizetype(aSize.width() * aRatio) * qsizetype(aSize.height() * aRatio) * 4;
+    if (!sSeen.contains(vKey) || vBytes > sFaces.maxCost()) {
+        sSeen.insert(vKey, new bool(true));
+        sUnkept = std::move(*vFace);
+        return sUnkept;
+    }
+    sSeen.remove(vKey);
+    vFace->Picture = QImage(aSize * aRatio, aFormat);
+    vFace->Picture.setDevicePixelRatio(aRatio);
+    vFace->Picture.fill(aLook.Backdrop.isValid() ? aLook.Backdrop : QColor(Qt::transparent));
+    {
+        QPainter vPainter(&vFace->Picture);
+        zrPaintStill(vPainter, vBlock, aLook);
+    }
+    const qsizetype vCost = vFace->Picture.sizeInBytes();
+    ZRBlockFace *vKept = vFace.release();
+    sFaces.insert(vKey, vKept, vCost);
+    return *vKept;
+}
+
+} // namespace
+
+void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook &aLook)
+{
+    const qreal vRatio = aPainter.device() ? aPainter.device()->devicePixelRatioF() : 1.0;
+    const ZRBlockFace &vFace = zrFace(aBlock.size(), vRatio, zrFaceFormat(aPainter, aLook), aLook);
+    aPainter.save();
+    if (vFace.Picture.isNull()) {
+        if (aLook.Backdrop.isValid())
+            aPainter.fillRect(aBlock, aLook.Backdrop);
+        zrPaintStill(aPainter, aBlock, aLook);
+    } else {
+        // A face on its backdrop covers every pixel: copied, not blended.
+        if (aLook.Backdrop.isValid())
+            aPainter.setCompositionMode(QPainter::CompositionMode_Source);
+        aPainter.drawImage(aBlock.topLeft(), vFace.Picture);
+        aPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    if (!aLook.Empty) {
+        aPainter.setRenderHint(QPainter::Antialiasing, true);
+        aPainter.setRenderHint(QPainter::TextAntialiasing, true);
+        aPainter.translate(aBlock.topLeft());
+        zrPaintRow(aPainter, vFace.PassRow, zrReadableRow(aLook, cPassRow), aLook.Font, true);
+        zrPaintBar(aPainter, vFace.Bar, aLook.Bar);
+        aPainter.translate(-aBlock.topLeft());
+        // The tab stays on top of whatever it shares room with.
+        if (vFace.HiddenTab.intersects(vFace.PassRow) || vFace.HiddenTab.intersects(vFace.Bar))
+            zrPaintHidden(aPainter, aBlock, aLook);
+    }
     aPainter.restore();
 }

@@ -39,6 +39,9 @@ struct ZRCallBlockLook
     QFont Font;
     // Open calls no block has room for, said in the corner ("+189"); 0 says nothing.
     int Hidden = 0;
+    // The flat colour the block lies on; the block then covers every pixel of its rectangle.
+    // Invalid: what lies below shows through the margins.
+    QColor Backdrop;
 
     // 16 for the main block's border width, 10 for any other.
     int zrRounding() const { return BorderWidth == zrMainBorderWidth ? 16 : 10; }
@@ -56,10 +59,18 @@ QRect zrRow(const QRect &aGrid, const std::array<int, 5> &aPercent, int aIndex);
 QRect zrHiddenTab(const QRect &aBlock, const ZRCallBlockLook &aLook);
 // Where text row aIndex (0..3) of a block is drawn and fitted: its row, less the hidden tab.
 QRect zrTextRow(const QRect &aBlock, const ZRCallBlockLook &aLook, int aIndex);
+// All four of them, the hidden tab measured once.
+std::array<QRect, 4> zrTextRows(const QRect &aBlock, const ZRCallBlockLook &aLook);
 
 } // namespace ZRCallBlockGeometry
 
 // A row's own colour where it reads on the fill, else black or white, whichever reads better.
 QColor zrReadableTextColor(const QColor &aText, const QColor &aFill);
 
+// What the pass time (row 3) and the bar take of a block: all that changes from second to second
+// while the colours hold.
+QRect zrTickingRect(const QRect &aBlock, const ZRCallBlockLook &aLook);
+
+// Draws aLook from a picture of its still parts (panel, colours, texts but the pass time, hidden
+// tab), made once for each look and size, then the pass time and the bar over it.
 void zrPaintCallBlock(QPainter &aPainter, const QRect &aBlock, const ZRCallBlockLook &aLook);

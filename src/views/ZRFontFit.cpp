@@ -58,7 +58,8 @@ int zrFitPixelSize(const QFont &aFont, const QString &aText, const QSize &aLabel
     const auto vKnown = sFitted.constFind(vKey);
     if (vKnown != sFitted.constEnd())
         return *vKnown;
-    if (sFitted.size() > 4096)
+    // A ward's open calls in the main, sub and last block's rooms: thousands of entries.
+    if (sFitted.size() > 32768)
         sFitted.clear();
     const int vSize = zrMeasure(aFont, vText, vRoom);
     sFitted.insert(vKey, vSize);

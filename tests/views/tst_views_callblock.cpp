@@ -60,6 +60,59 @@ ZRPixels zrRead(ZRCallBlock &aBlock)
                     vImage.pixelColor(vBar.left() + 3, vBar.center().y())};
 }
 
+// What the window shows of aWidget, not a fresh rendering: the offscreen screen hands out its
+// backing store.
+QImage zrOnScreen(QWidget &aWidget)
+{
+    QWidget *vWindow = aWidget.window();
+    const QImage vWhole =
+        vWindow->screen()->grabWindow(vWindow->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return vWhole.copy(QRect(aWidget.mapTo(vWindow, QPoint(0, 0)), aWidget.size()));
+}
+
+ZRBlockCall zrCall(qint64 aId, const QString &aStatus, const QString &aDisplay1, const QString &aUser,
+                   const QDateTime &aCallTime)
+{
+    ZRBlockCall vCall;
+    vCall.CAL_ZRID = aId;
+    vCall.BellChip = QStringLiteral("AAAAAA");
+    vCall.CallTime = ZRTimeText::zrFromDateTime(aCallTime);
+    if (QStringList{"3", "5", "7"}.contains(aStatus))
+        vCall.CancelTime = ZRTimeText::zrFromDateTime(aCallTime.addSecs(5));
+    vCall.Status = aStatus;
+    vCall.Display1 = aDisplay1;
+    vCall.Display2 = QStringLiteral("Bed 3");
+    vCall.ReceiveUser = aUser;
+    vCall.BellColorCall = QStringLiteral("clRed");
+    return vCall;
+}
+
+// Two blocks of one size side by side on a panel of one colour, as the stack view lays them.
+struct ZRTwoBlocks
+{
+    ZRTwoBlocks(const ZRCallBlockSettings &aSettings, ZRCallEngine &aEngine)
+    {
+        ZRViewColor::zrSetBackground(&FPanel, QColor(230, 230, 240));
+        First = new ZRCallBlock(&FPanel, false, 10, aSettings, aEngine);
+        Second = new ZRCallBlock(&FPanel, false, 10, aSettings, aEngine);
+        First->setGeometry(0, 0, 400, 300);
+        Second->setGeometry(400, 0, 400, 300);
+        FPanel.resize(800, 300);
+        FPanel.show();
+    }
+    // The tick of aBlock at the clock's now.
+    static void zrFlash(ZRCallBlock &aBlock)
+    {
+        bool vChanged = false;
+        bool vWarning = false;
+        aBlock.zrFlash(ZRClock::zrNow(), vChanged, vWarning);
+    }
+
+    QWidget FPanel;
+    ZRCallBlock *First = nullptr;
+    ZRCallBlock *Second = nullptr;
+};
+
 } // namespace
 
 class tst_views_callblock : public QObject
@@ -81,6 +134,10 @@ private slots:
     void badBellColor();
     void doubleClickCompletes();
     void textsFitTheirRows();
+    void changedCallShowsItsOwnLook_data();
+    void changedCallShowsItsOwnLook();
+    void tickLeavesNoStalePixels_data();
+    void tickLeavesNoStalePixels();
 
 private:
     // A block of 400 x 300 holding one call (or, with aStatuses, the calls of one chip) opened
@@ -247,10 +304,7 @@ void tst_views_callblock::emptiedBlockLooksEmpty_data()
 void tst_views_callblock::emptiedBlockLooksEmpty()
 {
     QFETCH(int, second);
-    // What the window shows, not a fresh rendering: the offscreen screen hands out its backing store.
-    const auto vOnScreen = [](QWidget &aWindow) {
-        return aWindow.screen()->grabWindow(aWindow.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
+    const auto vOnScreen = [](QWidget &aWindow) { return zrOnScreen(aWindow); };
     FFixture->FClock.zrSet(QDateTime(QDate(2024, 5, 6), QTime(7, 8, second - 1)));
     // A block that never held a call, beside it.
     ZRCallBlock vEmpty(nullptr, false, 10, zrDefaults(), *FFixture->FEngine);
@@ -346,3 +400,91 @@ void tst_views_callblock::textsFitTheirRows()
 
 QTEST_MAIN(tst_views_callblock)
 #include "tst_views_callblock.moc"
+
+void tst_views_callblock::changedCallShowsItsOwnLook_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("display1");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QColor>("fill"); // in the flash phase
+
+    QTest::newRow("another call") << qint64(102) << "0"
+                                  << "Room 47"
+                                  << "" << cRed;
+    QTest::newRow("another call of the same texts, recalled") << qint64(102) << "1"
+                                                              << "Room 12"
+                                                              << "" << cBlue;
+    QTest::newRow("the same call, received by a user") << qint64(101) << "8"
+                                                       << "Room 12"
+                                                       << "Nurse Kim" << cOrange;
+    QTest::newRow("the same call, its completion pending") << qint64(101) << "3"
+                                                           << "Room 12"
+                                                           << "" << cGreen;
+}
+
+void tst_views_callblock::changedCallShowsItsOwnLook()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, status);
+    QFETCH(QString, display1);
+    QFETCH(QString, user);
+    QFETCH(QColor, fill);
+
+    FFixture->FClock.zrSet(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 11)));
+    const QDateTime vCallTime = ZRClock::zrNow().addSecs(-10);
+    ZRTwoBlocks vBlocks(zrDefaults(), *FFixture->FEngine);
+    QVERIFY(QTest::qWaitForWindowExposed(&vBlocks.FPanel));
+    const ZRBlockCall vFirst = zrCall(101, QStringLiteral("0"), QStringLiteral("Room 12"), QString(), vCallTime);
+    const ZRBlockCall vNext = zrCall(id, status, display1, user, vCallTime);
+
+    // The first block showed the first call; the second shows the next call from the start.
+    vBlocks.First->zrShowCall(vFirst, false, ZRClock::zrNow());
+    ZRTwoBlocks::zrFlash(*vBlocks.First);
+    QTRY_COMPARE(zrOnScreen(*vBlocks.First).pixelColor(60, 120), cRed);
+    const QImage vFirstLook = zrOnScreen(*vBlocks.First);
+    vBlocks.Second->zrShowCall(vNext, false, ZRClock::zrNow());
+    ZRTwoBlocks::zrFlash(*vBlocks.Second);
+    QTRY_COMPARE(zrOnScreen(*vBlocks.Second).pixelColor(60, 120), fill);
+    const QImage vNextLook = zrOnScreen(*vBlocks.Second);
+    QVERIFY(vNextLook != vFirstLook);
+
+    // The next call moves into the first block: it looks there as it does in the second.
+    vBlocks.First->zrShowCall(vNext, false, ZRClock::zrNow());
+    ZRTwoBlocks::zrFlash(*vBlocks.First);
+    QTRY_COMPARE(zrOnScreen(*vBlocks.First), vNextLook);
+    // And back: the first call's look again, nothing left of the other.
+    vBlocks.First->zrShowCall(vFirst, false, ZRClock::zrNow());
+    ZRTwoBlocks::zrFlash(*vBlocks.First);
+    QTRY_COMPARE(zrOnScreen(*vBlocks.First), vFirstLook);
+}
+
+void tst_views_callblock::tickLeavesNoStalePixels_data()
+{
+    QTest::addColumn<bool>("flash");
+    QTest::newRow("flashing") << true;
+    QTest::newRow("no flash: only the pass time and the bar move") << false;
+}
+
+void tst_views_callblock::tickLeavesNoStalePixels()
+{
+    QFETCH(bool, flash);
+    FFixture->FClock.zrSet(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 11)));
+    ZRCallBlockSettings vSettings = zrDefaults();
+    vSettings.FlashBlock = flash;
+    vSettings.FlashBorder = flash;
+    ZRTwoBlocks vBlocks(vSettings, *FFixture->FEngine);
+    QVERIFY(QTest::qWaitForWindowExposed(&vBlocks.FPanel));
+    // Through the dealing time of 60 s: the overdue layout comes in on the way.
+    vBlocks.First->zrShowCall(
+        zrCall(101, QStringLiteral("0"), QStringLiteral("Room 12"), QString(), ZRClock::zrNow().addSecs(-57)), false,
+        ZRClock::zrNow());
+    for (int i = 0; i < 6; ++i) {
+        const QString vPassTime = vBlocks.First->zrPassTime();
+        ZRTwoBlocks::zrFlash(*vBlocks.First);
+        // What the window shows after the tick's repaint is what a whole new drawing shows.
+        QTRY_COMPARE(zrOnScreen(*vBlocks.First), vBlocks.First->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(i == 0 || vBlocks.First->zrPassTime() != vPassTime);
+        FFixture->FClock.zrAdvanceSeconds(1);
+    }
+}
