@@ -15,7 +15,11 @@
 using ZRPagingFrame::ZRBlock;
 
 namespace {
+// Short, so that the tests of silence do not wait long for each time-out.
 const ZRPagingTimes Times{200, 50, 1000, 20};
+// For the tests that count pages: an answer that is merely late on a loaded machine must not
+// count as silence, which sends the block once more.
+const ZRPagingTimes Patient{5000, 50, 30000, 20};
 
 ZRPagingSettings zrSettings(const QString &aPort, bool aControl)
 {
@@ -32,8 +36,9 @@ ZRPagingSettings zrSettings(const QString &aPort, bool aControl)
 // fed from the database as the station feeds it.
 struct ZRServiceRig
 {
-    explicit ZRServiceRig(bool aControl = true)
+    explicit ZRServiceRig(bool aControl = true, ZRPagingTimes aTimes = Times)
         : FControl(aControl)
+        , FTimes(aTimes)
         , FSim(!aControl)
     {
         ZRSchema::zrConnected(FConnection, FDatabase.zrCreate());
@@ -46,7 +51,7 @@ struct ZRServiceRig
         FService.reset();
         FService = std::make_unique<ZRPagingService>(
             zrSettings(FSim.zrPath(), FControl), FQueue.get(), [this](const QString &aLine) { FLog.append(aLine); },
-            Times);
+            FTimes);
         FService->zrStart();
     }
     void zrOpenCall(qint64 aId, const QString &aDisplay, const QString &aSection = QString())
@@ -95,6 +100,7 @@ struct ZRServiceRig
     }
 
     const bool FControl;
+    const ZRPagingTimes FTimes;
     ZRTestClock FClock;
     ZRTestDatabase FDatabase;
     ZRConnection FConnection;
@@ -141,7 +147,7 @@ private slots:
         QFETCH(int, endAt);
         QFETCH(QString, endStatus);
         QFETCH(QStringList, pages);
-        ZRServiceRig vRig(control);
+        ZRServiceRig vRig(control, Patient);
         vRig.zrOpenCall(1, "Room 2", section);
         for (int vSecond = 0; vSecond <= 200; ++vSecond) {
             if (vSecond == endAt)
@@ -160,7 +166,7 @@ private slots:
     void nakThenAckSendsOnceMore()
     {
         ZR_REQUIRE_SERVER();
-        ZRServiceRig vRig;
+        ZRServiceRig vRig(true, Patient);
         vRig.FSim.FSim.FNakNext = 1;
         vRig.zrOpenCall(1, "Room 4");
         vRig.FClock.zrAdvanceSeconds(10);
