@@ -77,6 +77,8 @@ Tf_BaseCall::Tf_BaseCall(const ZRCallViewParts &aParts, QWidget *aParent)
     connect(pnl_Chart, &ZRChartPanel::zrRangeChanged, this,
             [this] { zrGuard(QStringLiteral("edt_DateFromChart"), [this] { btn_RefreshChartClick(); }); });
     connect(pnl_Log, &ZRLogPanel::zrCallShown, this, [this] { fdq_LogAfterScroll(); });
+    // The commit's refresh reads only the last hours' counts; a deletion may be of any day.
+    connect(pnl_Log, &ZRLogPanel::zrCallsDeleted, this, [this] { btn_RefreshChartClick(); });
     // The date editors take Shift and a letter for themselves, though no date has letters.
     for (QAbstractSpinBox *vEditor : findChildren<QAbstractSpinBox *>())
         vEditor->installEventFilter(this);
@@ -224,7 +226,7 @@ void Tf_BaseCall::zrRefreshAll()
 void Tf_BaseCall::zrRefreshChartsForeign()
 {
     if (zrSettings().GB_VisibleChart())
-        pnl_Chart->zrRefreshForeign();
+        pnl_Chart->zrRefreshChanged();
 }
 
 void Tf_BaseCall::zrOnOwnCallsChanged(const QList<qint64> &aCAL_ZRIDs)
@@ -232,9 +234,9 @@ void Tf_BaseCall::zrOnOwnCallsChanged(const QList<qint64> &aCAL_ZRIDs)
     oroutine_UpdateCalls(aCAL_ZRIDs);
     if (pnl_Log->isVisibleTo(this))
         pnl_Log->zrMerge(aCAL_ZRIDs);
-    // Only a new call changes the counts, and a new call is one of today.
+    // A new call joins this hour; a deletion of an earlier call shows within the minute.
     if (zrSettings().GB_VisibleChart())
-        pnl_Chart->zrRefreshToday();
+        pnl_Chart->zrRefreshChanged();
 }
 
 void Tf_BaseCall::zrOnDeviceStatusChanged()

@@ -88,7 +88,7 @@ void ZRChartPanel::zrRefresh()
     zrShow();
 }
 
-void ZRChartPanel::zrRefreshForeign()
+void ZRChartPanel::zrRefreshChanged()
 {
     FPastStale = true;
     zrRefreshSince(ZRClock::zrNow().addSecs(-3600));
@@ -98,11 +98,6 @@ void ZRChartPanel::zrRefreshIfDue()
 {
     if (FPastStale && FReadAt.secsTo(ZRClock::zrNow()) >= 60)
         zrRefresh();
-}
-
-void ZRChartPanel::zrRefreshToday()
-{
-    zrRefreshSince(QDateTime());
 }
 
 void ZRChartPanel::zrRefreshSince(const QDateTime &aSince)

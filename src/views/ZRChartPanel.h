@@ -25,13 +25,11 @@ public:
     ZRDateRange &zrDates() const { return *FDates; }
     // The whole range read again.
     void zrRefresh();
-    // A call changed: today's counts read again (the whole range after midnight).
-    void zrRefreshToday();
-    // Another station changed calls: the counts of this hour and the last one now (a new call
-    // joins at the writing station's clock), and the rest of the range, which only a deletion
-    // or a clock an hour off changes, at the latest a minute after the last full read
-    // (zrRefreshIfDue).
-    void zrRefreshForeign();
+    // Calls changed, here or at another station: the counts of this hour and the last one now (a
+    // new call joins at the writing station's clock), and the rest of the range, which only a
+    // deletion or a clock an hour off changes, at the latest a minute after the last full read
+    // (zrRefreshIfDue). The whole range after midnight.
+    void zrRefreshChanged();
     void zrRefreshIfDue();
 
 signals:

@@ -443,6 +443,7 @@ void ZRLogPanel::DeleteOne1Click()
         return;
     // Its commit brings the deleted call to every view, this one included, by rows.
     ZRCallDeletion::zrDeleteCalls(FConnection, {vCAL_ZRID});
+    emit zrCallsDeleted();
 }
 
 void ZRLogPanel::DeleteAll1Click()
@@ -456,6 +457,7 @@ void ZRLogPanel::DeleteAll1Click()
                                   {{QStringLiteral("FROM_TIME"), vRange.FROM_TIME},
                                    {QStringLiteral("TO_TIME"), vRange.TO_TIME},
                                    {QStringLiteral("NEWEST"), FLog->zrCAL_ZRID(0)}});
+    emit zrCallsDeleted();
 }
 
 void ZRLogPanel::zrRefreshDeviceStatus()

@@ -54,6 +54,8 @@ public:
 signals:
     // The current call is another one (the map view shows its map).
     void zrCallShown();
+    // A person deleted calls here; they may be of any day the log shows.
+    void zrCallsDeleted();
 
 protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;

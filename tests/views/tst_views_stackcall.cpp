@@ -365,6 +365,8 @@ void tst_views_stackcall::deleteAll()
     QCOMPARE(vF.FCalls.zrCalls().value(0).value("CAL_ZRID").toLongLong(), 3);
     QCOMPARE(vF.FCalls.zrEvents(), QStringList{QStringLiteral("T_DATE_LIST_AIUD")});
     QCOMPARE(vF.zrLog(QStringLiteral("DISPLAY")), QStringList());
+    // The call of two days ago leaves the chart at once too.
+    QCOMPARE(vF.zrText(QStringLiteral("lbl_CallCountChart")), QStringLiteral("0"));
 }
 
 void tst_views_stackcall::doubleClickInLogCompletes()
