@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -68,6 +69,9 @@ private slots:
     void init() { ZR_REQUIRE_SERVER(); }
 
     void threePressesOneCall();
+    void pressesOfOneRead_data();
+    void pressesOfOneRead();
+    void failingPressOfOneReadLeavesTheOthers();
     void pressIsOneWriteAndTheCommit_data();
     void pressIsOneWriteAndTheCommit();
     void repeatMeetingAFinalCompletionOpensACall();
@@ -156,6 +160,97 @@ void tst_engine_calls::threePressesOneCall()
     QCOMPARE(vF.FNotification.FShown.at(0).Title, QStringLiteral("NewCall"));
     QCOMPARE(vF.FNotification.FShown.at(1).Title, QStringLiteral("ReCall"));
     QCOMPARE(vF.FNotification.FShown.at(0).Text, QStringLiteral("Bed 4"));
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+}
+
+void tst_engine_calls::pressesOfOneRead_data()
+{
+    QTest::addColumn<QStringList>("presses");
+    // Each call by id: "chip status".
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<int>("commits");
+    QTest::addColumn<int>("notices");
+
+    const QString vA = cChipA + QStringLiteral("/14");
+    const QString vB = cChipB + QStringLiteral("/14");
+    const QString vC = QStringLiteral("CCCCCC/14");
+    QTest::newRow("three keys, one commit")
+        << QStringList{vA, vB, vC} << QStringList{"AAAAAA 0", "BBBBBB 0", "CCCCCC 0"} << 1 << 3;
+    QTest::newRow("a key twice repeats its call")
+        << QStringList{vA, vB, vA} << QStringList{"AAAAAA 1", "BBBBBB 0"} << 2 << 3;
+    QTest::newRow("a cancel completes the calls before it")
+        << QStringList{vA, vB, cChipA + QStringLiteral("/F4")} << QStringList{"AAAAAA 3", "BBBBBB 3"} << 2 << 3;
+    QTest::newRow("calls after a cancel stay open") << QStringList{vA, cChipA + QStringLiteral("/F4"), vB, vC}
+                                                    << QStringList{"AAAAAA 3", "BBBBBB 0", "CCCCCC 0"} << 3 << 4;
+    QTest::newRow("an unknown key among them")
+        << QStringList{vA, QStringLiteral("DDDDDD/14"), vB} << QStringList{"AAAAAA 0", "BBBBBB 0"} << 1 << 2;
+}
+
+void tst_engine_calls::pressesOfOneRead()
+{
+    QFETCH(QStringList, presses);
+    QFETCH(QStringList, calls);
+    QFETCH(int, commits);
+    QFETCH(int, notices);
+    ZRCallFixture vF;
+    for (const QString &vChip : {cChipA, cChipB, QStringLiteral("CCCCCC")})
+        vF.zrAddBell(zrBell(vChip, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), vChip));
+
+    QCOMPARE(vF.zrPressTogether(presses), (QMap<qsizetype, QString>()));
+    QStringList vCalls;
+    for (const QVariantMap &vCall : vF.zrCalls())
+        vCalls << zrText(vCall, "CAL_BELL_CHIP") + QLatin1Char(' ') + zrText(vCall, "CAL_STATUS");
+    QCOMPARE(vCalls, calls);
+    QCOMPARE(vF.zrEvents().count(QStringLiteral("T_DATE_LIST_AIUD")), commits);
+    QCOMPARE(vF.FNotification.FShown.size(), notices);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_RESTPOST")), qint64(notices));
+    QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
+    // The view shows what a whole read shows.
+    const auto zrShownIds = [&vF] {
+        const ZRCallList vShown = vF.FView.zrCallsOnScreen();
+        QList<qint64> vIds;
+        for (int i = 0; i < vShown.zrCount(); ++i)
+            vIds << vShown.zrCAL_ZRID(i);
+        return vIds;
+    };
+    const QList<qint64> vShown = zrShownIds();
+    vF.zrRefresh();
+    QCOMPARE(vShown, zrShownIds());
+}
+
+void tst_engine_calls::failingPressOfOneReadLeavesTheOthers()
+{
+    ZRCallFixture vF;
+    for (const QString &vChip : {cChipA, cChipB, QStringLiteral("CCCCCC")})
+        vF.zrAddBell(zrBell(vChip, QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1"), vChip));
+    // The server refuses the call of one bell.
+    vF.FConnection.zrRun(QStringLiteral("CREATE EXCEPTION TST_REFUSED 'refused for the test'"), QVariantMap(), false);
+    vF.FConnection.zrRun(QStringLiteral("CREATE TRIGGER TST_REFUSE FOR T_DATE_LIST BEFORE INSERT AS BEGIN\n"
+                                        "  IF (NEW.CAL_BELL_CHIP = 'BBBBBB') THEN EXCEPTION TST_REFUSED;\n"
+                                        "END"),
+                         QVariantMap(), false);
+
+    const QMap<qsizetype, QString> vFailed =
+        vF.zrPressTogether({cChipA + QStringLiteral("/14"), cChipB + QStringLiteral("/14"), "CCCCCC/14"});
+    QCOMPARE(vFailed.keys(), (QList<qsizetype>{1}));
+    QVERIFY2(vFailed.value(1).contains(QStringLiteral("refused for the test")), qPrintable(vFailed.value(1)));
+    QStringList vChips;
+    for (const QVariantMap &vCall : vF.zrCalls())
+        vChips << zrText(vCall, "CAL_BELL_CHIP");
+    QCOMPARE(vChips, (QStringList{cChipA, QStringLiteral("CCCCCC")}));
+    // Sounds, notices and queue rows only for the calls that stand.
+    QCOMPARE(vF.FNotification.FShown.size(), 2);
+    QCOMPARE(vF.zrCount(QStringLiteral("T_RESTPOST")), 2);
+    const ZRCallList vShown = vF.FView.zrCallsOnScreen();
+    QList<qint64> vShownIds;
+    for (int i = 0; i < vShown.zrCount(); ++i)
+        vShownIds << vShown.zrCAL_ZRID(i);
+    QList<qint64> vSoundIds;
+    for (const ZRSoundRecord &vSound : vF.zrSoundRecords())
+        vSoundIds << vSound.FCAL_ID;
+    std::sort(vSoundIds.begin(), vSoundIds.end());
+    std::sort(vShownIds.begin(), vShownIds.end());
+    QCOMPARE(vSoundIds, vShownIds);
     QCOMPARE(vF.FConnection.zrTransactionCount(), 0);
 }
 

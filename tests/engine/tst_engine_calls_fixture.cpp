@@ -6,6 +6,8 @@
 #include "store/ZRQuery.h"
 #include "store/ZRSchema.h"
 
+#include <QJsonArray>
+
 ZRCallFixture::ZRCallFixture()
 {
     ZRSchema::zrConnected(FConnection, FDatabase.zrCreate());
@@ -66,6 +68,22 @@ void ZRCallFixture::zrPress(const QString &aChip, const QString &aKey16, const Q
 {
     FEngine->zrLifeCycle().oroutine_DoBell(ZRBellPress{aChip, aKey16, aKey16, aNoPower, aLowBattery});
     FView.zrRefresh();
+}
+
+QMap<qsizetype, QString> ZRCallFixture::zrPressTogether(const QStringList &aKeys)
+{
+    QList<ZRBellPress> vPresses;
+    for (const QString &vKey : aKeys) {
+        const QString vChip = vKey.section(QLatin1Char('/'), 0, 0);
+        const QString vKey16 = vKey.section(QLatin1Char('/'), 1, 1);
+        vPresses << ZRBellPress{vChip, vKey16, vKey16, QStringLiteral("0"), QStringLiteral("0")};
+    }
+    FConnection.zrSetCommittedEvents([this](const QStringList &, const QJsonArray &) { FView.zrRefresh(); });
+    QMap<qsizetype, QString> vFailed;
+    FEngine->zrLifeCycle().oroutine_DoBells(
+        vPresses, [&vFailed](qsizetype aIndex, const QString &aMessage) { vFailed.insert(aIndex, aMessage); });
+    FConnection.zrSetCommittedEvents({});
+    return vFailed;
 }
 
 QList<QVariantMap> ZRCallFixture::zrRows(const QString &aSQL, const QVariantMap &aParams)

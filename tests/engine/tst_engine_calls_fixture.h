@@ -12,6 +12,7 @@
 #include "store/ZRConnection.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
@@ -91,6 +92,9 @@ public:
     void zrPress(const QString &aChip, const QString &aKey16, const QString &aNoPower = QStringLiteral("0"),
                  const QString &aLowBattery = QStringLiteral("0"));
     void zrRefresh() { FView.zrRefresh(); }
+    // Presses of one read of the port ("CHIP/KEY16" each), the view reading its calls after every
+    // commit as the station's does. The failures by place in the list.
+    QMap<qsizetype, QString> zrPressTogether(const QStringList &aKeys);
 
     QList<QVariantMap> zrRows(const QString &aSQL, const QVariantMap &aParams = {});
     QList<QVariantMap> zrCalls() { return zrRows(QStringLiteral("SELECT * FROM T_DATE_LIST ORDER BY CAL_ZRID")); }

@@ -5,6 +5,7 @@
 
 #include "engine/receiver/ZRReceiverLink.h"
 
+#include <QJsonArray>
 #include <QtTest>
 
 namespace {
@@ -68,6 +69,40 @@ private slots:
                  QStringLiteral("D-TotalComplete"));
         QCOMPARE(vF.zrEvents().count(QStringLiteral("T_DATE_LIST_AIUD")), 3);
         vLink.zrStop();
+    }
+
+    // A burst as one write: the presses of different keys share a commit, a key's second press
+    // repeats the call its first one opened.
+    void burstInOneWrite()
+    {
+        ZRCallFixture vF;
+        for (const QString &vChip : {cChip, QStringLiteral("4D5E6F")}) {
+            ZRTestBell vBell;
+            vBell.BEL_CHIP = vChip;
+            vF.zrAddBell(vBell);
+        }
+        // The view reads its calls after each commit, as the station's does.
+        vF.FConnection.zrSetCommittedEvents([&vF](const QStringList &, const QJsonArray &) { vF.zrRefresh(); });
+        ZRSimThread vSim;
+        const QString vPath = vSim.zrPath();
+        ZRReceiverLink vLink({[] { return QStringLiteral("1"); }, [] { return 0; }, [vPath] { return vPath; }});
+        vLink.zrSetAnswerWaitMSecs(2000);
+        vLink.zrSetBellSink(&vF.FEngine->zrLifeCycle());
+        vLink.OpenReceiverPort();
+        QVERIFY(vLink.zrIsConnected());
+
+        const QByteArray vBurst =
+            ZRReceiverSimulator::zrEventFrame(cChip, QStringLiteral("14"), false, false) +
+            ZRReceiverSimulator::zrEventFrame(QStringLiteral("4D5E6F"), QStringLiteral("14"), false, false) +
+            ZRReceiverSimulator::zrEventFrame(cChip, QStringLiteral("14"), false, false);
+        vSim.zrCommand(QStringLiteral("raw ") + QString::fromLatin1(vBurst.toHex(' ')));
+        QTRY_COMPARE_WITH_TIMEOUT(vF.zrCount(QStringLiteral("T_RESTPOST")), 3, cWait);
+        const QList<QVariantMap> vCalls = vF.zrCalls();
+        QCOMPARE(vCalls.size(), 2);
+        QCOMPARE(vCalls.at(0).value(QStringLiteral("CAL_STATUS")).toString(), QStringLiteral("1"));
+        QCOMPARE(vCalls.at(1).value(QStringLiteral("CAL_STATUS")).toString(), QStringLiteral("0"));
+        vLink.zrStop();
+        vF.FConnection.zrSetCommittedEvents({});
     }
 };
 

@@ -3,6 +3,7 @@
 #include "common/ZRClock.h"
 #include "common/ZRCounters.h"
 #include "common/ZRException.h"
+#include "common/ZRTextLog.h"
 #include "engine/BellKeys.h"
 #include "engine/calls/ZRCallCompletion.h"
 #include "engine/calls/ZRCallContext.h"
@@ -14,6 +15,10 @@
 #include "store/ZRConnection.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -105,13 +110,99 @@ void ZRCallLifeCycle::oroutine_DoBell(const QString &ABellChipID, const QString 
     });
 }
 
+void ZRCallLifeCycle::oroutine_DoBells(const QList<ZRBellPress> &aPresses, const ZRPressFailed &aFailed)
+{
+    qsizetype vNext = 0;
+    while (vNext < aPresses.size()) {
+        qsizetype vTried = 0;
+        qsizetype vDone = 0;
+        if (aPresses.size() - vNext > 1) {
+            try {
+                vDone = zrDoTogether(aPresses, vNext, vTried);
+            } catch (const std::exception &) {
+                // All of it rolled back: made again below, one by one, so only a failing press fails.
+                vDone = 0;
+            }
+        }
+        if (vDone == 0) {
+            vDone = std::max<qsizetype>(1, vTried);
+            for (qsizetype i = vNext; i < vNext + vDone; ++i)
+                zrReported(i, aFailed, [&] { oroutine_DoBell(aPresses.at(i)); });
+        }
+        vNext += vDone;
+    }
+}
+
+qsizetype ZRCallLifeCycle::zrDoTogether(const QList<ZRBellPress> &aPresses, qsizetype aFrom, qsizetype &aTried)
+{
+    // A bounded wait for the first press of a flood.
+    constexpr qsizetype cMostTogether = 32;
+    if (!FContext.zrViewInUse())
+        return aPresses.size() - aFrom;
+    FTogether = true;
+    // What waited for a commit that failed is dropped with it.
+    const auto vDone = qScopeGuard([this] {
+        FTogether = false;
+        FAfterCommit.clear();
+    });
+    ZRTransaction vTransaction(FContext.zrConnection());
+    QSet<QString> vKeys;
+    qsizetype vAt = aFrom;
+    for (; vAt < aPresses.size() && vAt - aFrom < cMostTogether; ++vAt) {
+        const ZRBellPress &vPress = aPresses.at(vAt);
+        const QString vKey = vPress.BellChip + QLatin1Char('/') + vPress.BellKey16;
+        // Its call shows only after this commit: its press then repeats it.
+        if (vKeys.contains(vKey))
+            break;
+        aTried = vAt - aFrom + 1;
+        const QDateTime vTime = ZRClock::zrNow();
+        const ZRCallPress::ZRPressed vPressed =
+            zrPress(vPress.BellChip, vPress.BellKey16, vTime, ZRCallPress::ZRKeys::zrReceivingCallKeys);
+        // Completions and status reports read the calls on screen: after this commit. The key's
+        // read wrote nothing.
+        const bool vCallKey = vPressed.Bells == 1 ? vPressed.Bell.BEL_TYPE == ZRBellType::cCall
+                                                  : vPressed.Bells == 0 && !func_GetStatusKey(vPress.BellKey16);
+        if (!vCallKey)
+            break;
+        zrAct(vPress.BellChip, vPress.BellKey16, vPress.NoPower, vPress.LowBattery, vTime, vPressed);
+        vKeys.insert(vKey);
+    }
+    if (vAt == aFrom)
+        return 0;
+    vTransaction.zrCommit();
+    FTogether = false;
+    std::vector<std::function<void()>> vAfter;
+    vAfter.swap(FAfterCommit);
+    // The calls stand: an error from here on must not make them again.
+    for (const auto &vWork : vAfter) {
+        try {
+            vWork();
+        } catch (const std::exception &vError) {
+            AppendTextLog(QStringLiteral("LOG"), QString::fromLocal8Bit(vError.what()));
+        }
+    }
+    return vAt - aFrom;
+}
+
+void ZRCallLifeCycle::zrAfterCommit(const std::function<void()> &aWork)
+{
+    if (FTogether)
+        FAfterCommit.push_back(aWork);
+    else
+        aWork();
+}
+
 void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellKey16, const QString &aNoPower,
                                const QString &aLowBattery, const QDateTime &aTime)
 {
-    const ZRCallPress::ZRPressed vPressed =
-        zrPress(ABellChipID, ABellKey16, aTime, ZRCallPress::ZRKeys::zrReceivingCallKeys);
+    zrAct(ABellChipID, ABellKey16, aNoPower, aLowBattery, aTime,
+          zrPress(ABellChipID, ABellKey16, aTime, ZRCallPress::ZRKeys::zrReceivingCallKeys));
+}
 
-    if (vPressed.Bells == 0) {
+void ZRCallLifeCycle::zrAct(const QString &ABellChipID, const QString &ABellKey16, const QString &aNoPower,
+                            const QString &aLowBattery, const QDateTime &aTime, const ZRCallPress::ZRPressed &aPressed)
+{
+    if (aPressed.Bells == 0) {
         // Unregistered: the cancel keys still act, on the chip as their group.
         const std::optional<ZRStatusKey> vStatusKey = func_GetStatusKey(ABellKey16);
         if (!vStatusKey)
@@ -123,10 +214,10 @@ void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellK
                                             func_GetPairCode(ABellKey16)});
         return;
     }
-    if (vPressed.Bells > 1)
+    if (aPressed.Bells > 1)
         throw ZRException(QStringLiteral("Duplicate Bell?!"));
 
-    const ZRBellRow &vBell = vPressed.Bell;
+    const ZRBellRow &vBell = aPressed.Bell;
     const ZRBellTypeAction *vAction = actionOf(vBell.BEL_TYPE);
     const bool vStatusDiffers = vBell.DEVICE_NO_POWER != aNoPower || vBell.DEVICE_LOW_BATTERY != aLowBattery;
     if (vStatusDiffers && vAction && vAction->ReportsStatus)
@@ -140,7 +231,7 @@ void ZRCallLifeCycle::zrDoBell(const QString &ABellChipID, const QString &ABellK
         vAction->Complete(FCompletion, {ABellChipID, ABellKey16, vBell.BEL_PC_DISPLAY2, vBell.BEL_PC_DISPLAY1, aTime,
                                         vBell.BEL_GROUP, vBell.BEL_PAIRCODE});
     else if (vBell.BEL_TYPE == ZRBellType::cCall)
-        zrDoCall(vBell, vPressed, aTime);
+        zrDoCall(vBell, aPressed, aTime);
 }
 
 void ZRCallLifeCycle::routine_DoCall(const QString &aBellChip, const QString &aBellKey16, const QDateTime &aTime)
@@ -175,8 +266,10 @@ void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const ZRCallPress::ZRPres
     ZRConnection &vConnection = FContext.zrConnection();
     ZRTransaction vTransaction(vConnection);
     const ZRCallSettings vSettings = FContext.zrSettings();
-    zrStartCallSoundThread(FContext.zrSoundThreads(), FContext.zrSounds(), aPressed.CAL_ZRID, aBell.BEL_SOUND,
-                           vSettings.zrSoundSettings());
+    zrAfterCommit([this, vId = aPressed.CAL_ZRID, vSound = aBell.BEL_SOUND, vSettings] {
+        zrStartCallSoundThread(FContext.zrSoundThreads(), FContext.zrSounds(), vId, vSound,
+                               vSettings.zrSoundSettings());
+    });
 
     if (!aPressed.Call) {
         vTransaction.zrCommit();
@@ -188,11 +281,13 @@ void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const ZRCallPress::ZRPres
     const QString vAction = vRepeat ? QStringLiteral("D-ReCall") : QStringLiteral("D-NewCall");
     FContext.zrQueues().QueueCloudPost(vAction, vRows, aTime, aPressed.QueueIds.value(0));
     FContext.zrQueues().QueueRestPost(vAction, vRows, aTime, aPressed.QueueIds.value(1));
-    FContext.routine_ShowCallNotification(vRepeat ? QStringLiteral("ReCall") : QStringLiteral("NewCall"),
-                                          routine_GetDisplay(vImage->value(QStringLiteral("CAL_DISPLAY1")).toString(),
-                                                             vImage->value(QStringLiteral("CAL_DISPLAY2")).toString()),
-                                          aTime);
+    const QString vDisplay = routine_GetDisplay(vImage->value(QStringLiteral("CAL_DISPLAY1")).toString(),
+                                                vImage->value(QStringLiteral("CAL_DISPLAY2")).toString());
+    zrAfterCommit([this, vRepeat, vDisplay, aTime] {
+        FContext.routine_ShowCallNotification(vRepeat ? QStringLiteral("ReCall") : QStringLiteral("NewCall"), vDisplay,
+                                              aTime);
+    });
     vTransaction.zrCommit(QStringLiteral("T_DATE_LIST_AIUD"));
     if (!vRepeat)
-        ZRCounters::zrAdd(ZRCounters::ZRCounter::zrCallsOpened);
+        zrAfterCommit([] { ZRCounters::zrAdd(ZRCounters::ZRCounter::zrCallsOpened); });
 }

@@ -303,6 +303,8 @@ void ZRReceiverLink::zrDrainInbox()
         const bool vAlive = FFrames.zrReceive(
             vChunk, [this](ZRFrameKind aKind, const QByteArray &aFrame) { zrHandleFrame(aKind, aFrame); },
             [this](const QByteArray &aFrame, const QString &aMessage) { zrFrameError(aFrame, aMessage); });
+        // The presses of one read together: under a burst they share one commit.
+        zrHandOverPresses();
         if (vAlive)
             FProven = true;
     }
@@ -311,15 +313,30 @@ void ZRReceiverLink::zrDrainInbox()
 void ZRReceiverLink::zrHandleFrame(ZRFrameKind aKind, const QByteArray &aFrame)
 {
     if (aKind == ZRFrameKind::Learning) {
+        zrHandOverPresses();
         // Refused before decoding: no screen, no learning.
         if (!FLearningTarget || !FLearningTarget->zrIsLearning())
             throw ZRError(QStringLiteral("not Assigned(f_Bell) or not f_Bell.Visible?!?!"));
         zrLearnBell(zrDecodeLearningFrame(aFrame), FKeyList, FLearningTarget);
         return;
     }
-    const ZRBellPress vPress = zrDecodeEventFrame(aFrame);
+    FPresses << zrDecodeEventFrame(aFrame);
+    FPressFrames << aFrame;
     ZRCounters::zrAdd(ZRCounters::ZRCounter::zrReceiverPresses);
-    (FBellSink ? FBellSink : &FLogSink)->oroutine_DoBell(vPress);
+}
+
+void ZRReceiverLink::zrHandOverPresses()
+{
+    if (FPresses.isEmpty())
+        return;
+    QList<ZRBellPress> vPresses;
+    QList<QByteArray> vFrames;
+    vPresses.swap(FPresses);
+    vFrames.swap(FPressFrames);
+    (FBellSink ? FBellSink : &FLogSink)
+        ->oroutine_DoBells(vPresses, [this, &vFrames](qsizetype aIndex, const QString &aMessage) {
+            zrFrameError(vFrames.at(aIndex), aMessage);
+        });
 }
 
 void ZRReceiverLink::zrFrameError(const QByteArray &aFrame, const QString &aMessage)

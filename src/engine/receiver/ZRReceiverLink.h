@@ -125,6 +125,8 @@ private:
     void zrPortError(QSerialPort::SerialPortError aError);
     QString zrPortErrorCause(QSerialPort::SerialPortError aError) const;
     void zrHandleFrame(ZRFrameKind aKind, const QByteArray &aFrame);
+    // The presses decoded since the last hand-over go to the sink together.
+    void zrHandOverPresses();
     void zrFrameError(const QByteArray &aFrame, const QString &aMessage);
     void zrLinkLost();
     void zrSetStatus(const QString &aText);
@@ -135,6 +137,9 @@ private:
     ZRStringList FKeyList;
     ZRBellLogSink FLogSink;
     ZRBellSink *FBellSink = nullptr;
+    // Decoded and not yet handed over, with their frames for the error report.
+    QList<ZRBellPress> FPresses;
+    QList<QByteArray> FPressFrames;
     ZRLearningTarget *FLearningTarget = nullptr;
     int FAnswerWait = zrAnswerWaitMSecs;
 
