@@ -112,7 +112,7 @@ void ZRChartPanel::zrRefreshSince(const QDateTime &aSince)
     ZRViewStatements::ZRDayRange vRead = FDates->zrToday();
     const QString vDay = vRead.FROM_TIME.left(8);
     QString vFromHour;
-    const QString vSince = aSince.isValid() ? ZRTimeText::zrFromDateTime(aSince).left(11) : QString();
+    const QString vSince = ZRTimeText::zrFromDateTime(aSince).left(11);
     if (vSince.left(8) == vDay) {
         vFromHour = vSince.mid(9, 2);
         vRead.FROM_TIME = vSince + QStringLiteral(":00:00");

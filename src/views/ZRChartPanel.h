@@ -41,7 +41,7 @@ protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
-    // Today's counts from the start of aSince's hour on (the whole day when invalid or earlier).
+    // Today's counts from the start of aSince's hour on (the whole day when it is earlier).
     void zrRefreshSince(const QDateTime &aSince);
     void zrShow();
 
