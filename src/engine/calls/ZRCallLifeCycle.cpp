@@ -144,6 +144,7 @@ qsizetype ZRCallLifeCycle::zrDoTogether(const QList<ZRBellPress> &aPresses, qsiz
     const auto vDone = qScopeGuard([this] {
         FTogether = false;
         FAfterCommit.clear();
+        FTogetherSounds.clear();
     });
     ZRTransaction vTransaction(FContext.zrConnection());
     QSet<QString> vKeys;
@@ -173,6 +174,15 @@ qsizetype ZRCallLifeCycle::zrDoTogether(const QList<ZRBellPress> &aPresses, qsiz
     FTogether = false;
     std::vector<std::function<void()>> vAfter;
     vAfter.swap(FAfterCommit);
+    // One short thread queues the sounds of all of them, in their order.
+    if (!FTogetherSounds.isEmpty()) {
+        QList<ZRCallSound> vSounds;
+        vSounds.swap(FTogetherSounds);
+        const ZRSoundSettings vSettings = FContext.zrSettings().zrSoundSettings();
+        vAfter.insert(vAfter.begin(), [this, vSounds, vSettings] {
+            zrStartCallSoundThread(FContext.zrSoundThreads(), FContext.zrSounds(), vSounds, vSettings);
+        });
+    }
     // The calls stand: an error from here on must not make them again.
     for (const auto &vWork : vAfter) {
         try {
@@ -266,10 +276,11 @@ void ZRCallLifeCycle::zrDoCall(const ZRBellRow &aBell, const ZRCallPress::ZRPres
     ZRConnection &vConnection = FContext.zrConnection();
     ZRTransaction vTransaction(vConnection);
     const ZRCallSettings vSettings = FContext.zrSettings();
-    zrAfterCommit([this, vId = aPressed.CAL_ZRID, vSound = aBell.BEL_SOUND, vSettings] {
-        zrStartCallSoundThread(FContext.zrSoundThreads(), FContext.zrSounds(), vId, vSound,
+    if (FTogether)
+        FTogetherSounds << ZRCallSound{aPressed.CAL_ZRID, aBell.BEL_SOUND};
+    else
+        zrStartCallSoundThread(FContext.zrSoundThreads(), FContext.zrSounds(), aPressed.CAL_ZRID, aBell.BEL_SOUND,
                                vSettings.zrSoundSettings());
-    });
 
     if (!aPressed.Call) {
         vTransaction.zrCommit();

@@ -4,6 +4,7 @@
 #include "engine/calls/ZRCallRow.h"
 #include "engine/calls/ZRDeviceStatus.h"
 #include "engine/receiver/ZRBellSink.h"
+#include "engine/sound/ZRCallSounds.h"
 
 #include <QDateTime>
 #include <QString>
@@ -57,4 +58,5 @@ private:
     // While presses are made together: what waits for their commit (sounds, notices, counts).
     bool FTogether = false;
     std::vector<std::function<void()>> FAfterCommit;
+    QList<ZRCallSound> FTogetherSounds;
 };

@@ -23,11 +23,19 @@ void zrQueueCallSound(ZRSoundList &aList, qint64 aCAL_ID, const QString &aBEL_SO
         vItems.prepend(ZRSoundRecord{aCAL_ID, aBEL_SOUND});
 }
 
+void zrStartCallSoundThread(ZRSoundThreads &aThreads, ZRSoundList &aList, const QList<ZRCallSound> &aCalls,
+                            const ZRSoundSettings &aSettings)
+{
+    aThreads.zrStart([&aList, aCalls, aSettings] {
+        for (const ZRCallSound &vCall : aCalls)
+            zrQueueCallSound(aList, vCall.CAL_ID, vCall.BEL_SOUND, aSettings);
+    });
+}
+
 void zrStartCallSoundThread(ZRSoundThreads &aThreads, ZRSoundList &aList, qint64 aCAL_ID, const QString &aBEL_SOUND,
                             const ZRSoundSettings &aSettings)
 {
-    aThreads.zrStart(
-        [&aList, aCAL_ID, aBEL_SOUND, aSettings] { zrQueueCallSound(aList, aCAL_ID, aBEL_SOUND, aSettings); });
+    zrStartCallSoundThread(aThreads, aList, QList<ZRCallSound>{{aCAL_ID, aBEL_SOUND}}, aSettings);
 }
 
 void routine_PlayBellSound(ZRSoundList &aList, ZRBellSoundLookup &aLookup, const QString &ABellChipID,

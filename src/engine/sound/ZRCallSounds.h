@@ -3,6 +3,7 @@
 #include "engine/sound/ZRPlayAudio.h"
 #include "engine/sound/ZRSoundList.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,8 +19,17 @@ struct ZRSoundSettings
 // records (at least one) at the front, or by none while sounds are off.
 void zrQueueCallSound(ZRSoundList &aList, qint64 aCAL_ID, const QString &aBEL_SOUND, const ZRSoundSettings &aSettings);
 
-// The call sound thread of a new or repeated call; the main thread never waits for the lock,
-// which the sound loop holds while a sound plays.
+// A new or repeated call and its bell's sound.
+struct ZRCallSound
+{
+    qint64 CAL_ID = -1;
+    QString BEL_SOUND;
+};
+
+// The call sound thread of new or repeated calls, queued in their order; the main thread never
+// waits for the lock, which the sound loop holds while a sound plays.
+void zrStartCallSoundThread(ZRSoundThreads &aThreads, ZRSoundList &aList, const QList<ZRCallSound> &aCalls,
+                            const ZRSoundSettings &aSettings);
 void zrStartCallSoundThread(ZRSoundThreads &aThreads, ZRSoundList &aList, qint64 aCAL_ID, const QString &aBEL_SOUND,
                             const ZRSoundSettings &aSettings);
 
