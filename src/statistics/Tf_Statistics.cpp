@@ -22,6 +22,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QButtonGroup>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -532,27 +533,36 @@ void Tf_Statistics::zrDrawChart(const QList<QPair<QString, int>> &aRows, bool aB
         *vSet << vRow.second;
         vHighest = qMax(vHighest, vRow.second);
     }
-    // Many days side by side elide every label to "...": stand them up, and beyond what fits
-    // that way name every n-th day only.
+    // Many days side by side elide every label to "...": stand them up. A category narrower
+    // than a label's height elides even an upright one: then every n-th day is named at its bar
+    // on an axis of positions, far enough apart to be read.
     const int vWidth = qMax(200, dgrd_Statistics01_Chart->width() - 60);
+    const QFontMetrics vMetrics(chartFont());
+    const qsizetype vCount = qMax<qsizetype>(1, vCategories.size());
     const bool vUpright = vByDate && vCategories.size() * 70 > vWidth;
-    if (vUpright) {
-        const int vFits = qMax(1, vWidth / 16);
-        const int vStep = int((vCategories.size() + vFits - 1) / vFits);
-        for (int i = 0; i < vCategories.size(); ++i) {
-            // Categories must differ: the unnamed ones are runs of zero-width spaces.
-            if (i % vStep != 0)
-                vCategories[i] = QString(i, QChar(0x200B));
-        }
-    }
+    const int vFits = qMax(1, vWidth / (2 * vMetrics.height()));
+    const int vDayStep = vUpright && vWidth / vCount < vMetrics.height() + 10 ? int((vCount + vFits - 1) / vFits) : 1;
     auto *vSeries = new QBarSeries;
     vSeries->append(vSet);
-    vSeries->setLabelsVisible(true);
+    // A value over every bar only where the bars are wide enough to read it.
+    vSeries->setLabelsVisible(vWidth / vCount >= vMetrics.horizontalAdvance(QString::number(vHighest)));
     vSeries->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     vChart->addSeries(vSeries);
 
-    auto *vAxisX = new QBarCategoryAxis;
-    vAxisX->append(vCategories);
+    QAbstractAxis *vAxisX = nullptr;
+    if (vDayStep > 1) {
+        auto *vDays = new QCategoryAxis;
+        vDays->setRange(-0.5, double(vCategories.size()) - 0.5);
+        vDays->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        vDays->setGridLineVisible(false);
+        for (int i = 0; i < vCategories.size(); i += vDayStep)
+            vDays->append(vCategories.at(i), i);
+        vAxisX = vDays;
+    } else {
+        auto *vDays = new QBarCategoryAxis;
+        vDays->append(vCategories);
+        vAxisX = vDays;
+    }
     vAxisX->setLabelsFont(chartFont());
     if (vUpright)
         vAxisX->setLabelsAngle(-90);

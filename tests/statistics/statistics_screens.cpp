@@ -89,5 +89,6 @@ int main(int argc, char **argv)
     return ZRScreenshot::zrMain(argc, argv,
                                 {{QStringLiteral("date"), statistics(false)},
                                  {QStringLiteral("time"), statistics(true)},
-                                 {QStringLiteral("weeks"), statistics(false, 63)}});
+                                 {QStringLiteral("weeks"), statistics(false, 63)},
+                                 {QStringLiteral("year"), statistics(false, 365)}});
 }

@@ -13,6 +13,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
@@ -249,28 +250,53 @@ private slots:
         QCOMPARE(vAxis->tickInterval(), 1.0);
     }
 
-    // Nine weeks of days: upright labels, every n-th day named, the first one always.
+    // Many days: upright labels, every day named while one fits a day, else every n-th day at
+    // its bar, the first one always, each a whole date; values over the bars while they fit.
+    void manyDaysNameEveryNthDay_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("values");
+        QTest::newRow("nine weeks") << 63 << true;
+        QTest::newRow("a year") << 365 << false;
+    }
     void manyDaysNameEveryNthDay()
     {
-        for (int vDay = 0; vDay < 63; ++vDay)
-            call(QDateTime(QDate(2026, 10, 30).addDays(vDay), QTime(9, 0))
-                     .toString(QStringLiteral("yy-MM-dd hh:mm:ss")));
+        QFETCH(int, days);
+        QFETCH(bool, values);
+        const QDate vFirst = QDate(2026, 12, 31).addDays(1 - days);
+        FConnection->zrStartTransaction();
+        for (int vDay = 0; vDay < days; ++vDay)
+            call(QDateTime(vFirst.addDays(vDay), QTime(9, 0)).toString(QStringLiteral("yy-MM-dd hh:mm:ss")));
+        FConnection->zrCommit();
         shown();
-        child<QDateEdit>("edt_DateFrom_Statistics01")->setDate(QDate(2026, 10, 30));
+        child<QDateEdit>("edt_DateFrom_Statistics01")->setDate(vFirst);
         settle();
-        QCOMPARE(listed(), 63);
-        auto *vChart = child<QChartView>("dgrd_Statistics01_Chart")->chart();
-        auto *vAxis = qobject_cast<QBarCategoryAxis *>(vChart->axes(Qt::Horizontal).value(0));
+        auto *vView = child<QChartView>("dgrd_Statistics01_Chart");
+        auto *vChart = vView->chart();
+        auto *vSeries = qobject_cast<QBarSeries *>(vChart->series().value(0));
+        QVERIFY(vSeries);
+        QCOMPARE(vSeries->barSets().value(0)->count(), days);
+        QCOMPARE(vSeries->isLabelsVisible(), values);
+        QAbstractAxis *vAxis = vChart->axes(Qt::Horizontal).value(0);
         QVERIFY(vAxis);
-        QCOMPARE(vAxis->count(), 63);
         QCOMPARE(vAxis->labelsAngle(), -90);
         QStringList vNamed;
-        for (QString vLabel : vAxis->categories())
-            if (!vLabel.remove(QChar(0x200B)).isEmpty())
-                vNamed << vLabel;
-        QCOMPARE(vNamed.value(0), QStringLiteral("26-10-30"));
-        QVERIFY2(vNamed.size() >= 4 && vNamed.size() * 16 <= child<QChartView>("dgrd_Statistics01_Chart")->width(),
-                 qPrintable(vNamed.join(' ')));
+        if (auto *vDays = qobject_cast<QBarCategoryAxis *>(vAxis)) {
+            QCOMPARE(vDays->count(), days);
+            vNamed = vDays->categories();
+        } else {
+            auto *vPositions = qobject_cast<QCategoryAxis *>(vAxis);
+            QVERIFY(vPositions);
+            vNamed = vPositions->categoriesLabels();
+            // Each name stands at its day's bar.
+            for (const QString &vName : std::as_const(vNamed))
+                QCOMPARE(vPositions->endValue(vName),
+                         double(vFirst.daysTo(QDate::fromString(vName, QStringLiteral("yy-MM-dd")).addYears(100))));
+        }
+        QCOMPARE(vNamed.value(0), vFirst.toString(QStringLiteral("yy-MM-dd")));
+        for (const QString &vName : std::as_const(vNamed))
+            QVERIFY2(QDate::fromString(vName, QStringLiteral("yy-MM-dd")).isValid(), qPrintable(vName));
+        QVERIFY2(vNamed.size() >= 4 && vNamed.size() * 16 <= vView->width(), qPrintable(vNamed.join(' ')));
     }
 
     void deleteAllDeletesTheListedCalls()
