@@ -1,7 +1,6 @@
 // Presses from a simulated receiver on a pseudo-terminal, through the receiver link, into the
 // call engine and the database.
-#include "ZRSimThread.h"
-#include "tst_engine_calls_fixture.h"
+#include "ZRTestReceiver.h"
 
 #include "engine/receiver/ZRReceiverLink.h"
 
@@ -29,11 +28,9 @@ private slots:
         vBell.BEL_CHIP = cChip;
         vBell.BEL_SEND = QStringLiteral("O");
         vF.zrAddBell(vBell);
-        ZRSimThread vSim;
-        const QString vPath = vSim.zrPath();
-        ZRReceiverLink vLink({[] { return QStringLiteral("1"); }, [] { return 0; }, [vPath] { return vPath; }});
-        vLink.zrSetAnswerWaitMSecs(2000);
-        vLink.zrSetBellSink(&vF.FEngine->zrLifeCycle());
+        ZRTestReceiver vReceiver(vF);
+        ZRSimThread &vSim = vReceiver.Sim;
+        ZRReceiverLink &vLink = vReceiver.Link;
         vF.FEngine->zrSetRemindWriter([&vLink](const QByteArray &aBytes) { return vLink.zrWrite(aBytes); });
         vLink.OpenReceiverPort();
         QVERIFY(vLink.zrIsConnected());
@@ -83,11 +80,9 @@ private slots:
         }
         // The view reads its calls after each commit, as the station's does.
         vF.FConnection.zrSetCommittedEvents([&vF](const QStringList &, const QJsonArray &) { vF.zrRefresh(); });
-        ZRSimThread vSim;
-        const QString vPath = vSim.zrPath();
-        ZRReceiverLink vLink({[] { return QStringLiteral("1"); }, [] { return 0; }, [vPath] { return vPath; }});
-        vLink.zrSetAnswerWaitMSecs(2000);
-        vLink.zrSetBellSink(&vF.FEngine->zrLifeCycle());
+        ZRTestReceiver vReceiver(vF);
+        ZRSimThread &vSim = vReceiver.Sim;
+        ZRReceiverLink &vLink = vReceiver.Link;
         vLink.OpenReceiverPort();
         QVERIFY(vLink.zrIsConnected());
 

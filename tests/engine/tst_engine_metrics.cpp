@@ -1,7 +1,6 @@
 // The operators' counters on /metrics after presses from a simulated receiver on a
 // pseudo-terminal and from a field device over HTTP, through a real call engine and database.
-#include "ZRSimThread.h"
-#include "tst_engine_calls_fixture.h"
+#include "ZRTestReceiver.h"
 
 #include "engine/BellKeys.h"
 #include "engine/receiver/ZRReceiverLink.h"
@@ -54,11 +53,9 @@ private slots:
             vBell.BEL_CHIP = vChip;
             vF.zrAddBell(vBell);
         }
-        ZRSimThread vSim;
-        const QString vPath = vSim.zrPath();
-        ZRReceiverLink vLink({[] { return QStringLiteral("1"); }, [] { return 0; }, [vPath] { return vPath; }});
-        vLink.zrSetAnswerWaitMSecs(2000);
-        vLink.zrSetBellSink(&vF.FEngine->zrLifeCycle());
+        ZRTestReceiver vReceiver(vF);
+        ZRSimThread &vSim = vReceiver.Sim;
+        ZRReceiverLink &vLink = vReceiver.Link;
         vLink.OpenReceiverPort();
         QVERIFY(vLink.zrIsConnected());
 
