@@ -213,7 +213,7 @@ void Tf_BaseCall::zrOnCallsChanged()
 {
     oroutine_UpdateForeign();
     btn_RefreshLogClick();
-    zrRefreshChartsForeign();
+    zrRefreshChartsChanged();
 }
 
 void Tf_BaseCall::zrRefreshAll()
@@ -223,7 +223,7 @@ void Tf_BaseCall::zrRefreshAll()
     btn_RefreshChartClick();
 }
 
-void Tf_BaseCall::zrRefreshChartsForeign()
+void Tf_BaseCall::zrRefreshChartsChanged()
 {
     if (zrSettings().GB_VisibleChart())
         pnl_Chart->zrRefreshChanged();
@@ -235,8 +235,7 @@ void Tf_BaseCall::zrOnOwnCallsChanged(const QList<qint64> &aCAL_ZRIDs)
     if (pnl_Log->isVisibleTo(this))
         pnl_Log->zrMerge(aCAL_ZRIDs);
     // A new call joins this hour; a deletion of an earlier call shows within the minute.
-    if (zrSettings().GB_VisibleChart())
-        pnl_Chart->zrRefreshChanged();
+    zrRefreshChartsChanged();
 }
 
 void Tf_BaseCall::zrOnDeviceStatusChanged()

@@ -110,8 +110,8 @@ protected:
     // log moved to another call (the map view shows that call's map).
     virtual void fdq_LogBeforeOpen() {}
     virtual void fdq_LogAfterScroll() {}
-    // Another station changed calls: the charts as far as that can change them.
-    void zrRefreshChartsForeign();
+    // Calls changed, here or at another station: the charts as far as that can change them.
+    void zrRefreshChartsChanged();
     // The title bar's count of open calls.
     void zrShowOpenCount(qint64 aCount);
     // The log's value of the current row; '' without one.

@@ -51,7 +51,7 @@ void Tf_MapCall::zrOnCallsChanged()
 {
     // The log goes with the icons (oroutine_UpdateViewData); the base adds the charts.
     oroutine_UpdateViewData();
-    zrRefreshChartsForeign();
+    zrRefreshChartsChanged();
 }
 
 void Tf_MapCall::oroutine_UpdateCalls(const QList<qint64> &aCAL_ZRIDs)
